@@ -1,0 +1,44 @@
+# Helpers shared by the folders' build files.
+
+# Collects the .cpp files of the given top-level folders (not recursing into
+# sub-folders that carry a CMakeLists.txt of their own).
+function(kelvora_glob_sources out)
+    set(result)
+    foreach(dir ${ARGN})
+        file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+        list(APPEND result ${found})
+    endforeach()
+    set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# A Winelib DLL: name.dll.so with its exports from name.spec, and the PE stub
+# name.dll beside it so that LoadLibrary finds it in the program folder.
+function(kelvora_add_dll name spec)
+    add_library(${name} SHARED ${ARGN})
+    set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".dll.so")
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+    target_link_options(${name} PRIVATE -shared ${spec})
+    set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${spec})
+    add_custom_command(TARGET ${name} POST_BUILD
+        COMMAND winebuild --dll --fake-module -m64 -E ${spec} -F ${name}.dll
+                -o ${CMAKE_BINARY_DIR}/${name}.dll
+        VERBATIM)
+endfunction()
+
+# A test program for one subsystem: every *_test.cpp of its folder, linked with
+# the host and GoogleTest, run by ctest under Wine.
+function(kelvora_add_test_suite subsystem dir)
+    file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+    if(NOT sources)
+        return()
+    endif()
+    set(target test_${subsystem})
+    set_source_files_properties(${KELVORA_RES} PROPERTIES EXTERNAL_OBJECT TRUE GENERATED TRUE)
+    add_executable(${target} ${sources} ${KELVORA_RES})
+    target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+    target_link_libraries(${target} PRIVATE kelvora_host kelvora_test_common GTest::gtest_main)
+    add_dependencies(${target} kelvora_program_files)
+    add_test(NAME ${subsystem} COMMAND ${CMAKE_BINARY_DIR}/${target}.exe
+             WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    set_tests_properties(${subsystem} PROPERTIES TIMEOUT 900)
+endfunction()

@@ -1,0 +1,3 @@
+#include "core/AppInstance.h"
+
+HINSTANCE g_hInstance = nullptr;
