@@ -1,0 +1,5 @@
+#pragma once
+// Interim: only the main window handle; the system object brings the rest.
+#include <windows.h>
+
+HWND GetMainWnd();
