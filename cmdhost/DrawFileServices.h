@@ -1,0 +1,23 @@
+// The drawing, file and font services behind the host messages of command modules.
+// Each is called by its host-message entry with the main window, wParam and lParam; the entry
+// has checked lParam before; the result is the message result.
+#pragma once
+
+#include <windows.h>
+
+LRESULT ServeElementExtent(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_ELEMENT_EXTENT
+LRESULT ServeRaster(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_RASTER
+LRESULT ServeSetElementCheck(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_SET_ELEMENT_CHECK
+LRESULT ServeGetSheetFrame(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_GET_SHEET_FRAME
+LRESULT ServeGetColorTable(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_GET_COLOR_TABLE
+LRESULT ServeDrawToWindow(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DRAW_TO_WINDOW
+LRESULT ServeDrawToWindowEx(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DRAW_TO_WINDOW_EX
+LRESULT ServeViewRectToPixels(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_VIEW_RECT_TO_PIXELS
+LRESULT ServeSaveDrawing(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_SAVE_DRAWING
+LRESULT ServeViewPath(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_VIEW_PATH
+LRESULT ServeReadSubdbElement(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_READ_SUBDB_ELEMENT
+LRESULT ServeGetSubdbNumber(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_GET_SUBDB_NUMBER
+LRESULT ServeViewOption(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_VIEW_OPTION
+LRESULT ServeFileLink(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_FILE_LINK
+LRESULT ServeInputScale(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_INPUT_SCALE
+LRESULT ServeDicFunction(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DIC_FUNCTION

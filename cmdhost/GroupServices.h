@@ -1,0 +1,22 @@
+// The figure groups and copying between databases behind the host messages of command modules.
+// Each is called by its host-message entry with the main window, wParam and lParam; the entry
+// has checked lParam before; the result is the message result.
+#pragma once
+
+#include <windows.h>
+
+LRESULT ServeDbMakeGroup(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DB_MAKE_GROUP
+LRESULT ServeDbAddToGroup(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DB_ADD_TO_GROUP
+LRESULT ServeDbUngroup(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DB_UNGROUP
+LRESULT ServeDbGetGroupHeader(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DB_GET_GROUP_HEADER
+LRESULT ServeDbAppendGroup(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DB_APPEND_GROUP
+LRESULT ServeDbReadFirstMember(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DB_READ_FIRST_MEMBER
+LRESULT ServeDbSetCopyParams(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DB_SET_COPY_PARAMS
+LRESULT ServeDbCopyMarked(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DB_COPY_MARKED
+LRESULT ServeDbReplaceMarked(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DB_REPLACE_MARKED
+LRESULT ServeDbCopyMarkedEx(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DB_COPY_MARKED_EX
+LRESULT ServeDbReplaceMarkedEx(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DB_REPLACE_MARKED_EX
+LRESULT ServeDbCopyElements(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DB_COPY_ELEMENTS
+LRESULT ServeDbCopyElement(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DB_COPY_ELEMENT
+LRESULT ServeDbReadNextMember(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DB_READ_NEXT_MEMBER
+LRESULT ServeDbChangeMember(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DB_CHANGE_MEMBER

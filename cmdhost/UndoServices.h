@@ -1,0 +1,13 @@
+// The undo services behind the host messages of command modules.
+// Each is called by its host-message entry with the main window, wParam and lParam; the entry
+// has checked lParam before; the result is the message result.
+#pragma once
+
+#include <windows.h>
+
+LRESULT ServeSuspendUndoPass(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_SUSPEND_UNDO_PASS
+LRESULT ServeDbUndoPass(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DB_UNDO_PASS
+LRESULT ServeDbUndo(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DB_UNDO
+LRESULT ServeDbRedo(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DB_REDO
+LRESULT ServeDbSetUndoEnable(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DB_SET_UNDO_ENABLE
+LRESULT ServeDbClearUndo(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DB_CLEAR_UNDO

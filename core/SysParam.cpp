@@ -1,0 +1,136 @@
+#include "core/SysParam.h"
+
+#include <cstring>
+
+SysParam g_sysParam;
+COLORREF g_colorTable[kColorTableSize];
+PaperMarginEx g_paperMargin;
+PaperSizeRow g_paperSizeTable[kPaperSizeRows];
+int g_lineEndEnabled[16];
+
+namespace {
+
+const WORD kPortrait = 0x8000;
+
+// A and B series: short side, long side (millimetres).
+const double kSeriesA[7][2] = {{841, 1189}, {594, 841}, {420, 594}, {297, 420},
+                               {210, 297},  {148, 210}, {105, 148}};
+const double kSeriesB[7][2] = {{1030, 1456}, {728, 1030}, {515, 728}, {364, 515},
+                               {257, 364},   {182, 257},  {128, 182}};
+
+void FillBuiltInPaperRows(PaperSizeRow (&rows)[kPaperSizeRows]) {
+    static const char* const kNames[kPaperSizeRows] = {
+        "A0 横", "A1 横", "A2 横", "A3 横", "A4 横", "A5 横", "A6 横",
+        "A0 縦", "A1 縦", "A2 縦", "A3 縦", "A4 縦", "A5 縦", "A6 縦",
+        "B0 横", "B1 横", "B2 横", "B3 横", "B4 横", "B5 横", "B6 横",
+        "B0 縦", "B1 縦", "B2 縦", "B3 縦", "B4 縦", "B5 縦", "B6 縦",
+        "その他"};
+    std::memset(rows, 0, sizeof rows);
+    for (int i = 0; i < 7; ++i) {
+        const WORD codeA = static_cast<WORD>(0x10 + i);
+        const WORD codeB = static_cast<WORD>(0x20 + i);
+        rows[i] = {{}, codeA, kSeriesA[i][0], kSeriesA[i][1]};
+        rows[7 + i] = {{}, static_cast<WORD>(codeA | kPortrait), kSeriesA[i][1], kSeriesA[i][0]};
+        rows[14 + i] = {{}, codeB, kSeriesB[i][0], kSeriesB[i][1]};
+        rows[21 + i] = {{}, static_cast<WORD>(codeB | kPortrait), kSeriesB[i][1], kSeriesB[i][0]};
+    }
+    rows[28] = {{}, 0, 0.0, 0.0};
+    for (int i = 0; i < kPaperSizeRows; ++i) CopyTextToWord(rows[i].name, kNames[i]);
+}
+
+struct InitialWords {
+    InitialWords() {
+        ResetSysParam();
+        FillBuiltInPaperRows(g_paperSizeTable);
+    }
+} g_initialWords;
+
+}  // namespace
+
+bool CopyTextToWord(char* word, std::size_t size, const char* text) {
+    if (size == 0) return false;
+    if (!text) text = "";
+    std::size_t n = 0;
+    bool cut = false;
+    while (text[n] != '\0') {
+        const unsigned char c = static_cast<unsigned char>(text[n]);
+        const bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+        const std::size_t step = (lead && text[n + 1] != '\0') ? 2 : 1;
+        if (n + step > size - 1) {
+            cut = true;
+            break;
+        }
+        n += step;
+    }
+    std::memcpy(word, text, n);
+    word[n] = '\0';
+    return !cut;
+}
+
+void InitPaperSizeTable() { FillBuiltInPaperRows(g_paperSizeTable); }
+
+void ResetSysParam() {
+    SysParam& p = g_sysParam;
+    std::memset(&p, 0, sizeof p);
+    CopyTextToWord(p.VersionText, "Version 0.xx");
+    CopyTextToWord(p.TT, "???");
+    CopyTextToWord(p.SYSTEMFONT, "ＭＳ ゴシック");
+    CopyTextToWord(p.ERRFONT, "ＭＳ ゴシック");
+    p.GRIDCOLOR_B = 2;
+    p.GRIDCOLOR_B5 = 3;
+    p.GRIDCOLOR_W = 4;
+    p.GRIDCOLOR_W5 = 5;
+    p.VIEWSTRSIZE = 2;
+    p.WRITECHK = 1;
+    p.DEGIT = 4;
+    p.WAITTIME = -500;
+    p.LPOSCOL = 7;
+    p.RPOSFMT = 1;
+    p.SAFE = 1;
+    p.LAYDLG_GRPOPNFG = 1;
+    p.CURSOR00TYPE = 3;
+    p.CURSOR02TYPE = 1;
+    p.CURMOVE_CTRL = 1;
+    p.RSTRVIEW = 1;
+    p.RASTRSPLIT = 20;
+    p.TIMESTEP = 170;
+    p.TYUTEN = 1;
+    p.COLOR_SYS_BK = RGB(192, 192, 192);
+    p.RUBBERCOL = 3;
+    p.BtnColors[BTNCOL_SLOT1_BKGND] = 255;
+    p.BtnColors[BTNCOL_SLOT1_TEXT] = 65535;
+    p.TMENU_SIZEX = 20;
+    p.TMENU_SIZEY = 20;
+    p.TMENU_BSIZE = 35;
+    p.TMENU_TMENUDSP = 1;
+    p.WINDOW_LAYOUTVIEW_WIDTH = 300;
+    p.WINDOW_LAYOUTVIEW_HEIGHT = 270;
+    p.FullDragMode = -1;
+    p.bToolHlp = 1;
+    p.bCurModeChk = 1;
+    p.iUndoCount = 5;
+    p.bBeepFind = 1;
+    p.iDigit = 5;
+    p.bZero = 1;
+    p.iRMenuFg = 1;
+    p.bTmpOnece = 1;
+    p.bDspNumDlgFg = 1;
+    p.bGridDspModeExtr = 1;
+    p.bScTestBtn = 1;
+    p.dDefPaperScale = 1.0;
+    p.dDelPaperCx = 1189.0;
+    p.dDelPaperCy = 841.0;
+    p.bTermDrawFg = 1;
+    p.dEpsAngle = 0.001;
+    p.dEps = 1e-5;
+    p.bColorMode = 2;
+    p.iDispDrawMode = 1;
+    p.iDrawColor = 4;
+    p.iHighlightColor = 2;
+    p.iBackupStock = 1;
+    p.nBackupStockNum = 5;
+    p.nLogKeepDays = 7;
+    p.iSnap2TenkanMode = 1;
+    std::memset(g_colorTable, 0, sizeof g_colorTable);
+    g_paperMargin = PaperMarginEx();
+}
