@@ -176,7 +176,7 @@ void PutElement(Writer& w, Database& d, const ElementRecord* e, const std::vecto
     // Members.
     std::vector<const ElementRecord*> members;
     if ((IsGroupType(e->type) || e->type == ELT_FIGURE_HEADER) && depth < kMaxDepth)
-        for (const ElementRecord* m = e->member; m; m = m->member) members.push_back(m);
+        for (const ElementRecord* m : DirectMembers(e)) members.push_back(m);
     w.U32(uint32_t(members.size()));
     for (const ElementRecord* m : members) PutElement(w, d, m, headers, depth + 1);
 }

@@ -74,9 +74,8 @@ std::vector<ElementRecord*> FindInBox(Database& d, const double* box, const Sear
         if (limit > 0 && int(hits.size()) >= limit) break;
         if (!Searchable(d, e, f)) continue;
         if (State().groupFind && IsGroupType(e->type)) {
-            int guard = 0;
-            for (ElementRecord* m = e->member; m && guard < 1000000; m = m->member, ++guard) {
-                if (!PassesFilter(f, m)) continue;
+            for (ElementRecord* m : AllMembers(e)) {
+                if (IsGroupType(m->type) || !PassesFilter(f, m)) continue;
                 if (!box || MeetsBox(m, box)) hits.push_back(m);
             }
             continue;

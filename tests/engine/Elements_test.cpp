@@ -136,6 +136,30 @@ TEST(EngineElements, GroupMemberChainsAndCounts)
     EXPECT_EQ(nullptr, MZioReadNextMember(c, &buf, &db));
     // Members are not in the element chain.
     EXPECT_EQ(1, MZioGetElmNum(&db));
+    // A nested group is followed by its own members in the one chain, then by
+    // its next sibling; the member counts tell a walker where the group ends.
+    ElementRecord* nested = MZioAppendMemberElementExt(&g, group, &db, c);
+    ElementRecord* n1 = MZioAppendMemberElement(&m1, nested, &db);
+    ElementRecord* n2 = MZioAppendMemberElement(&m2, nested, &db);
+    ElementRecord* d = MZioAppendMemberElementExt(&m3, group, &db, nested);
+    ASSERT_TRUE(nested && n1 && n2 && d);
+    std::vector<ElementRecord*> chain;
+    int pending = group->memberCount;
+    for (ElementRecord* m = group->member; m && pending > 0; m = m->member) {
+        chain.push_back(m);
+        --pending;
+        if (IsGroupType(m->type)) pending += m->memberCount;
+    }
+    EXPECT_EQ((std::vector<ElementRecord*>{a, b, c, nested, n1, n2, d}), chain);
+    EXPECT_EQ(nullptr, d->member);
+    EXPECT_EQ(5, group->memberCount);
+    EXPECT_EQ(2, nested->memberCount);
+    EXPECT_EQ(nested, n2->groupHeader);
+    EXPECT_EQ(group, d->groupHeader);
+    // Taking the nested group out takes its members with it.
+    EXPECT_EQ(1, MZioDeleteElement(nested, &db));
+    EXPECT_EQ(d, c->member);
+    EXPECT_EQ(4, group->memberCount);
     // A member cannot hang on a line.
     ElementRecord* line = MZioAppendElement(&m1, &db);
     EXPECT_EQ(nullptr, MZioAppendMemberElement(&m2, line, &db));
