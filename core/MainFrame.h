@@ -149,6 +149,11 @@ private:
     int CreateFrameParts();
     // Reads the four pane records of the layout file (OnCreate step 6).
     void ReadLayoutRecords(DockPosRecord recs[4], bool present[4]);
+    // Restores the state manager and the pane records from the layout file;
+    // false when the file could not be loaded.
+    bool RestoreLayoutFromFile();
+    // Sends the "DESTROY" command of the start switches, when there is one.
+    void SendExitCommand();
     void RepaintAuxWindows(BOOL erase);
 
     LRESULT OnKeyF10(WORD, WORD, HWND, BOOL&);
