@@ -1,0 +1,274 @@
+#include "platform/MdiCommandBar.h"
+
+#include <commctrl.h>
+
+#include <cctype>
+#include <string>
+
+namespace {
+
+constexpr UINT kButtonIdBase = 0xEF00;  // command ids of the bar's own buttons
+thread_local CMdiCommandBar* t_trackingBar = nullptr;
+
+// Tool-bar resource: version, image width, image height, count, then the ids.
+struct ToolBarResource {
+    WORD version;
+    WORD width;
+    WORD height;
+    WORD count;
+};
+
+}  // namespace
+
+CMdiCommandBar::~CMdiCommandBar() {
+    if (m_clientHook.m_hWnd) m_clientHook.UnsubclassWindow();
+}
+
+HWND CMdiCommandBar::Create(HWND parent, DWORD style, UINT id) {
+    HWND hWnd = CreateWindowExA(0, TOOLBARCLASSNAMEA, nullptr,
+                                style | TBSTYLE_FLAT | TBSTYLE_LIST | TBSTYLE_TRANSPARENT | CCS_NODIVIDER |
+                                    CCS_NORESIZE | CCS_NOPARENTALIGN,
+                                0, 0, 100, 22, parent, reinterpret_cast<HMENU>(UINT_PTR(id)),
+                                GetWindowModuleInstance(), nullptr);
+    if (!hWnd) return nullptr;
+    ::SendMessageA(hWnd, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+    ::SendMessageA(hWnd, TB_SETBITMAPSIZE, 0, MAKELPARAM(0, 0));
+    ::SendMessageA(hWnd, TB_SETEXTENDEDSTYLE, 0, TBSTYLE_EX_HIDECLIPPEDBUTTONS);
+    if (!SubclassWindow(hWnd)) {
+        ::DestroyWindow(hWnd);
+        return nullptr;
+    }
+    if (CMessageLoop* loop = g_windowModule.GetMessageLoop()) loop->AddMessageFilter(this);
+    return hWnd;
+}
+
+BOOL CMdiCommandBar::AttachMenu(HMENU menu) {
+    m_hMenu = menu;
+    if (menu) ApplyImages(menu);
+    RebuildButtons();
+    return TRUE;
+}
+
+void CMdiCommandBar::RebuildButtons() {
+    if (!m_hWnd) return;
+    while (::SendMessageA(m_hWnd, TB_DELETEBUTTON, 0, 0)) {
+    }
+    int count = m_hMenu ? GetMenuItemCount(m_hMenu) : 0;
+    for (int i = 0; i < count; ++i) {
+        char text[128] = {};
+        GetMenuStringA(m_hMenu, i, text, sizeof text, MF_BYPOSITION);
+        TBBUTTON b = {};
+        b.iBitmap = I_IMAGENONE;
+        b.idCommand = static_cast<int>(kButtonIdBase + i);
+        b.fsState = TBSTATE_ENABLED;
+        b.fsStyle = BTNS_BUTTON | BTNS_AUTOSIZE | BTNS_DROPDOWN | BTNS_NOPREFIX;
+        b.iString = reinterpret_cast<INT_PTR>(text);
+        // The text keeps its "&" for the mnemonic; shown without the prefix mark.
+        std::string shown;
+        for (const char* p = text; *p; ++p) {
+            if (*p == '&' && p[1] != '&') continue;
+            shown.push_back(*p);
+        }
+        b.iString = reinterpret_cast<INT_PTR>(shown.c_str());
+        ::SendMessageA(m_hWnd, TB_ADDBUTTONSA, 1, reinterpret_cast<LPARAM>(&b));
+    }
+    ::SendMessageA(m_hWnd, TB_AUTOSIZE, 0, 0);
+    HWND parent = ::GetParent(m_hWnd);
+    if (parent) ::SendMessageA(parent, WM_SIZE, 0, 0);
+}
+
+SIZE CMdiCommandBar::GetMinSize() const {
+    SIZE size = {0, 0};
+    int count = static_cast<int>(::SendMessageA(m_hWnd, TB_BUTTONCOUNT, 0, 0));
+    if (count > 0) {
+        RECT rc = {};
+        ::SendMessageA(m_hWnd, TB_GETITEMRECT, count - 1, reinterpret_cast<LPARAM>(&rc));
+        size.cx = rc.right;
+        size.cy = rc.bottom - rc.top;
+    }
+    if (size.cy <= 0) size.cy = HIWORD(::SendMessageA(m_hWnd, TB_GETBUTTONSIZE, 0, 0));
+    return size;
+}
+
+BOOL CMdiCommandBar::LoadImages(UINT toolBarId) {
+    HINSTANCE hInst = GetWindowModuleInstance();
+    HRSRC res = FindResourceA(hInst, MAKEINTRESOURCEA(toolBarId), MAKEINTRESOURCEA(241));
+    HGLOBAL data = res ? LoadResource(hInst, res) : nullptr;
+    auto* head = data ? static_cast<const ToolBarResource*>(LockResource(data)) : nullptr;
+    if (!head || SizeofResource(hInst, res) < sizeof(ToolBarResource) + head->count * sizeof(WORD)) return FALSE;
+    const WORD* ids = reinterpret_cast<const WORD*>(head + 1);
+    CBitmapHandle strip(static_cast<HBITMAP>(
+        LoadImageA(hInst, MAKEINTRESOURCEA(toolBarId), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+    if (!strip.IsValid()) return FALSE;
+    HDC screen = GetDC(nullptr);
+    {
+        CMemoryDC from(screen), to(screen);
+        CSelectObject selFrom(from, strip);
+        int image = 0;
+        for (WORD i = 0; i < head->count; ++i) {
+            if (ids[i] == 0) continue;  // a separator takes no image
+            HBITMAP bmp = CreateCompatibleBitmap(screen, head->width, head->height);
+            if (!bmp) break;
+            {
+                CSelectObject selTo(to, bmp);
+                BitBlt(to, 0, 0, head->width, head->height, from, image * head->width, 0, SRCCOPY);
+            }
+            m_images.push_back(Image{ids[i], CBitmapHandle(bmp)});
+            ++image;
+        }
+    }
+    ReleaseDC(nullptr, screen);
+    if (m_hMenu) ApplyImages(m_hMenu);
+    return TRUE;
+}
+
+void CMdiCommandBar::ApplyImages(HMENU menu) {
+    int count = GetMenuItemCount(menu);
+    for (int i = 0; i < count; ++i) {
+        MENUITEMINFOA mii = {sizeof mii};
+        mii.fMask = MIIM_ID | MIIM_SUBMENU;
+        if (!GetMenuItemInfoA(menu, i, TRUE, &mii)) continue;
+        if (mii.hSubMenu) {
+            ApplyImages(mii.hSubMenu);
+            continue;
+        }
+        for (const Image& img : m_images) {
+            if (img.id != mii.wID) continue;
+            MENUITEMINFOA set = {sizeof set};
+            set.fMask = MIIM_BITMAP;
+            set.hbmpItem = img.bitmap;
+            SetMenuItemInfoA(menu, i, TRUE, &set);
+        }
+    }
+}
+
+BOOL CMdiCommandBar::SetMDIClient(HWND mdiClient) {
+    m_clientHook.m_bar = this;
+    return m_clientHook.SubclassWindow(mdiClient);
+}
+
+LRESULT CMdiCommandBar::CClientHook::OnMDISetMenu(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL&) {
+    // The MDI client would put the menu on the frame: the bar carries it instead.
+    HMENU old = m_bar->m_hMenu;
+    HMENU frameMenu = reinterpret_cast<HMENU>(wParam);
+    if (frameMenu) m_bar->AttachMenu(frameMenu);
+    (void)uMsg;
+    (void)lParam;
+    return reinterpret_cast<LRESULT>(old);
+}
+
+int CMdiCommandBar::FindMnemonic(char ch) const {
+    if (!m_hMenu) return -1;
+    int count = GetMenuItemCount(m_hMenu);
+    for (int i = 0; i < count; ++i) {
+        char text[128] = {};
+        GetMenuStringA(m_hMenu, i, text, sizeof text, MF_BYPOSITION);
+        for (const char* p = text; *p; ++p) {
+            if (*p == '&' && p[1] && p[1] != '&') {
+                if (toupper(static_cast<unsigned char>(p[1])) == toupper(static_cast<unsigned char>(ch))) return i;
+                break;
+            }
+        }
+    }
+    return -1;
+}
+
+BOOL CMdiCommandBar::PreTranslateMessage(MSG* msg) {
+    if (!m_hWnd || msg->message != WM_SYSCHAR) return FALSE;
+    HWND root = GetAncestor(msg->hwnd, GA_ROOT);
+    if (root != GetFrame()) return FALSE;
+    int index = FindMnemonic(static_cast<char>(msg->wParam));
+    if (index < 0) return FALSE;
+    TrackMenu(index);
+    return TRUE;
+}
+
+LRESULT CMdiCommandBar::OnLButtonDown(UINT, WPARAM, LPARAM lParam, BOOL& handled) {
+    POINT pt = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    int index = static_cast<int>(::SendMessageA(m_hWnd, TB_HITTEST, 0, reinterpret_cast<LPARAM>(&pt)));
+    int count = static_cast<int>(::SendMessageA(m_hWnd, TB_BUTTONCOUNT, 0, 0));
+    if (index < 0 || index >= count) {
+        handled = FALSE;
+        return 0;
+    }
+    TrackMenu(index);
+    return 0;
+}
+
+LRESULT CALLBACK CMdiCommandBar::MenuHookProc(int code, WPARAM wParam, LPARAM lParam) {
+    CMdiCommandBar* bar = t_trackingBar;
+    if (code == MSGF_MENU && bar) {
+        MSG* msg = reinterpret_cast<MSG*>(lParam);
+        int count = static_cast<int>(::SendMessageA(bar->m_hWnd, TB_BUTTONCOUNT, 0, 0));
+        if (msg->message == WM_MOUSEMOVE) {
+            POINT pt = msg->pt;
+            if (pt.x != bar->m_lastMouse.x || pt.y != bar->m_lastMouse.y) {
+                bar->m_lastMouse = pt;
+                ScreenToClient(bar->m_hWnd, &pt);
+                int index = static_cast<int>(::SendMessageA(bar->m_hWnd, TB_HITTEST, 0, reinterpret_cast<LPARAM>(&pt)));
+                if (index >= 0 && index < count && index != bar->m_trackIndex) {
+                    bar->m_nextIndex = index;
+                    ::SendMessageA(bar->m_hWnd, WM_CANCELMODE, 0, 0);
+                    EndMenu();
+                }
+            }
+        } else if (msg->message == WM_KEYDOWN && count > 0 &&
+                   (msg->wParam == VK_LEFT || msg->wParam == VK_RIGHT)) {
+            // Left and right at the top level of a menu move to the next menu.
+            int step = msg->wParam == VK_LEFT ? count - 1 : 1;
+            bar->m_nextIndex = (bar->m_trackIndex + step) % count;
+            EndMenu();
+            return 1;
+        }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+void CMdiCommandBar::TrackMenu(int index) {
+    while (index >= 0 && m_hMenu) {
+        HMENU sub = GetSubMenu(m_hMenu, index);
+        if (!sub) return;
+        RECT rc = {};
+        ::SendMessageA(m_hWnd, TB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&rc));
+        MapWindowPoints(m_hWnd, nullptr, reinterpret_cast<POINT*>(&rc), 2);
+        UINT buttonId = kButtonIdBase + index;
+        ::SendMessageA(m_hWnd, TB_PRESSBUTTON, buttonId, TRUE);
+        m_trackIndex = index;
+        m_nextIndex = -1;
+        GetCursorPos(&m_lastMouse);
+        CMdiCommandBar* outer = t_trackingBar;
+        t_trackingBar = this;
+        m_hook = SetWindowsHookExA(WH_MSGFILTER, MenuHookProc, nullptr, GetCurrentThreadId());
+        TPMPARAMS tpm = {sizeof tpm, rc};
+        TrackPopupMenuEx(sub, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_VERTICAL | TPM_LEFTBUTTON, rc.left, rc.bottom,
+                         m_hWnd, &tpm);
+        if (m_hook) UnhookWindowsHookEx(m_hook);
+        m_hook = nullptr;
+        t_trackingBar = outer;
+        if (m_hWnd) ::SendMessageA(m_hWnd, TB_PRESSBUTTON, buttonId, FALSE);
+        m_trackIndex = -1;
+        index = m_nextIndex;
+        m_nextIndex = -1;
+    }
+}
+
+LRESULT CMdiCommandBar::OnMenuMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL&) {
+    return ::SendMessageA(GetFrame(), uMsg, wParam, lParam);
+}
+
+LRESULT CMdiCommandBar::OnCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& handled) {
+    UINT id = LOWORD(wParam);
+    if (lParam == 0 || reinterpret_cast<HWND>(lParam) != m_hWnd) {
+        // A menu item: the frame runs it.
+        return ::SendMessageA(GetFrame(), uMsg, wParam, lParam);
+    }
+    if (id >= kButtonIdBase && id < kButtonIdBase + 0x100) return 0;  // a button click opens its menu
+    handled = FALSE;
+    return 0;
+}
+
+LRESULT CMdiCommandBar::OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled) {
+    if (CMessageLoop* loop = g_windowModule.GetMessageLoop()) loop->RemoveMessageFilter(this);
+    handled = FALSE;
+    return 0;
+}

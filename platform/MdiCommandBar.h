@@ -1,0 +1,81 @@
+#pragma once
+// The menu bar of an MDI frame as a tool bar: one drop-down button per item of
+// the menu, images from a tool-bar resource beside the menu items, Alt+letter
+// and the arrow keys to move between the menus, and the menu that the MDI
+// client installs (WM_MDISETMENU) taken over in place of the frame's menu.
+#include <windows.h>
+
+#include <vector>
+
+#include "platform/Handles.h"
+#include "platform/MessageLoop.h"
+#include "platform/Window.h"
+
+class CMdiCommandBar : public CHookedWindow, public CMessageFilter {
+public:
+    CMdiCommandBar() = default;
+    ~CMdiCommandBar() override;
+
+    // Creates the bar as a child of parent (a tool bar window).
+    HWND Create(HWND parent, DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
+                UINT id = 0xE801);
+    // The bar shows the items of this menu; the bar does not own it.
+    BOOL AttachMenu(HMENU menu);
+    HMENU GetMenu() const { return m_hMenu; }
+    // Images for menu items: the tool-bar resource (its ids) over the bitmap of
+    // the same id; each image is width x height.
+    BOOL LoadImages(UINT toolBarId);
+    // Watches the MDI client for the menus its children install.
+    BOOL SetMDIClient(HWND mdiClient);
+    // The right edge and height of the last button (the bar's minimum size).
+    SIZE GetMinSize() const;
+    // Opens the drop-down menu of button index.
+    void TrackMenu(int index);
+
+    BOOL PreTranslateMessage(MSG* msg) override;
+
+    BEGIN_MESSAGE_TABLE(CMdiCommandBar)
+        MSG_ENTRY(WM_LBUTTONDOWN, OnLButtonDown)
+        MSG_ENTRY(WM_INITMENU, OnMenuMessage)
+        MSG_ENTRY(WM_INITMENUPOPUP, OnMenuMessage)
+        MSG_ENTRY(WM_MENUSELECT, OnMenuMessage)
+        MSG_ENTRY(WM_COMMAND, OnCommand)
+        MSG_ENTRY(WM_DESTROY, OnDestroy)
+    END_MESSAGE_TABLE()
+
+protected:
+    // The frame the commands and menu messages go to.
+    HWND GetFrame() const { return GetAncestor(m_hWnd, GA_ROOT); }
+    LRESULT OnMenuMessage(UINT, WPARAM, LPARAM, BOOL&);
+
+private:
+    // Watches the MDI client's WM_MDISETMENU.
+    class CClientHook : public CHookedWindow {
+    public:
+        CMdiCommandBar* m_bar = nullptr;
+        BEGIN_MESSAGE_TABLE(CClientHook)
+            MSG_ENTRY(WM_MDISETMENU, OnMDISetMenu)
+        END_MESSAGE_TABLE()
+        LRESULT OnMDISetMenu(UINT, WPARAM, LPARAM, BOOL&);
+    };
+
+    LRESULT OnLButtonDown(UINT, WPARAM, LPARAM, BOOL&);
+    LRESULT OnCommand(UINT, WPARAM, LPARAM, BOOL&);
+    LRESULT OnDestroy(UINT, WPARAM, LPARAM, BOOL&);
+    void RebuildButtons();
+    void ApplyImages(HMENU menu);
+    int FindMnemonic(char ch) const;
+    static LRESULT CALLBACK MenuHookProc(int code, WPARAM wParam, LPARAM lParam);
+
+    HMENU m_hMenu = nullptr;
+    CClientHook m_clientHook;
+    struct Image {
+        UINT id;
+        CBitmapHandle bitmap;
+    };
+    std::vector<Image> m_images;
+    int m_trackIndex = -1;   // the button whose menu is open
+    int m_nextIndex = -1;    // the menu to open when the open one closes
+    HHOOK m_hook = nullptr;
+    POINT m_lastMouse = {-1, -1};
+};

@@ -1,0 +1,294 @@
+#include "platform/Window.h"
+
+#include "platform/MessageLoop.h"
+
+namespace {
+
+const char kObjectProp[] = "KvWindowObject";
+
+// The object whose window is being created on this thread: bound at the
+// window's first message.
+thread_local CMsgWindow* t_creatingWindow = nullptr;
+thread_local CDialogWindow* t_creatingDialog = nullptr;
+
+}  // namespace
+
+HINSTANCE GetWindowModuleInstance() {
+    HINSTANCE h = g_windowModule.GetInstance();
+    return h ? h : GetModuleHandleA(nullptr);
+}
+
+CMsgWindow::~CMsgWindow() {
+    if (m_hWnd && ::IsWindow(m_hWnd)) {
+        // The window outlives its object only by mistake: unbind it so that its
+        // last messages do not reach a dead object.
+        RemovePropA(m_hWnd, kObjectProp);
+        if (m_oldProc) SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_oldProc));
+        ::DestroyWindow(m_hWnd);
+    }
+}
+
+BOOL CMsgWindow::ProcessWindowMessage(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return FALSE; }
+
+RECT CMsgWindow::GetClientRect() const {
+    RECT rc = {};
+    ::GetClientRect(m_hWnd, &rc);
+    return rc;
+}
+
+RECT CMsgWindow::GetWindowRect() const {
+    RECT rc = {};
+    ::GetWindowRect(m_hWnd, &rc);
+    return rc;
+}
+
+BOOL CMsgWindow::RegisterOwnClass() {
+    HINSTANCE hInst = GetWindowModuleInstance();
+    const char* name = GetWndClassName();
+    WNDCLASSEXA existing = {sizeof existing};
+    if (GetClassInfoExA(hInst, name, &existing)) return TRUE;
+    WNDCLASSEXA wc = {sizeof wc};
+    wc.style = GetClassStyle();
+    wc.lpfnWndProc = StartWindowProc;
+    wc.cbWndExtra = GetClassExtraBytes();
+    wc.hInstance = hInst;
+    wc.hCursor = GetClassCursor();
+    wc.hbrBackground = GetClassBackground();
+    wc.hIcon = GetClassIcon();
+    wc.lpszClassName = name;
+    return RegisterClassExA(&wc) != 0;
+}
+
+HWND CMsgWindow::Create(HWND parent, const RECT* rect, const char* title, DWORD style, DWORD exStyle,
+                        HMENU menuOrId, void* param) {
+    if (m_hWnd) return nullptr;
+    if (!RegisterOwnClass()) return nullptr;
+    int x = CW_USEDEFAULT, y = CW_USEDEFAULT, cx = CW_USEDEFAULT, cy = CW_USEDEFAULT;
+    if (rect) {
+        x = rect->left;
+        y = rect->top;
+        cx = rect->right - rect->left;
+        cy = rect->bottom - rect->top;
+    }
+    return CreateBound(exStyle, GetWndClassName(), title, style, x, y, cx, cy, parent, menuOrId, param);
+}
+
+HWND CMsgWindow::CreateBound(DWORD exStyle, const char* className, const char* title, DWORD style,
+                             int x, int y, int cx, int cy, HWND parent, HMENU menuOrId, void* param) {
+    CMsgWindow* previous = t_creatingWindow;
+    t_creatingWindow = this;
+    HWND hWnd = CreateWindowExA(exStyle, className, title ? title : "", style, x, y, cx, cy, parent,
+                                menuOrId, GetWindowModuleInstance(), param);
+    t_creatingWindow = previous;
+    if (!hWnd) {
+        m_hWnd = nullptr;
+        return nullptr;
+    }
+    return hWnd;
+}
+
+void CMsgWindow::Bind(HWND hWnd) {
+    m_hWnd = hWnd;
+    SetPropA(hWnd, kObjectProp, this);
+}
+
+BOOL CMsgWindow::SubclassWindow(HWND hWnd) {
+    if (m_hWnd || !::IsWindow(hWnd)) return FALSE;
+    Bind(hWnd);
+    m_oldProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WindowProc)));
+    if (!m_oldProc) {
+        RemovePropA(hWnd, kObjectProp);
+        m_hWnd = nullptr;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND CMsgWindow::UnsubclassWindow() {
+    HWND hWnd = m_hWnd;
+    if (!hWnd || !m_oldProc) return nullptr;
+    SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_oldProc));
+    RemovePropA(hWnd, kObjectProp);
+    m_oldProc = nullptr;
+    m_hWnd = nullptr;
+    return hWnd;
+}
+
+BOOL CMsgWindow::DestroyWindow() {
+    if (!m_hWnd) return FALSE;
+    return ::DestroyWindow(m_hWnd);
+}
+
+LRESULT CMsgWindow::DefWindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    if (m_oldProc) return CallWindowProcA(m_oldProc, m_hWnd, uMsg, wParam, lParam);
+    return ::DefWindowProcA(m_hWnd, uMsg, wParam, lParam);
+}
+
+LRESULT CALLBACK CMsgWindow::StartWindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    if (!GetPropA(hWnd, kObjectProp) && t_creatingWindow) {
+        CMsgWindow* self = t_creatingWindow;
+        t_creatingWindow = nullptr;
+        self->Bind(hWnd);
+    }
+    return WindowProc(hWnd, uMsg, wParam, lParam);
+}
+
+LRESULT CALLBACK CMsgWindow::WindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    auto* self = static_cast<CMsgWindow*>(GetPropA(hWnd, kObjectProp));
+    if (!self) return ::DefWindowProcA(hWnd, uMsg, wParam, lParam);
+    return self->Dispatch(hWnd, uMsg, wParam, lParam);
+}
+
+LRESULT CMsgWindow::Dispatch(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    MSG msg = {hWnd, uMsg, wParam, lParam, 0, {0, 0}};
+    const MSG* outer = m_current;
+    m_current = &msg;
+    LRESULT result = 0;
+    if (!ProcessWindowMessage(hWnd, uMsg, wParam, lParam, result)) {
+        result = DefWindowProc(uMsg, wParam, lParam);
+    }
+    m_current = outer;
+    if (uMsg == WM_NCDESTROY) {
+        RemovePropA(hWnd, kObjectProp);
+        if (m_oldProc) {
+            SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_oldProc));
+            m_oldProc = nullptr;
+        }
+        m_hWnd = nullptr;
+        OnFinalMessage(hWnd);
+    }
+    return result;
+}
+
+// ---- dialogs ----
+
+CDialogWindow::~CDialogWindow() {
+    if (m_hWnd && ::IsWindow(m_hWnd)) {
+        RemovePropA(m_hWnd, kObjectProp);
+        if (!m_modal) ::DestroyWindow(m_hWnd);
+    }
+}
+
+BOOL CDialogWindow::ProcessWindowMessage(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return FALSE; }
+
+INT_PTR CDialogWindow::DoModal(HWND parent, LPARAM initParam) {
+    if (m_hWnd) return -1;
+    m_modal = true;
+    CDialogWindow* previous = t_creatingDialog;
+    t_creatingDialog = this;
+    INT_PTR r = DialogBoxParamA(GetWindowModuleInstance(), MAKEINTRESOURCEA(m_templateId), parent,
+                                StartDialogProc, initParam);
+    t_creatingDialog = previous;
+    m_hWnd = nullptr;
+    return r;
+}
+
+HWND CDialogWindow::Create(HWND parent, LPARAM initParam) {
+    if (m_hWnd) return nullptr;
+    m_modal = false;
+    CDialogWindow* previous = t_creatingDialog;
+    t_creatingDialog = this;
+    HWND h = CreateDialogParamA(GetWindowModuleInstance(), MAKEINTRESOURCEA(m_templateId), parent,
+                                StartDialogProc, initParam);
+    t_creatingDialog = previous;
+    return h;
+}
+
+BOOL CDialogWindow::EndDialog(int result) {
+    if (!m_hWnd) return FALSE;
+    if (m_modal) return ::EndDialog(m_hWnd, result);
+    return ::DestroyWindow(m_hWnd);
+}
+
+BOOL CDialogWindow::DestroyWindow() { return m_hWnd ? ::DestroyWindow(m_hWnd) : FALSE; }
+
+INT_PTR CALLBACK CDialogWindow::StartDialogProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    if (!GetPropA(hWnd, kObjectProp) && t_creatingDialog) {
+        CDialogWindow* self = t_creatingDialog;
+        t_creatingDialog = nullptr;
+        self->m_hWnd = hWnd;
+        SetPropA(hWnd, kObjectProp, self);
+        SetWindowLongPtrA(hWnd, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(DialogProc));
+    }
+    return DialogProc(hWnd, uMsg, wParam, lParam);
+}
+
+INT_PTR CALLBACK CDialogWindow::DialogProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    auto* self = static_cast<CDialogWindow*>(GetPropA(hWnd, kObjectProp));
+    if (!self) return FALSE;
+    LRESULT result = 0;
+    BOOL handled = self->ProcessWindowMessage(hWnd, uMsg, wParam, lParam, result);
+    if (uMsg == WM_NCDESTROY) {
+        RemovePropA(hWnd, kObjectProp);
+        self->m_hWnd = nullptr;
+        self->OnFinalMessage(hWnd);
+        return FALSE;
+    }
+    if (!handled) return FALSE;
+    switch (uMsg) {
+    // These answer through the procedure's own result.
+    case WM_INITDIALOG:
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+    case WM_COMPAREITEM:
+    case WM_VKEYTOITEM:
+    case WM_CHARTOITEM:
+    case WM_QUERYDRAGICON:
+        return static_cast<INT_PTR>(result);
+    default:
+        SetWindowLongPtrA(hWnd, DWLP_MSGRESULT, result);
+        return TRUE;
+    }
+}
+
+// ---- MDI ----
+
+HWND CMdiFrameWindow::CreateMDIClient(HMENU windowMenu, UINT idFirstChild, UINT clientId) {
+    CLIENTCREATESTRUCT ccs = {};
+    ccs.hWindowMenu = windowMenu;
+    ccs.idFirstChild = idFirstChild;
+    m_hWndClient = CreateWindowExA(WS_EX_CLIENTEDGE, "MDICLIENT", nullptr,
+                                   WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS |
+                                       WS_VSCROLL | WS_HSCROLL,
+                                   0, 0, 100, 100, m_hWnd, reinterpret_cast<HMENU>(UINT_PTR(clientId)),
+                                   GetWindowModuleInstance(), &ccs);
+    return m_hWndClient;
+}
+
+HWND CMdiFrameWindow::MDIGetActive(BOOL* maximized) const {
+    BOOL max = FALSE;
+    HWND active = m_hWndClient ? reinterpret_cast<HWND>(::SendMessageA(m_hWndClient, WM_MDIGETACTIVE, 0,
+                                                                      reinterpret_cast<LPARAM>(&max)))
+                               : nullptr;
+    if (maximized) *maximized = max;
+    return active;
+}
+
+LRESULT CMdiFrameWindow::DefWindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    return DefFrameProcA(m_hWnd, m_hWndClient, uMsg, wParam, lParam);
+}
+
+HWND CMdiChildWindow::CreateInClient(HWND mdiClient, const RECT* rect, const char* title, DWORD style,
+                                     DWORD exStyle, void* param) {
+    if (m_hWnd || !RegisterOwnClass()) return nullptr;
+    int x = CW_USEDEFAULT, y = CW_USEDEFAULT, cx = CW_USEDEFAULT, cy = CW_USEDEFAULT;
+    if (rect) {
+        x = rect->left;
+        y = rect->top;
+        cx = rect->right - rect->left;
+        cy = rect->bottom - rect->top;
+    }
+    if (!style) style = WS_OVERLAPPEDWINDOW | WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+    return CreateBound(exStyle | WS_EX_MDICHILD, GetWndClassName(), title, style, x, y, cx, cy, mdiClient,
+                       nullptr, param);
+}
+
+LRESULT CMdiChildWindow::DefWindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    return DefMDIChildProcA(m_hWnd, uMsg, wParam, lParam);
+}
