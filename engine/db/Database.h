@@ -1,0 +1,160 @@
+#pragma once
+// The engine's own state of one drawing database, kept behind DrawingDb::engine.
+#include "engine/EngineDb.h"
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace kelvora_engine {
+
+class SpatialIndex;
+class MarkImpl;
+
+// Where an element record stands.
+enum ElementState : uint32_t {
+    STATE_FREE = 0,
+    STATE_CHAIN = 1,       // in the element chain of the drawing
+    STATE_MEMBER = 2,      // member of a group or figure header
+    STATE_HEADER = 3,      // in the figure-header list
+    STATE_DETACHED = 4,    // taken out, kept for undo
+};
+constexpr uint32_t kStateMask = 0xF;
+
+// Data of an element that does not fit its record.
+struct ElementExt {
+    std::string text;                       // type 5: the string (text.string points here)
+    bool hasTagText = false;
+    std::string tagText;
+    std::map<int, int> tags;
+    std::vector<uint8_t> userData;          // empty or kUserDataSize bytes
+    std::map<int, INT_PTR> extra;           // extra-data slots
+
+    bool Empty() const
+    {
+        return text.empty() && !hasTagText && tags.empty() && userData.empty() && extra.empty();
+    }
+};
+
+// The saved other state of a changed element (undo kind 302).
+struct SavedState {
+    uint8_t data[kElementDataSize];
+    std::string text;
+};
+
+// Layer names of one page; the page's PageLayerBlock points into them.
+struct PageNames {
+    std::array<std::unique_ptr<char[]>, kLayerCount> names;
+};
+
+class Database {
+public:
+    explicit Database(DrawingDb* home);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    DrawingDb* home;                        // the block it was created in
+
+    // ---- pages ----
+    PageInfo* Info(int page);               // live block, 0 for a missing page
+    PageRecord* Page(int page);             // pages 1..256
+    bool HasPage(int page) const { return page == 0 || (page > 0 && page <= kMaxPage && pages[page]); }
+    PageRecord* CreatePage(int page);
+    void DeletePage(int page);
+    void InitInfo(PageInfo& info);          // defaults of a new page
+    // Layer names: the block's pointer table is what the host sees.
+    const char* LayerName(int page, int layer);
+    bool SetLayerName(int page, int layer, const char* name);
+    void AdoptLayerNames(int page, char* const* incoming);   // after a whole-block copy in
+    void RepairNamePointers(int page);
+
+    // ---- elements ----
+    ElementRecord* Allocate();
+    void Release(ElementRecord* e);         // frees the record and what hangs on it
+    void ReleaseTree(ElementRecord* e);     // with members
+    bool IsElement(const void* p) const;    // an address of a record of this database
+    ElementExt& Ext(ElementRecord* e);
+    ElementExt* ExtIf(const ElementRecord* e) const { return static_cast<ElementExt*>(e->ext); }
+    void LinkLast(ElementRecord* e);
+    void LinkAfter(ElementRecord* e, ElementRecord* after);   // after 0: at the head
+    void Unlink(ElementRecord* e);
+    void LinkHeader(ElementRecord* e);
+    void AddMember(ElementRecord* group, ElementRecord* m, ElementRecord* after);   // after 0: at the end
+    void RemoveMember(ElementRecord* m);
+    void SyncBlock(DrawingDb* db);          // publish the chain head and undo pointers
+    // Copies caller data into a record, taking over what the pointers name.
+    bool StoreData(ElementRecord* e, const ElementRecord* src);
+    void CopyDataOut(const ElementRecord* e, ElementRecord* out) const;
+    bool Detectable(const ElementRecord* e) const;
+    bool Displayed(const ElementRecord* e) const;
+    bool OnLockedLayer(const ElementRecord* e) const;
+
+    ElementRecord* first = nullptr;
+    ElementRecord* last = nullptr;
+    int count = 0;
+    ElementRecord* firstHeader = nullptr;
+    ElementRecord* lastHeader = nullptr;
+    uint32_t nextSerial = 1;
+
+    // ---- undo ----
+    int undoDepth = 0;                      // 0 no recording, < 0 unlimited
+    UndoRecord* undoNewest = nullptr;
+    std::unordered_set<UndoRecord*> undoRecords;
+    std::unordered_map<ElementRecord*, int> undoRefs;
+    UndoRecord* Record(int kind, ElementRecord* e, DrawingDb* db);
+    void DropRecord(UndoRecord* r);
+    void DropRedoTail(DrawingDb* db);
+    void ClearUndo(DrawingDb* db);
+    UndoRecord* Current(DrawingDb* db);     // validated current position
+    bool Recording() const;
+
+    // ---- marks ----
+    std::unordered_set<MarkImpl*> marks;
+    void ForgetInMarks(void* item);
+
+    // ---- spatial index ----
+    std::unique_ptr<SpatialIndex> index;
+    void IndexInsert(ElementRecord* e);
+    void IndexRemove(ElementRecord* e);
+
+    HBITMAP ownPreview = nullptr;           // a preview bitmap the engine made
+
+private:
+    std::unique_ptr<PageInfo> m_page0;
+    std::array<std::unique_ptr<PageRecord>, kPageCount> pages;
+    std::array<std::unique_ptr<PageNames>, kPageCount> m_names;
+    std::vector<std::unique_ptr<uint8_t[]>> m_chunks;
+    std::map<uintptr_t, size_t> m_chunkEnds;   // chunk start -> byte size
+    std::vector<ElementRecord*> m_free;
+    PageNames& Names(int page);
+};
+
+// The database behind a block, 0 for a block that was never created (or is damaged).
+Database* FromBlock(DrawingDb* db);
+// The database an element record belongs to, 0 for an address that is no live record.
+Database* OwnerOf(const void* element);
+// Live records of a database: in the chain, a member or a header.
+bool IsLive(const ElementRecord* e);
+// Registers and unregisters the element chunks of all databases.
+void RegisterChunk(uintptr_t start, size_t bytes, Database* db);
+void UnregisterChunk(uintptr_t start);
+// Every live layer-name buffer of every database.
+bool IsLayerNameBuffer(const char* p);
+void RegisterNameBuffer(const char* p, bool on);
+// Installs a database in a block; the block's previous database, if any, is released.
+void Install(DrawingDb* db, std::unique_ptr<Database> impl);
+
+// Default style tables.
+void DefaultColors(ColorRecord* out);
+void DefaultLineStyles(LineStyleRecord* out);
+void DefaultPenWidths(double* out);
+
+// Bounds of the element (x min, y min, x max, y max) in model units; false when it has none.
+bool ElementBounds(Database& d, const ElementRecord* e, double box[4]);
+
+}  // namespace kelvora_engine
