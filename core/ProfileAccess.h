@@ -5,10 +5,10 @@
 // "%EXE_DIR%" (a file in the program folder) or "%SYSTEM_MEMORY%" (an
 // in-memory store). In the XML files a section and key address the element
 // path "section/key" below the root.
-#include <windows.h>
-
 #include <string>
 #include <vector>
+
+#include <windows.h>
 
 // Kinds of a file specification.
 constexpr int kProfileIni = 0;

@@ -39,3 +39,6 @@ bool FileExists(const std::string& path);
 using SettingsMessageHook = int (*)(HWND owner, const char* text, const char* caption, UINT flags);
 void SetSettingsMessageHook(SettingsMessageHook hook);
 int SettingsMessageBox(HWND owner, const char* text, const char* caption, UINT flags);
+
+// Saves "LocalSettings.xml" (and its ini keys) to the user copy; at shutdown.
+int SaveLocalSettings();
