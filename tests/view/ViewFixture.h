@@ -20,21 +20,32 @@ inline LRESULT CALLBACK TestFrameProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM
 
 class MdiFixture : public ::testing::Test {
 protected:
+    // The frame and its client are made once for the test program: a top-level
+    // window costs seconds under the X server.
+    static void MakeFrame(HWND* frame, HWND* client) {
+        static HWND s_frame = nullptr, s_client = nullptr;
+        if (!s_frame || !IsWindow(s_frame)) {
+            WNDCLASSA wc = {};
+            wc.lpfnWndProc = TestFrameProc;
+            wc.hInstance = GetModuleHandleA(nullptr);
+            wc.lpszClassName = "KvTestMdiFrame";
+            RegisterClassA(&wc);
+            s_frame = CreateWindowA("KvTestMdiFrame", "test", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 1000,
+                                    800, nullptr, nullptr, wc.hInstance, nullptr);
+            CLIENTCREATESTRUCT ccs = {};
+            s_client = CreateWindowExA(0, "MDICLIENT", nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
+                                       960, 720, s_frame, nullptr, wc.hInstance, &ccs);
+            ShowWindow(s_frame, SW_SHOW);
+        }
+        *frame = s_frame;
+        *client = s_client;
+    }
+
     void SetUp() override {
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = TestFrameProc;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "KvTestMdiFrame";
-        RegisterClassA(&wc);
-        m_frame = CreateWindowA("KvTestMdiFrame", "test", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 1000,
-                                800, nullptr, nullptr, wc.hInstance, nullptr);
+        MakeFrame(&m_frame, &m_client);
         ASSERT_NE(m_frame, nullptr);
-        CLIENTCREATESTRUCT ccs = {};
-        m_client = CreateWindowExA(0, "MDICLIENT", nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 960,
-                                   720, m_frame, nullptr, wc.hInstance, &ccs);
         ASSERT_NE(m_client, nullptr);
         SetMDIClientWnd(m_client);
-        ShowWindow(m_frame, SW_SHOW);
         ClearViewList();
         m_saved = g_sysParam;
         GetCadSystem().m_bMDIMaximized = 0;
@@ -47,15 +58,13 @@ protected:
         }
         // Close what the test left open, without questions.
         for (int guard = 0; guard < 300; ++guard) {
-            HWND child = reinterpret_cast<HWND>(SendMessageA(m_client, WM_MDIGETACTIVE, 0, 0));
+            HWND child = GetWindow(m_client, GW_CHILD);
             if (!child) break;
             SendMessageA(child, WM_CLOSE, 0, 0);
             if (IsWindow(child)) SendMessageA(m_client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(child), 0);
         }
         Pump();
         ClearViewList();
-        SetMDIClientWnd(nullptr);
-        DestroyWindow(m_frame);
         g_sysParam = m_saved;
     }
 
