@@ -9,9 +9,7 @@ struct PDBINFO;
 extern int g_interruptActive;   // an interrupt command collects input
 extern int g_cmdOpenHidden;     // the open-by-name service keeps the drawing hidden
 extern int g_viewNotifyOn;      // the view-notification service is latched on
-extern int g_appClosing;        // the main frame is closing
-extern int g_closeAllActive;    // all drawing windows are being closed
-extern int g_viewsDirty;        // the layout and loupe windows need a refresh
+extern int g_viewsDirty;        // the layout and loupe windows need a refresh (the frame's)
 
 struct GridOrigin {
     double x;

@@ -11,9 +11,6 @@
 int g_interruptActive = 0;
 int g_cmdOpenHidden = 0;
 int g_viewNotifyOn = 0;
-int g_appClosing = 0;
-int g_closeAllActive = 0;
-int g_viewsDirty = 1;
 int g_gridOn = 0;
 GridOrigin g_gridOrigin = {0.0, 0.0};
 int g_rubberActive = 0;

@@ -123,3 +123,17 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes, std:
     }
     return true;
 }
+
+namespace {
+SettingsMessageHook& MessageHook() {
+    static SettingsMessageHook hook = nullptr;
+    return hook;
+}
+}  // namespace
+
+void SetSettingsMessageHook(SettingsMessageHook hook) { MessageHook() = hook; }
+
+int SettingsMessageBox(HWND owner, const char* text, const char* caption, UINT flags) {
+    if (SettingsMessageHook hook = MessageHook()) return hook(owner, text, caption, flags);
+    return MessageBoxA(owner, text, caption, flags);
+}

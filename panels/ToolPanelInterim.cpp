@@ -1,9 +1,7 @@
-// Interim: no tool panel window yet.
+// Interim: the tool panel has no read-outs yet.
 #include "panels/ToolPanel.h"
 
 #include "cmdhost/HostInterface.h"
-
-HWND GetToolPanelWnd() { return nullptr; }
 
 LRESULT SetToolPanelCoord(const double*) { return 0; }
 

@@ -10,6 +10,7 @@
 #include "cmdhost/HostState.h"
 #include "core/AppInstance.h"
 #include "core/CadSystem.h"
+#include "core/MainFrame.h"
 #include "cmdhost/HostState.h"
 #include "core/MsgText.h"
 #include "core/SysParam.h"
@@ -346,7 +347,7 @@ LRESULT CCadwinFrame::OnClose(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& hand
     if (!g_cmdOpenHidden) {
         ::SendMessageA(GetMainWnd(), CWM_CMD_ABORT, 0, 0);
         if (IsCmdActive() && !g_closingByCommand) {
-            if (g_closeRetryCount < kMaxCloseRetries) {
+            if (g_closeRetryCount < kMaxViewCloseRetries) {
                 ++g_closeRetryCount;
                 if (sessionQuery) ::PostMessageA(GetMainWnd(), WM_CLOSE, 0, 0);
                 else ::PostMessageA(m_hWnd, WM_CLOSE, wParam, lParam);

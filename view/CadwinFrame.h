@@ -53,7 +53,7 @@ extern int g_closingByCommand;
 
 // How many times a close was deferred because a command would not end.
 extern int g_closeRetryCount;
-constexpr int kMaxCloseRetries = 10;
+constexpr int kMaxViewCloseRetries = 10;
 
 int NeedsSavePrompt(HWND view);
 

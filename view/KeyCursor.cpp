@@ -12,7 +12,6 @@
 
 KeyCursor g_keyCursor = {0.0, 0.0, 0.0, 0};
 double g_keyCursorStep = 50.0;
-HCURSOR g_hCursor1 = nullptr;
 
 namespace {
 

@@ -12,7 +12,7 @@ struct KeyCursor {
 
 extern KeyCursor g_keyCursor;
 extern double g_keyCursorStep;   // drawing units, 50.0 at start
-extern HCURSOR g_hCursor1;       // the all-transparent cursor "CURSOR1"
+extern HCURSOR g_hCursor1;       // the all-transparent cursor "CURSOR1" (loaded at start-up)
 
 int IsKeyCursorMode();
 int IsKeyCursorActive();

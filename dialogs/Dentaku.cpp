@@ -1,0 +1,14 @@
+#include "dialogs/Dentaku.h"
+
+// Interim: see the header.
+int RegisterDentaku(HINSTANCE hInstance) {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = hInstance;
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = "DENTAKU";
+    return RegisterClassA(&wc) ? 1 : 0;
+}
+
+int UnregisterDentaku(HINSTANCE hInstance) { return UnregisterClassA("DENTAKU", hInstance) ? 1 : 0; }
