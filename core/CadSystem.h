@@ -135,6 +135,9 @@ public:
     int m_nCmdPanelType = 0;
     int m_nRunningCmdId = 0;
     int m_nStartupResult = 0;
+    // The start command posted to the frame ("AUTOCMD" or a viewer command): the
+    // router lets it pass once although no drawing is open yet.
+    UINT m_nPendingStartCmd = 0;
 
 private:
     // Hands the command line to a running instance; false when it could not.
@@ -186,5 +189,10 @@ struct CadSystemTestHooks {
     int (*openSemaphore)() = nullptr;             // Initialize step 8
     int (*createPBoxFonts)() = nullptr;           // Initialize step 16
     bool quietMessageBoxes = false;               // log the boxes instead of showing them
+    int quietAnswer = IDOK;                       // what a quiet box answers
 };
 extern CadSystemTestHooks g_cadSystemTestHooks;
+
+// A message box of the system object and the frame (logged instead of shown
+// while the test hooks ask for quiet boxes).
+int CadMessageBox(HWND owner, const char* text, const char* caption, UINT type);
