@@ -21,10 +21,8 @@
 #include "platform/Handles.h"
 #include "panels/ToolPanel.h"
 #include "view/LayoutView.h"
-#if __has_include("core/SettingsApply.h")
 #include "core/SettingsApply.h"
-#define KV_HAVE_SETTINGS_APPLY 1
-#endif
+#include "core/SettingsFolders.h"
 
 char g_mainWndClassName[80] = "";
 int g_runMode = -1;
@@ -170,11 +168,8 @@ int CCadSystem::Initialize(HINSTANCE hInstance, HINSTANCE, const char* cmdLine, 
 
     m_bMultiBoot = m_configData.MULTIBOOT;
 
-    double maxCoord = 1.0e100;
-    char text[64] = {};
-    GetPrivateProfileStringA("CONFIG", "MAX_COORD_VALUE", "1.0e100", text, sizeof text, "");
-    if (char* end = nullptr; (maxCoord = strtod(text, &end)), end == text) maxCoord = 1.0e100;
-    MZioSetMaxCoord(maxCoord);
+    m_maxCoordValue.Read("1.0e100");
+    MZioSetMaxCoord(m_maxCoordValue.m_dValue);
 
     // One instance: hand the command line to the running one.
     if (HWND running = FindWindowA(g_mainWndClassName, nullptr)) {
@@ -259,9 +254,7 @@ int CCadSystem::Initialize(HINSTANCE hInstance, HINSTANCE, const char* cmdLine, 
 
 int CCadSystem::InitSystemConfig() {
     Eslib_SetTheConfigDataPtr(&m_configData);
-#ifdef KV_HAVE_SETTINGS_APPLY
     ApplyConfigData(m_configData);
-#endif
     int buffer = g_cadSystemTestHooks.allocPopupMenuBuffer ? g_cadSystemTestHooks.allocPopupMenuBuffer()
                                                            : AllocPopupMenuBuffer();
     if (!buffer) return 0;
@@ -271,10 +264,8 @@ int CCadSystem::InitSystemConfig() {
         CadMessageBox(GetMainWnd(), text, "エラー", MB_OK | MB_ICONERROR);
     }
     WriteLog(0, "[system      ] : Init System Config Ok!                   ");
-#ifdef KV_HAVE_SETTINGS_APPLY
     ApplySetupToGlobals(m_setup);
     ApplyWindowSettings(m_window);
-#endif
     m_fileBackup.Init();
     return 1;
 }
@@ -384,11 +375,7 @@ int CCadSystem::Terminate(HINSTANCE hInstance) {
     return 0;
 }
 
-std::string CCadSystem::GetEngineIniPath() const {
-    char base[MAX_PATH] = {};
-    GetEnvironmentVariableA("LOCALAPPDATA", base, MAX_PATH);
-    return std::string(base) + "\\Quorlan\\KelvoraV7\\Trevik.ini";
-}
+std::string CCadSystem::GetEngineIniPath() const { return GetUserLocalAppDataDir(false) + "\\Trevik.ini"; }
 
 void CCadSystem::SetCurrentLayer(int page, int layer) {
     // Interim: the engine's current page and layer are set with the drawing

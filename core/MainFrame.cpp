@@ -7,6 +7,7 @@
 #include "core/AppInstance.h"
 #include "core/CommandLine.h"
 #include "core/MsgText.h"
+#include "core/ProfileAccess.h"
 #include "core/CadSystem.h"
 #include "core/FrameDeps.h"
 #include "core/SysParam.h"
@@ -176,14 +177,22 @@ int CMainFrame::CreateFrameParts() {
     return 0;
 }
 
-LRESULT CMainFrame::OnRestoreLayout(UINT, WPARAM, LPARAM, BOOL&) {
-    CCadSystem& sys = GetCadSystem();
-    sys.AdjustFrameShowCmd(m_nCmdShow);
+void CMainFrame::BuildLayoutState() {
     m_stateMgr.Clear();
     m_stateMgr.Initialize(m_hWnd, SW_SHOWDEFAULT);
     m_stateMgr.AddRebar(m_hWndToolBar);
     m_stateMgr.AddPanes(*this, {&m_cmdPane1, &m_toolPane, &m_appPane, &m_cmdPane2});
+}
 
+bool CMainFrame::RestoreLayout() {
+    BuildLayoutState();
+    return RestoreLayoutFromFile();
+}
+
+LRESULT CMainFrame::OnRestoreLayout(UINT, WPARAM, LPARAM, BOOL&) {
+    CCadSystem& sys = GetCadSystem();
+    sys.AdjustFrameShowCmd(m_nCmdShow);
+    BuildLayoutState();
     if (m_nCmdShow == SW_SHOWNORMAL) {
         if (!RestoreLayoutFromFile()) {
             m_stateMgr.RestoreDefault();
@@ -612,15 +621,8 @@ LRESULT CMainFrame::OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled) {
 
 void CMainFrame::SendExitCommand() {
     if (!g_bootSwitchText[0]) return;
-    // Section "DESTROY" of the program's own ini file, keyed by the switch key.
-    char ini[MAX_PATH] = {};
-    DWORD n = GetModuleFileNameA(nullptr, ini, MAX_PATH);
-    std::string path(ini, n);
-    size_t dot = path.find_last_of('.');
-    if (dot != std::string::npos && dot > path.find_last_of("\\/")) path.erase(dot);
-    path += ".ini";
     char value[80] = {};
-    GetPrivateProfileStringA("DESTROY", g_bootKey, "", value, sizeof value, path.c_str());
+    GetAppProfileValue(value, kProfileText, sizeof value, "DESTROY", g_bootKey, "");
     int id = atoi(value);
     if (id <= 0) return;
     size_t len = strnlen(g_bootSwitchText, kBootTextSize);

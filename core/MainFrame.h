@@ -122,6 +122,10 @@ public:
     int RestoreDockPositions(IStorge& storage);
     // Saves the layout as the close does (the user's copy); false when nothing was written.
     bool SaveLayout();
+    // Builds the layout state (rebar, then the panes) and, for a normal start,
+    // restores it from the layout file; false when no file was loaded.
+    bool RestoreLayout();
+    void BuildLayoutState();
 
     bool IsCmdBarBandVisible() const;
     CDockPane& PaneOfCommand(UINT id);

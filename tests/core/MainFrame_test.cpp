@@ -11,6 +11,7 @@
 #include "core/CadSystem.h"
 #include "core/CommandLine.h"
 #include "core/MainFrame.h"
+#include "core/StgXML.h"
 
 namespace {
 
@@ -375,4 +376,114 @@ TEST_F(MainFrameTest, FramePartsAndFirstLayout) {
                  {3, nullptr}};
     for (const Pane& p : panes)
         EXPECT_EQ(p.expected, reinterpret_cast<HWND>(SendMessageA(m_hWnd, CWM_GET_PANE_WINDOW, p.which, 0)));
+}
+
+namespace {
+
+// The user's layout file, put back as it was after a test.
+class LayoutFileGuard {
+public:
+    LayoutFileGuard() : m_path(CMainFrame::GetLayoutFilePath(1)) {
+        m_had = GetFileAttributesA(m_path.c_str()) != INVALID_FILE_ATTRIBUTES;
+        if (m_had) m_bytes = testutil::ReadFileBytes(m_path);
+        DeleteFileA(m_path.c_str());
+        m_windowSz = GetCadSystem().m_setup.bWindowSz;
+    }
+    ~LayoutFileGuard() {
+        if (m_had) testutil::WriteFileBytes(m_path, m_bytes);
+        else DeleteFileA(m_path.c_str());
+        GetCadSystem().m_setup.bWindowSz = m_windowSz;
+    }
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path, m_bytes;
+    bool m_had = false;
+    int m_windowSz = 0;
+};
+
+}  // namespace
+
+// With "bWindowSz" on, the close writes the layout file; the next frame starts
+// from it: a pane hidden at the close stays hidden and keeps where it was
+// docked, a pane's width comes back, and the frame's placement too.
+TEST_F(MainFrameTest, LayoutSavedAtCloseAndRestored) {
+    LayoutFileGuard guard;
+    GetCadSystem().m_setup.bWindowSz = 1;
+    SetWindowPos(m_hWnd, nullptr, 10, 20, 900, 700, SWP_NOZORDER | SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    m_frame->BuildLayoutState();
+    m_frame->m_appPane.m_cx = 250;
+    m_frame->UpdateLayout();
+    SendMessageA(m_hWnd, WM_COMMAND, 40001, 0);  // hide the tool pane
+    SendMessageA(m_hWnd, WM_CLOSE, 0, 0);
+    ASSERT_FALSE(IsWindow(m_hWnd));
+    ASSERT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(guard.Path().c_str())) << "no layout file";
+    std::string text = testutil::ReadFileBytes(guard.Path());
+    for (const char* name : {"DfdockPos0", "DfdockPos3", "MDIWinMaximized", "SM_CXSCREEN", "placement",
+                             "Wnd-0xffffffff", "Wnd-0xfffffffe", "band0"})
+        EXPECT_NE(std::string::npos, text.find(name)) << name;
+
+    CMainFrame next;
+    RECT rc = {0, 0, 800, 600};
+    ASSERT_NE(nullptr, next.CreateEx(nullptr, &rc));
+    MSG msg;
+    while (PeekMessageA(&msg, next.m_hWnd, CWM_RESTORE_LAYOUT, CWM_RESTORE_LAYOUT, PM_REMOVE)) {
+    }
+    EXPECT_EQ(250, next.m_appPane.GetWindowRect().right - next.m_appPane.GetWindowRect().left)
+        << "the recorded width is the first width";
+    ASSERT_TRUE(next.RestoreLayout());
+    EXPECT_FALSE(next.m_toolPane.IsPaneVisible());
+    EXPECT_TRUE(next.m_appPane.IsDocked());
+    EXPECT_TRUE(next.m_cmdPane1.IsDocked());
+    EXPECT_EQ(static_cast<uint32_t>(kDockLeft), next.m_toolPane.m_lastDocked.Side())
+        << "the hidden pane keeps where it was docked";
+    SendMessageA(next.m_hWnd, WM_COMMAND, 40001, 0);
+    EXPECT_TRUE(next.m_toolPane.IsDocked());
+    EXPECT_EQ(static_cast<uint32_t>(kDockLeft), next.m_toolPane.m_side);
+    WINDOWPLACEMENT wp = {sizeof wp};
+    GetWindowPlacement(next.m_hWnd, &wp);
+    EXPECT_EQ(10, wp.rcNormalPosition.left);
+    EXPECT_EQ(900, wp.rcNormalPosition.right - wp.rcNormalPosition.left);
+    DestroyWindow(next.m_hWnd);
+}
+
+// A layout saved on a screen of another size comes back scaled by the ratio of
+// the work areas.
+TEST_F(MainFrameTest, LayoutScaledToOtherScreen) {
+    LayoutFileGuard guard;
+    GetCadSystem().m_setup.bWindowSz = 1;
+    SetWindowPos(m_hWnd, nullptr, 10, 20, 400, 300, SWP_NOZORDER | SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    m_frame->BuildLayoutState();
+    SendMessageA(m_hWnd, WM_CLOSE, 0, 0);
+    {
+        CStgXML stg;
+        ASSERT_TRUE(SUCCEEDED(stg.Load(guard.Path().c_str(), "config", "Msxml2.FreeThreadedDOMDocument")));
+        CStgXML general;
+        ASSERT_EQ(0, general.OpenSection(stg, "General", IStorge::kModeWrite));
+        int half = CWindowStateManager::WorkAreaSize().cx / 2;
+        general.SetBytes("SM_CXSCREEN", &half, sizeof half);
+        ASSERT_TRUE(SUCCEEDED(stg.Save(guard.Path().c_str())));
+    }
+    CMainFrame next;
+    RECT rc = {0, 0, 800, 600};
+    ASSERT_NE(nullptr, next.CreateEx(nullptr, &rc));
+    ASSERT_TRUE(next.RestoreLayout());
+    WINDOWPLACEMENT wp = {sizeof wp};
+    GetWindowPlacement(next.m_hWnd, &wp);
+    int work = CWindowStateManager::WorkAreaSize().cx;
+    double ratio = static_cast<double>(work) / (work / 2);
+    EXPECT_NEAR(400 * ratio, wp.rcNormalPosition.right - wp.rcNormalPosition.left, 2);
+    EXPECT_EQ(300, wp.rcNormalPosition.bottom - wp.rcNormalPosition.top);
+    DestroyWindow(next.m_hWnd);
+}
+
+// With "bWindowSz" off nothing is written.
+TEST_F(MainFrameTest, NoLayoutWrittenWhenOff) {
+    LayoutFileGuard guard;
+    GetCadSystem().m_setup.bWindowSz = 0;
+    ShowWindow(m_hWnd, SW_SHOWNOACTIVATE);
+    m_frame->BuildLayoutState();
+    SendMessageA(m_hWnd, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(m_hWnd));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(guard.Path().c_str()));
 }
