@@ -18,3 +18,11 @@ protected:
 HWND GetToolPanelWnd();
 // Sets the snap toggle buttons from the snap-mode mask.
 void SyncSnapButtons();
+
+// Interim (panels/ToolPanelInterim.cpp): the read-outs and refreshes the drawing
+// views ask of the tool panel, until its controls exist.
+// Shows a drawing point (x, y doubles) in the coordinate read-out; 0 clears it.
+LRESULT SetToolPanelCoord(const double* point);
+int PostInfoEvent();
+int NotifyAttrChanged();
+int UpdateToolPanelInfo();

@@ -4,7 +4,6 @@
 HWND g_layoutViewWnd = nullptr;
 HWND g_loupeWnd = nullptr;
 
-LRESULT CALLBACK LayerTileWndProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcA(h, m, w, l); }
 LRESULT CALLBACK LayoutViewWndProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     if (m == WM_CLOSE) {
         ShowWindow(h, SW_HIDE);

@@ -7,6 +7,7 @@
 
 extern HWND g_layoutViewWnd;
 extern HWND g_loupeWnd;
+// The layer tiles' procedure: view/LayerTiles.h.
 LRESULT CALLBACK LayerTileWndProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK LayoutViewWndProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK LoupeWndProc(HWND, UINT, WPARAM, LPARAM);
