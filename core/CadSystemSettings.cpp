@@ -6,6 +6,8 @@
 #include <functional>
 
 #include "core/CadSystem.h"
+#include "core/FileUtil.h"
+#include "core/PathUtil.h"
 #include "core/SettingsApply.h"
 #include "core/SettingsFile.h"
 #include "core/SettingsFolders.h"
@@ -19,11 +21,14 @@ const char kLocalSettingsName[] = "LocalSettings.xml";
 const char kCaptionConfirm[] = "確認";
 
 std::string ReplaceExtension(const std::string& path, const char* extension) {
-    std::string result = path;
-    const size_t dot = result.find_last_of('.');
-    const size_t slash = result.find_last_of('\\');
-    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) result.erase(dot);
-    return result + extension;
+    return RemoveFileExtension(path) + extension;
+}
+
+// Saves through a temporary file beside the target.
+bool SaveBytes(const std::string& path, const std::string& bytes, std::string& error) {
+    if (WriteFileReplacing(path, bytes)) return true;
+    error = SystemErrorText(GetLastError());
+    return false;
 }
 
 bool EndsWithIni(const std::string& path) {
@@ -118,7 +123,7 @@ int CCadSystem::WriteConfigDataFile(const char* path) {
     const std::string file = path ? std::string(path) : PrepareConfigDataFile(0, 0);
     if (!FileExists(file)) return -1;
     std::string bytes, error;
-    if (!WriteConfigDataBytes(m_configData, bytes, error) || !ReplaceFileContents(file, bytes, error)) {
+    if (!WriteConfigDataBytes(m_configData, bytes, error) || !SaveBytes(file, bytes, error)) {
         ShowWriteFailed(file, error);
         return -1;
     }
@@ -150,7 +155,7 @@ int CCadSystem::WriteLocalSettings(const char* path) {
         CopyWindowFromGlobals(m_window);
         const LocalSettingsRefs objects{m_setup, m_window, m_fileBackup, m_stackCmd};
         std::string bytes, error;
-        if (WriteLocalSettingsBytes(objects, bytes, error) && ReplaceFileContents(file, bytes, error))
+        if (WriteLocalSettingsBytes(objects, bytes, error) && SaveBytes(file, bytes, error))
             result = 0;
         else
             ShowWriteFailed(file, error);

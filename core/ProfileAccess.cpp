@@ -4,9 +4,14 @@
 #include <cstring>
 
 #include "core/CadSystem.h"
+#include "core/ConfigData.h"
+#include "core/DefFile.h"
+#include "core/FileUtil.h"
+#include "core/LocalSettings.h"
 #include "core/SettingsFile.h"
 #include "core/SettingsFolders.h"
 #include "core/StrUtil.h"
+#include "document/CadFileBackup.h"
 #include "engine/EngineSupport.h"
 
 namespace {
@@ -18,13 +23,83 @@ const char kSystemMemory[] = "%SYSTEM_MEMORY%";
 const char kUserConfigData[] = "%USER_LOCAL_APPDATA%ConfigData.xml";
 const DWORD kValueSize = 257;
 
-// Interim: the element access of the XML settings files goes through the
-// definition-file class, which has not landed yet; until then XML reads and
-// writes fail as a missing definition file would.
-bool ReadXmlSetting(const std::string&, const char*, const char*, const char*, std::string&) {
+// Opens a settings file as a definition file; a file that does not load is
+// reported as the definition files report it.
+bool OpenDefFile(CDefFile& file, const std::string& path) {
+    if (file.Load(path.c_str())) return true;
+    SettingsMessageBox(nullptr, file.m_errorText.c_str(), "エラー", MB_OK | MB_ICONWARNING);
     return false;
 }
-bool WriteXmlSetting(const std::string&, const char*, const char*, const char*) { return false; }
+
+bool ReadXmlSetting(const std::string& path, const char* section, const char* key, const char* def,
+                    std::string& out) {
+    CDefFile file;
+    if (!OpenDefFile(file, path)) return false;
+    return file.GetString(section, key, def, out) >= 0;
+}
+
+// The document as the DOM saves it writes an empty element as "<name/>",
+// which the settings archive does not read; it gets its end tag back.
+std::string ExpandEmptyElements(const std::string& xml) {
+    std::string out;
+    out.reserve(xml.size() + 1024);
+    size_t pos = 0;
+    for (size_t close = xml.find("/>"); close != std::string::npos; close = xml.find("/>", pos)) {
+        const size_t open = xml.rfind('<', close);
+        if (open == std::string::npos || open < pos || xml[open + 1] == '?' || xml[open + 1] == '!') {
+            out.append(xml, pos, close + 2 - pos);
+            pos = close + 2;
+            continue;
+        }
+        size_t nameEnd = open + 1;
+        while (nameEnd < close && xml[nameEnd] != ' ' && xml[nameEnd] != '\t' && xml[nameEnd] != '\r' &&
+               xml[nameEnd] != '\n')
+            ++nameEnd;
+        out.append(xml, pos, close - pos);
+        out += "></" + xml.substr(open + 1, nameEnd - open - 1) + ">";
+        pos = close + 2;
+    }
+    out.append(xml, pos, std::string::npos);
+    return out;
+}
+
+// Reads the document the DOM wrote into scratch objects and writes them again
+// in the archive's own form; false when it no longer loads as that file.
+bool RewriteAsSettings(int kind, const std::string& domBytes, std::string& bytes) {
+    std::string error;
+    const std::string xml = ExpandEmptyElements(domBytes);
+    if (kind == kProfileConfigData) {
+        ConfigData scratch;
+        return ReadConfigDataBytes(xml, scratch, error) && WriteConfigDataBytes(scratch, bytes, error);
+    }
+    LocalSettingsSetup setup;
+    LocalSettingsWindow window;
+    CCadFileBackup backup;
+    LocalSettingsStackCmd stackCmd;
+    const LocalSettingsRefs objects{setup, window, backup, stackCmd};
+    return ReadLocalSettingsBytes(xml, objects, error) && WriteLocalSettingsBytes(objects, bytes, error);
+}
+
+// Writes the element's text. An existing element without text (an empty
+// setting) gets the value as its text. The result must still load as the
+// settings file; it is then saved in the archive's form, so a value that does
+// not fit its element leaves the file as it was.
+bool WriteXmlSetting(int kind, const std::string& path, const char* section, const char* key,
+                     const char* value) {
+    CDefFile file;
+    if (!OpenDefFile(file, path)) return false;
+    if (file.SetString(section, key, value, 0) != 0) {
+        const std::string elementPath = std::string(section ? section : "") + "/" + (key ? key : "");
+        std::vector<std::string> children;
+        if (file.GetChildNames(elementPath.c_str(), children) == 0) return false;
+        if (file.SetStringAt(section, key, value, 0) != 0) return false;
+    }
+    const std::string temp = path + ".new";
+    std::string domBytes, bytes, error;
+    const bool saved = file.SaveAs(temp.c_str()) == 1 && ReadWholeFile(temp, domBytes, error);
+    DeleteFileA(temp.c_str());
+    return saved && RewriteAsSettings(kind, domBytes, bytes) && WriteFileReplacing(path, bytes);
+}
 
 bool RemoveAll(std::string& text, const char* marker) {
     bool found = false;
@@ -150,7 +225,7 @@ BOOL WritePrivateProfileStringEx(const char* section, const char* key, const cha
     const int saved = kind == kProfileConfigData ? system.WriteConfigDataFile(nullptr)
                                                  : system.WriteLocalSettings(nullptr);
     if (saved != 0) return FALSE;
-    if (!WriteXmlSetting(path, section, key, value)) return FALSE;
+    if (!WriteXmlSetting(kind, path, section, key, value)) return FALSE;
     // Both files are read back, so the objects (which are saved again later)
     // hold what was written.
     if (system.LoadConfigData(1, nullptr) != 0) return FALSE;

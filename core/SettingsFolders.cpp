@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "core/CadSystem.h"
+#include "core/FileUtil.h"
+#include "core/PathUtil.h"
 #include "core/SettingsFile.h"
 #include "core/StrUtil.h"
 #include "engine/EngineSupport.h"
@@ -43,48 +45,6 @@ void ReplaceAll(std::string& text, const std::string& what, const std::string& w
         text.replace(p, what.size(), with);
 }
 
-// Creates the folder and its missing parents.
-void CreateFolderTree(const std::string& path) {
-    std::string folder = TrimTrailingBackslashes(path);
-    if (folder.empty()) return;
-    DWORD attr = GetFileAttributesA(folder.c_str());
-    if (attr != INVALID_FILE_ATTRIBUTES) return;
-    size_t cut = folder.find_last_of('\\');
-    if (cut != std::string::npos && cut > 2) CreateFolderTree(folder.substr(0, cut));
-    CreateDirectoryA(folder.c_str(), nullptr);
-}
-
-std::string ParentFolder(const std::string& path) {
-    size_t cut = path.find_last_of('\\');
-    return cut == std::string::npos ? std::string() : path.substr(0, cut);
-}
-
-bool LastWriteTime(const std::string& path, ULONGLONG& time) {
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return false;
-    time = (static_cast<ULONGLONG>(data.ftLastWriteTime.dwHighDateTime) << 32) |
-           data.ftLastWriteTime.dwLowDateTime;
-    return true;
-}
-
-// Copies source over target when the target is missing, or older by at
-// least 1e-8 day (an older target is first kept under backupExt).
-int CopyIfNewer(const std::string& source, const std::string& target, const char* backupExt) {
-    ULONGLONG src = 0, dst = 0;
-    if (!LastWriteTime(source, src)) return 0;
-    if (!LastWriteTime(target, dst)) return CopyFileA(source.c_str(), target.c_str(), TRUE);
-    const double kTicksPerDay = 864000000000.0;
-    if (src <= dst || (src - dst) / kTicksPerDay < 1e-8) return 0;
-    if (backupExt) {
-        std::string backup = target;
-        size_t dot = backup.find_last_of('.');
-        size_t slash = backup.find_last_of('\\');
-        if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) backup.erase(dot);
-        CopyFileA(target.c_str(), (backup + backupExt).c_str(), FALSE);
-    }
-    return CopyFileA(source.c_str(), target.c_str(), FALSE);
-}
-
 void ReportMissingInstalledCopy(HWND owner, const std::string& installed) {
     std::string text = "設定ファイル " + installed + " がありません。正しくインストールされているか確認してください。";
     SettingsMessageBox(owner, text.c_str(), "エラー", MB_OK | MB_ICONERROR);
@@ -102,7 +62,7 @@ std::string GetShellFolder(int csidl, bool create) {
         base[0] == '\0')
         return std::string();
     std::string folder = Join(Join(base, GetMakerFolderName()), GetProductFolderName());
-    if (create) CreateFolderTree(folder);
+    if (create) CreateDirectoryTree(folder.c_str());
     return folder;
 }
 
@@ -110,21 +70,18 @@ std::string GetUserLocalAppDataDir(bool create) { return GetShellFolder(CSIDL_LO
 std::string GetUserDocumentsDir(bool create) { return GetShellFolder(CSIDL_PERSONAL, create); }
 
 std::string GetExePath() {
-    char path[MAX_PATH] = {};
-    DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH) return std::string();
-    return std::string(path, n);
+    std::string path;
+    GetModulePath(path);
+    return path;
 }
 
-std::string GetExeDir() { return ParentFolder(GetExePath()); }
-
-std::string GetAppIniPath() {
-    std::string path = GetExePath();
-    size_t dot = path.find_last_of('.');
-    size_t slash = path.find_last_of('\\');
-    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) path.erase(dot);
-    return path + ".ini";
+std::string GetExeDir() {
+    std::string dir;
+    GetModuleDir(dir);
+    return dir;
 }
+
+std::string GetAppIniPath() { return RemoveFileExtension(GetExePath()) + ".ini"; }
 
 std::string ExpandPathMacros(const std::string& text, bool create) {
     std::string result = text;
@@ -142,7 +99,7 @@ std::string ExpandPathMacros(const std::string& text, bool create) {
     } else if (!IsAbsolutePath(text)) {
         result = Join(GetUserDocumentsDir(false), text);
     }
-    if (create) CreateFolderTree(result);
+    if (create) CreateDirectoryTree(result.c_str());
     return result;
 }
 
@@ -173,7 +130,7 @@ std::string PrepareSettingsFile(const char* name, bool create, bool refresh) {
     if (refresh || !FileExists(user)) {
         const std::string installed = Join(GetExeDir(), name);
         if (FileExists(installed))
-            CopyIfNewer(installed, user, ".bak");
+            CopyFileIfNewer(installed.c_str(), user.c_str(), -1, ".bak");
         else
             ReportMissingInstalledCopy(nullptr, installed);
     }
@@ -197,10 +154,10 @@ int PrepareUserDataFile(std::string& out, const char* name, int dataKind) {
     }
     out = Join(userFolder, name ? name : "");
     const std::string installed = Join(installedFolder, name ? name : "");
-    CreateFolderTree(ParentFolder(out));
+    CreateDirectoryTree(GetParentDir(out.c_str()).c_str());
     if (!FileExists(out)) {
         if (FileExists(installed))
-            CopyIfNewer(installed, out, ".bak");
+            CopyFileIfNewer(installed.c_str(), out.c_str(), -1, ".bak");
         else
             ReportMissingInstalledCopy(GetMainWnd(), installed);
     }

@@ -476,7 +476,7 @@ ElementRecord* MZioReadFirstMember(ElementRecord* previous, ElementRecord* buffe
     Database* d = Resolve(db, previous);
     if (!previous || !LiveElement(d, previous)) return nullptr;
     ElementRecord* m = nullptr;
-    if (IsGroupType(previous->type) || previous->type == ELT_FIGURE_HEADER) m = previous->member;
+    if (IsGroupType(previous->type) || previous->type == ELT_FIGURE_HEADER) m = previous->memberCount ? previous->member : nullptr;
     else if ((previous->engineFlags & kStateMask) == STATE_MEMBER) m = previous->member;
     if (m && buffer) {
         if (!Writable(buffer, kElementDataSize)) return nullptr;
@@ -517,7 +517,7 @@ ElementRecord* MZioAppendMemberElementExt(const ElementRecord* record, ElementRe
     if (!m) return nullptr;
     m->member = nullptr;
     m->memberCount = 0;
-    d->AddMember(group, m, previous);
+    d->AddMember(group, m, previous ? LastDescendant(previous) : nullptr);
     if (d->Recording() && (group->engineFlags & kStateMask) != STATE_HEADER) {
         UndoRecord* r = d->Record(UNDO_MEMBER_ADD, m, db);
         if (r) {

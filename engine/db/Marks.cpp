@@ -92,14 +92,12 @@ void* MarkImpl::Back(void* item) const
 
 namespace {
 
-// Appends the element and, for groups, its members (depth first).
-void Expand(ElementRecord* e, std::vector<void*>& out, int depth)
+// Appends the element and, for groups, all their members in chain order.
+void Expand(ElementRecord* e, std::vector<void*>& out)
 {
     out.push_back(e);
-    if (depth > 64 || !IsGroupType(e->type)) return;
-    int guard = 0;
-    for (ElementRecord* m = e->member; m && guard < 1000000; m = m->member, ++guard)
-        Expand(m, out, depth + 1);
+    if (IsGroupType(e->type))
+        for (ElementRecord* m : AllMembers(e)) out.push_back(m);
 }
 
 }  // namespace
@@ -109,7 +107,7 @@ void* MarkImpl::ExtNext(void* item) const
     if (m_link) return Next(item);
     std::vector<void*> seq;
     for (void* p : m_items)
-        if (p) Expand(static_cast<ElementRecord*>(p), seq, 0);
+        if (p) Expand(static_cast<ElementRecord*>(p), seq);
     if (!item) return seq.empty() ? nullptr : seq.front();
     for (size_t i = 0; i < seq.size(); ++i)
         if (seq[i] == item) return i + 1 < seq.size() ? seq[i + 1] : nullptr;

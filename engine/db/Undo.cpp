@@ -3,6 +3,7 @@
 #include "engine/db/Database.h"
 #include "engine/db/EngineState.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace kelvora_engine {
@@ -259,22 +260,13 @@ int MZioUndoAddMemberElement(ElementRecord* element, INT_PTR memberReAddArg, Dra
     auto* group = reinterpret_cast<ElementRecord*>(memberArg);
     if (!Owned(d, element) || !Owned(d, group) || !IsLive(group)) return 0;
     if ((element->engineFlags & kStateMask) != STATE_DETACHED) return 0;
+    // Back behind the node that preceded it: the group itself or one of its members.
     auto* after = reinterpret_cast<ElementRecord*>(memberReAddArg);
-    if (after && (!Owned(d, after) || after->groupHeader != group ||
-                  (after->engineFlags & kStateMask) != STATE_MEMBER))
-        after = nullptr;
-    if (after) {
-        d->AddMember(group, element, after);
-    } else {
-        // At the head of the chain.
-        element->member = group->member;
-        if (group->member) group->member->memberLink = element;
-        element->memberLink = nullptr;
-        group->member = element;
-        element->groupHeader = group;
-        element->engineFlags = (element->engineFlags & ~kStateMask) | STATE_MEMBER;
-        ++group->memberCount;
+    if (after != group) {
+        const std::vector<ElementRecord*> members = AllMembers(group);
+        if (std::find(members.begin(), members.end(), after) == members.end()) after = nullptr;
     }
+    d->AddMember(group, element, after);
     return 1;
 }
 

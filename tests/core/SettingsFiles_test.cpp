@@ -169,9 +169,11 @@ TEST_F(SettingsFiles, FailedSaveIsReportedAndKeepsTheOriginal) {
     testutil::TempDir dir;
     const std::string path = dir.File("ConfigData.xml");
     ASSERT_TRUE(testutil::WriteFileBytes(path, "original"));
-    // The temporary file beside it cannot be created.
-    ASSERT_TRUE(CreateDirectoryA((path + ".tmp").c_str(), nullptr));
+    // Another program holds the file open without sharing: it cannot be replaced.
+    HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
     EXPECT_EQ(-1, GetCadSystem().WriteConfigDataFile(path.c_str()));
+    CloseHandle(held);
     EXPECT_EQ("original", testutil::ReadFileBytes(path));
     ASSERT_EQ(1u, Messages().size());
     EXPECT_NE(std::string::npos, Messages()[0].find("の書き出しに失敗しました。"));
