@@ -3,6 +3,7 @@
 #include "engine/db/Database.h"
 #include "engine/db/EngineState.h"
 #include "engine/db/MarkImpl.h"
+#include "engine/db/Placement.h"
 #include "engine/db/SpatialIndex.h"
 
 #include <algorithm>
@@ -134,6 +135,25 @@ SavedState* SaveState(Database& d, const ElementRecord* e)
     return s;
 }
 
+// A caller record in the database's raw coordinates: while the transform flag
+// is on, records come in displayed coordinates.
+const ElementRecord* ToRaw(Database& d, const ElementRecord* rec, ElementRecord& work)
+{
+    if (!State().transformFlag) return rec;
+    const int page = rec->pageKind == 1 ? 0 : rec->page;
+    const Affine t = DisplayOf(d, page);
+    if (t.identity) return rec;
+    std::memcpy(&work, rec, kElementDataSize);
+    TransformRecord(work, t.Inverse());
+    return &work;
+}
+
+void ToDisplayed(Database& d, ElementRecord* out)
+{
+    if (!State().transformFlag) return;
+    TransformRecord(*out, DisplayOf(d, out->page));
+}
+
 ElementRecord* NewElement(Database& d, const ElementRecord* rec)
 {
     ElementRecord* e = d.Allocate();
@@ -244,6 +264,7 @@ ElementRecord* MZioReadElement(ElementRecord* previous, int mode, ElementRecord*
     if (e && buffer) {
         if (!Writable(buffer, kElementDataSize)) return nullptr;
         d->CopyDataOut(e, buffer);
+        ToDisplayed(*d, buffer);
     }
     return e;
 }
@@ -251,7 +272,10 @@ ElementRecord* MZioReadElement(ElementRecord* previous, int mode, ElementRecord*
 ElementRecord* MZioAppendElement(const ElementRecord* record, DrawingDb* db)
 {
     Database* d = FromBlock(db);
-    if (!d || !Readable(record, kElementDataSize) || !ValidRecord(record)) return nullptr;
+    if (!d || !Readable(record, kElementDataSize)) return nullptr;
+    ElementRecord work;
+    record = ToRaw(*d, record, work);
+    if (!ValidRecord(record)) return nullptr;
     ElementRecord* e = NewElement(*d, record);
     if (!e) return nullptr;
     e->member = nullptr;
@@ -271,8 +295,10 @@ namespace {
 ElementRecord* Change(ElementRecord* element, const ElementRecord* record, DrawingDb* db, bool record_undo)
 {
     Database* d = FromBlock(db);
-    if (!LiveElement(d, element) || !Readable(record, kElementDataSize) || !ValidRecord(record))
-        return nullptr;
+    if (!LiveElement(d, element) || !Readable(record, kElementDataSize)) return nullptr;
+    ElementRecord work;
+    record = ToRaw(*d, record, work);
+    if (!ValidRecord(record)) return nullptr;
     if (record_undo && d->Recording() && (element->engineFlags & kStateMask) != STATE_HEADER) {
         UndoRecord* r = d->Record(UNDO_CHANGE, element, db);
         if (r) {
@@ -484,6 +510,7 @@ ElementRecord* MZioReadFirstMember(ElementRecord* previous, ElementRecord* buffe
     if (m && buffer) {
         if (!Writable(buffer, kElementDataSize)) return nullptr;
         d->CopyDataOut(m, buffer);
+        ToDisplayed(*d, buffer);
     }
     return m;
 }
@@ -496,6 +523,7 @@ ElementRecord* MZioReadNextMember(ElementRecord* member, ElementRecord* buffer, 
     if (m && buffer) {
         if (!Writable(buffer, kElementDataSize)) return nullptr;
         d->CopyDataOut(m, buffer);
+        ToDisplayed(*d, buffer);
     }
     return m;
 }
@@ -512,7 +540,10 @@ ElementRecord* MZioAppendMemberElementExt(const ElementRecord* record, ElementRe
 {
     Database* d = FromBlock(db);
     if (!LiveElement(d, group) || !(IsGroupType(group->type) || group->type == ELT_FIGURE_HEADER)) return nullptr;
-    if (!Readable(record, kElementDataSize) || !ValidRecord(record)) return nullptr;
+    if (!Readable(record, kElementDataSize)) return nullptr;
+    ElementRecord work;
+    record = ToRaw(*d, record, work);
+    if (!ValidRecord(record)) return nullptr;
     if (previous && (!LiveElement(d, previous) || previous->groupHeader != group ||
                      (previous->engineFlags & kStateMask) != STATE_MEMBER))
         previous = nullptr;
@@ -557,8 +588,8 @@ ElementRecord* MZioAppendFgroup(ElementRecord* header, const ElementRecord* refe
     Database* d = FromBlock(db);
     if (!LiveElement(d, header) || header->type != ELT_FIGURE_HEADER) return nullptr;
     if (!Readable(reference, kElementDataSize)) return nullptr;
-    ElementRecord rec;
-    std::memcpy(&rec, reference, kElementDataSize);
+    ElementRecord rec, work;
+    std::memcpy(&rec, ToRaw(*d, reference, work), kElementDataSize);
     rec.type = ELT_FIGURE_REF;
     if (!ValidRecord(&rec)) return nullptr;
     ElementRecord* e = d->Allocate();

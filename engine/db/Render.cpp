@@ -3,6 +3,7 @@
 #include "engine/db/EngineState.h"
 #include "engine/db/Geometry.h"
 #include "engine/db/MarkImpl.h"
+#include "engine/db/Placement.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,21 +22,11 @@ bool ParamsOk(const DrawParams* p)
            std::isfinite(p->scale) && p->scale > 0 && std::isfinite(p->originX) && std::isfinite(p->originY);
 }
 
-// Page placement in the model.
-struct Placement {
-    bool identity = true;
-    double sx = 1, sy = 1, c = 1, s = 0, ox = 0, oy = 0;
-    Vec2 Apply(Vec2 p) const
-    {
-        if (identity) return p;
-        const double x = p.x * sx, y = p.y * sy;
-        return {ox + x * c - y * s, oy + x * s + y * c};
-    }
-};
+using Placement = Affine;
 
 class Renderer {
 public:
-    Renderer(Database& d, DrawingDb* db, const DrawParams& p, HDC dc) : m_d(d), m_db(db), m_p(p), m_dc(dc)
+    Renderer(Database& d, const DrawParams& p, HDC dc) : m_d(d), m_p(p), m_dc(dc)
     {
         PageInfo* info = d.Info(0);
         m_info = info;
@@ -119,36 +110,7 @@ public:
     }
 
 private:
-    Placement PlacementOf(int page) const
-    {
-        Placement pl;
-        if (page == 0) {
-            const Page0Transform& t = m_db->page0;
-            if (t.on && t.scale != 0 && std::isfinite(t.scale)) {
-                pl.identity = false;
-                pl.sx = pl.sy = t.scale;
-                pl.c = std::cos(t.tilt);
-                pl.s = std::sin(t.tilt);
-                pl.ox = t.origin[0];
-                pl.oy = t.origin[1];
-            }
-            return pl;
-        }
-        PageRecord* r = m_d.Page(page);
-        if (!r) return pl;
-        const PagePlacement& a = r->absolutePlacement;
-        const double sx = a.scaleX != 0 && std::isfinite(a.scaleX) ? a.scaleX : 1.0;
-        const double sy = a.separateYScale && a.scaleY != 0 && std::isfinite(a.scaleY) ? a.scaleY : sx;
-        if (sx == 1 && sy == 1 && a.tilt == 0 && a.origin[0] == 0 && a.origin[1] == 0) return pl;
-        pl.identity = false;
-        pl.sx = sx;
-        pl.sy = sy;
-        pl.c = std::cos(a.tilt);
-        pl.s = std::sin(a.tilt);
-        pl.ox = std::isfinite(a.origin[0]) ? a.origin[0] : 0;
-        pl.oy = std::isfinite(a.origin[1]) ? a.origin[1] : 0;
-        return pl;
-    }
+    Placement PlacementOf(int page) const { return DisplayOf(m_d, page); }
 
     POINT Px(Vec2 v) const
     {
@@ -262,7 +224,7 @@ private:
             break;
         }
         case Prim::ARC: {
-            const double rpx = p.r * m_p.scale * std::max(std::fabs(pl.sx), std::fabs(pl.sy));
+            const double rpx = p.r * m_p.scale * pl.Scale();
             const double sweep = p.a1 - p.a0;
             int n = int(std::clamp(rpx / 2, 8.0, 720.0) * sweep / (2 * kPi)) + 2;
             n = std::clamp(n, 2, 1440);
@@ -283,12 +245,12 @@ private:
     void Text(const ElementRecord* e, const Placement& pl)
     {
         if (e->type != ELT_TEXT || !e->text.string || !*e->text.string) return;
-        const double h = (e->text.height > 0 ? e->text.height : 2.5) * m_p.scale * std::fabs(pl.sx);
+        const double h = (e->text.height > 0 ? e->text.height : 2.5) * m_p.scale * pl.Scale();
         if (!(h >= 1) || h > 4000) return;
         const double aspect = e->text.aspect > 0 ? e->text.aspect : 1.0;
         const int height = int(h + 0.5);
         const int width = std::max(1, int(h * aspect * 0.5 + 0.5));
-        const int escapement = int(std::lround((e->text.angle + std::atan2(pl.s, pl.c)) * 1800 / kPi)) % 3600;
+        const int escapement = int(std::lround((e->text.angle + pl.Rotation()) * 1800 / kPi)) % 3600;
         char face[LF_FACESIZE];
         const char* name = e->text.fontName[0] ? e->text.fontName : m_p.fontName;
         size_t n = strnlen(name, LF_FACESIZE - 1);
@@ -337,7 +299,6 @@ private:
     }
 
     Database& m_d;
-    DrawingDb* m_db;
     const DrawParams& m_p;
     HDC m_dc;
     PageInfo* m_info;
@@ -373,7 +334,7 @@ int Draw(DrawingDb* db, DrawParams* params, RenderSurface* surface)
         surface->client = params->rect;
     }
     {
-        Renderer r(*d, db, *params, dc);
+        Renderer r(*d, *params, dc);
         switch (params->drawType) {
         case DRAW_ALL:
             r.Frames();

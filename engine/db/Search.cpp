@@ -3,6 +3,7 @@
 #include "engine/db/EngineState.h"
 #include "engine/db/Geometry.h"
 #include "engine/db/MarkImpl.h"
+#include "engine/db/Placement.h"
 #include "engine/db/SpatialIndex.h"
 
 #include <algorithm>
@@ -39,10 +40,18 @@ bool Searchable(Database& d, const ElementRecord* e, const SearchFilter& f)
     return PassesFilter(f, e);
 }
 
-bool MeetsBox(const ElementRecord* e, const double box[4])
+// Primitives of an element where they are shown.
+void DisplayedPrims(Database& d, const ElementRecord* e, std::vector<Prim>& prims)
+{
+    const size_t from = prims.size();
+    Primitives(e, prims);
+    TransformPrims(prims, from, DisplayOf(d, e->page));
+}
+
+bool MeetsBox(Database& d, const ElementRecord* e, const double box[4])
 {
     std::vector<Prim> prims;
-    Primitives(e, prims);
+    DisplayedPrims(d, e, prims);
     for (const Prim& p : prims)
         if (PrimMeetsBox(p, box)) return true;
     return false;
@@ -63,7 +72,7 @@ bool SerialLess(const ElementRecord* a, const ElementRecord* b) { return a->seri
 std::vector<ElementRecord*> FindInBox(Database& d, const double* box, const SearchFilter& f, int limit)
 {
     std::vector<ElementRecord*> tops;
-    if (box) {
+    if (box && !AnyDisplayTransform(d)) {
         IndexOf(d).Query(box, [&](ElementRecord* e) { tops.push_back(e); });
         std::sort(tops.begin(), tops.end(), SerialLess);
     } else {
@@ -76,11 +85,11 @@ std::vector<ElementRecord*> FindInBox(Database& d, const double* box, const Sear
         if (State().groupFind && IsGroupType(e->type)) {
             for (ElementRecord* m : AllMembers(e)) {
                 if (IsGroupType(m->type) || !PassesFilter(f, m)) continue;
-                if (!box || MeetsBox(m, box)) hits.push_back(m);
+                if (!box || MeetsBox(d, m, box)) hits.push_back(m);
             }
             continue;
         }
-        if (!box || MeetsBox(e, box)) hits.push_back(e);
+        if (!box || MeetsBox(d, e, box)) hits.push_back(e);
     }
     return hits;
 }
@@ -126,7 +135,7 @@ ElementMark* MZioGetElementMarkByPointWithMark(double x, double y, double /*z*/,
         for (void* p : m->Items()) {
             auto* e = static_cast<ElementRecord*>(p);
             if (OwnerOf(e) != d || !IsLive(e)) continue;
-            if (PassesFilter(f, e) && MeetsBox(e, box)) hits.push_back(e);
+            if (PassesFilter(f, e) && MeetsBox(*d, e, box)) hits.push_back(e);
         }
     } else {
         hits = FindInBox(*d, box, f, 0);
@@ -164,13 +173,18 @@ std::vector<Prim> Candidates(Database* d, ElementMark* mark, Vec2 q, double t, b
         if (!m->IsLinkMark()) {
             for (void* p : m->Items()) {
                 auto* e = static_cast<ElementRecord*>(p);
-                if (OwnerOf(e) && IsLive(e)) Primitives(e, prims);
+                if (Database* owner = OwnerOf(e); owner && IsLive(e)) DisplayedPrims(*owner, e, prims);
             }
         }
         return prims;
     }
     if (requireMark || !d) return prims;
     const double box[4] = {q.x - t, q.y - t, q.x + t, q.y + t};
+    if (AnyDisplayTransform(*d)) {
+        for (ElementRecord* e = d->first; e; e = e->next)
+            if (d->Detectable(e)) DisplayedPrims(*d, e, prims);
+        return prims;
+    }
     IndexOf(*d).Query(box, [&](ElementRecord* e) {
         if (d->Detectable(e)) Primitives(e, prims);
     });
@@ -268,9 +282,11 @@ int MZioSerchPoint2_2(double x, double y, double /*z*/, double* out, double t, c
     if (MarkImpl* m = MarkFrom(mark)) {
         for (void* item : m->Items()) {
             auto* e = static_cast<ElementRecord*>(item);
-            if (!OwnerOf(e) || !IsLive(e)) continue;
-            if (e->type == ELT_ELLIPSE) best.Offer({e->ellipse.cx, e->ellipse.cy});
-            if (e->type == ELT_ELLIPTIC_ARC) best.Offer({e->earc.cx, e->earc.cy});
+            Database* owner = OwnerOf(e);
+            if (!owner || !IsLive(e)) continue;
+            const Affine t = DisplayOf(*owner, e->page);
+            if (e->type == ELT_ELLIPSE) best.Offer(t.Apply({e->ellipse.cx, e->ellipse.cy}));
+            if (e->type == ELT_ELLIPTIC_ARC) best.Offer(t.Apply({e->earc.cx, e->earc.cy}));
         }
     }
     return Output(best, out) ? 1 : 0;
