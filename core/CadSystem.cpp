@@ -145,6 +145,7 @@ bool CCadSystem::HandOverCommandLine(HWND running, const char* cmdLine) {
 int CCadSystem::Initialize(HINSTANCE hInstance, HINSTANCE, const char* cmdLine, int) {
     CopyText(g_mainWndClassName, sizeof g_mainWndClassName, "Trevik001");
     m_hInstance = hInstance;
+    StubReturnOne();
     m_bInitialized = false;
     m_bStartupComplete = false;
 
@@ -200,9 +201,7 @@ int CCadSystem::Initialize(HINSTANCE hInstance, HINSTANCE, const char* cmdLine, 
     HWND wheel = FindWindowA("MouseZ", "Magellan MSWHEEL");
     if (wheel && wheelMsg) SendMessageA(wheel, wheelMsg, 0, 0);
 
-#ifdef KV_HAVE_VIEW_LIST
-    for (HWND& slot : g_viewList) slot = nullptr;
-#endif
+    ClearViewList();
 
     if (!InitSystemConfig()) return kStartConfigFailed;
 
@@ -358,6 +357,7 @@ int CCadSystem::Terminate(HINSTANCE hInstance) {
     MZioAllFreeEBuffer();
     DeletePBoxFont();
     DeletePreviewDbs();
+    StubReturnOne();
     UnregisterPushButtonClasses(hInstance);
     UnregisterPBoxClasses(hInstance);
     UnregisterLayerPickerClasses(hInstance);

@@ -236,7 +236,7 @@ LRESULT CMainFrame::OnCommand(UINT, WPARAM wParam, LPARAM lParam, BOOL& handled)
             return 0;
         }
     }
-    GetCadSystem().m_fileBackup;  // activity stamp: the backup check comes with the backup itself
+    GetCadSystem().m_fileBackup.StampActivity();
 
     if (id == 1229 || (id >= 4000 && id <= 39999)) {
         if (!m_sysCmd.m_bEnabled) {
@@ -522,12 +522,13 @@ LRESULT CMainFrame::OnTimer(UINT, WPARAM wParam, LPARAM, BOOL&) {
         RepaintAuxWindows(TRUE);
     }
     BlinkKeyCursor();
-    if (FrameSessionEnding() == 1) return 0;
+    if (g_sessionEnding == 1) return 0;
     if (g_viewsDirty) {
         RepaintAuxWindows(FALSE);
         g_viewsDirty = 0;
     }
     StepElementFlash(GetTickCount64());
+    GetCadSystem().m_fileBackup.CheckTimer();
     return 0;
 }
 
