@@ -486,6 +486,7 @@ BOOL CMainFrame::OnIdle() {
     m_updateUI.UISetCheck(kIdPaneTool, m_toolPane.IsPaneVisible());
     m_updateUI.UISetCheck(kIdPaneApp, m_appPane.IsPaneVisible());
     m_updateUI.UISetCheck(kIdPaneCmd2, m_cmdPane2.IsPaneVisible());
+    m_cmdBar.SyncMdiChild();
     m_updateUI.UIUpdateMenu(m_cmdBar.GetMenu());
     m_updateUI.UIUpdateStatusBar();
     return FALSE;
