@@ -309,6 +309,7 @@ void Database::LinkLast(ElementRecord* e) { LinkAfter(e, last); }
 
 void Database::LinkAfter(ElementRecord* e, ElementRecord* after)
 {
+    ++structureVersion;
     if (after) {
         e->prev = after;
         e->next = after->next;
@@ -327,6 +328,7 @@ void Database::LinkAfter(ElementRecord* e, ElementRecord* after)
 
 void Database::Unlink(ElementRecord* e)
 {
+    ++structureVersion;
     IndexRemove(e);
     if (e->prev) e->prev->next = e->next; else first = e->next;
     if (e->next) e->next->prev = e->prev; else last = e->prev;
@@ -380,6 +382,7 @@ std::vector<ElementRecord*> DirectMembers(const ElementRecord* group)
 
 void Database::AddMember(ElementRecord* group, ElementRecord* m, ElementRecord* after)
 {
+    ++structureVersion;
     if (!after) after = LastDescendant(group);
     ElementRecord* tail = LastDescendant(m);   // m and its own members move together
     ElementRecord* next = after->member;
@@ -402,6 +405,7 @@ void Database::AddMember(ElementRecord* group, ElementRecord* m, ElementRecord* 
 
 void Database::RemoveMember(ElementRecord* m)
 {
+    ++structureVersion;
     ElementRecord* group = m->groupHeader;
     if (!group) return;
     ElementRecord* tail = LastDescendant(m);

@@ -104,6 +104,7 @@ public:
     ElementRecord* firstHeader = nullptr;
     ElementRecord* lastHeader = nullptr;
     uint32_t nextSerial = 1;
+    uint64_t structureVersion = 0;           // grows with every change of chains and groups
 
     // ---- undo ----
     int undoDepth = 0;                      // 0 no recording, < 0 unlimited

@@ -44,20 +44,33 @@ constexpr uint32_t TAG_ELEMENTS = Tag('E', 'L', 'E', 'M');
 
 long long g_abortPoint = -1;
 
+// CRC-32 (the common polynomial), eight bytes at a time.
 uint32_t Crc32(const uint8_t* p, size_t n)
 {
-    static uint32_t table[256];
+    static uint32_t table[8][256];
     static bool ready = false;
     if (!ready) {
         for (uint32_t i = 0; i < 256; ++i) {
             uint32_t c = i;
             for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            table[i] = c;
+            table[0][i] = c;
         }
+        for (uint32_t i = 0; i < 256; ++i)
+            for (int t = 1; t < 8; ++t) table[t][i] = (table[t - 1][i] >> 8) ^ table[0][table[t - 1][i] & 0xFF];
         ready = true;
     }
     uint32_t c = 0xFFFFFFFFu;
-    for (size_t i = 0; i < n; ++i) c = table[(c ^ p[i]) & 0xFF] ^ (c >> 8);
+    while (n >= 8) {
+        uint32_t lo, hi;
+        std::memcpy(&lo, p, 4);
+        std::memcpy(&hi, p + 4, 4);
+        lo ^= c;
+        c = table[7][lo & 0xFF] ^ table[6][(lo >> 8) & 0xFF] ^ table[5][(lo >> 16) & 0xFF] ^ table[4][lo >> 24] ^
+            table[3][hi & 0xFF] ^ table[2][(hi >> 8) & 0xFF] ^ table[1][(hi >> 16) & 0xFF] ^ table[0][hi >> 24];
+        p += 8;
+        n -= 8;
+    }
+    while (n--) c = table[0][(c ^ *p++) & 0xFF] ^ (c >> 8);
     return c ^ 0xFFFFFFFFu;
 }
 
@@ -205,36 +218,59 @@ std::string PreviewBits(HBITMAP bmp, int& width, int& height)
     return bits;
 }
 
-void PutSection(Writer& out, uint32_t tag, const std::string& payload)
-{
-    out.U32(tag);
-    out.U32(0);
-    out.U64(payload.size());
-    out.U32(Crc32(reinterpret_cast<const uint8_t*>(payload.data()), payload.size()));
-    out.Raw(payload.data(), payload.size());
-}
+// A section whose payload is written straight into the file image; End()
+// fills in its length and checksum.
+class SectionScope {
+public:
+    SectionScope(Writer& w, uint32_t tag) : m_w(w)
+    {
+        m_w.U32(tag);
+        m_w.U32(0);
+        m_w.U64(0);
+        m_w.U32(0);
+        m_start = m_w.buf.size();
+    }
+    ~SectionScope()
+    {
+        const uint64_t size = m_w.buf.size() - m_start;
+        const uint32_t crc = Crc32(reinterpret_cast<const uint8_t*>(m_w.buf.data()) + m_start, size_t(size));
+        std::memcpy(&m_w.buf[m_start - 12], &size, 8);
+        std::memcpy(&m_w.buf[m_start - 4], &crc, 4);
+    }
+
+private:
+    Writer& m_w;
+    size_t m_start;
+};
 
 std::string Serialize(Database& d, DrawingDb* db, uint32_t variant)
 {
-    std::vector<std::pair<uint32_t, std::string>> sections;
+    Writer w;
+    w.buf.reserve(size_t(d.count) * (kElementDataSize + 48) + 4 * 1024 * 1024);
+    w.Raw(kMagic, sizeof kMagic);
+    w.U32(kFormatVersion);
+    w.U32(kReaderVersion);
+    w.U32(variant);
+    w.U32(5);     // sections
+    w.U64(0);     // length, filled below
+    w.U32(0);     // header checksum, filled below
+    w.buf.resize(kHeaderSize, '\0');
     {
-        Writer w;
+        SectionScope section(w, TAG_INFO);
         w.Raw(&db->pageState, sizeof db->pageState);
         w.Raw(&db->page0, sizeof db->page0);
         PutInfo(w, d, 0, *d.Info(0));
-        sections.emplace_back(TAG_INFO, std::move(w.buf));
     }
     {
-        Writer w;
+        SectionScope section(w, TAG_PREVIEW);
         int width, height;
         std::string bits = PreviewBits(db->previewBitmap, width, height);
         w.I32(width);
         w.I32(height);
         w.Str(bits);
-        sections.emplace_back(TAG_PREVIEW, std::move(w.buf));
     }
     {
-        Writer w;
+        SectionScope section(w, TAG_PAGES);
         std::vector<int> pages;
         for (int p = 1; p <= kMaxPage; ++p)
             if (d.Page(p)) pages.push_back(p);
@@ -254,36 +290,23 @@ std::string Serialize(Database& d, DrawingDb* db, uint32_t variant)
             w.Raw(&r.placement, sizeof r.placement);
             w.Raw(&r.absolutePlacement, sizeof r.absolutePlacement);
         }
-        sections.emplace_back(TAG_PAGES, std::move(w.buf));
     }
     const std::vector<ElementRecord*> headers = HeaderList(d);
     {
-        Writer w;
+        SectionScope section(w, TAG_FIGURES);
         w.U32(uint32_t(headers.size()));
         for (ElementRecord* h : headers) PutElement(w, d, h, headers, 0);
-        sections.emplace_back(TAG_FIGURES, std::move(w.buf));
     }
     {
-        Writer w;
+        SectionScope section(w, TAG_ELEMENTS);
         w.U32(uint32_t(d.count));
         for (ElementRecord* e = d.first; e; e = e->next) PutElement(w, d, e, headers, 0);
-        sections.emplace_back(TAG_ELEMENTS, std::move(w.buf));
     }
-    Writer out;
-    out.Raw(kMagic, sizeof kMagic);
-    out.U32(kFormatVersion);
-    out.U32(kReaderVersion);
-    out.U32(variant);
-    out.U32(uint32_t(sections.size()));
-    out.U64(0);   // length, filled below
-    out.U32(0);   // header checksum, filled below
-    out.buf.resize(kHeaderSize, '\0');
-    for (auto& [tag, payload] : sections) PutSection(out, tag, payload);
-    uint64_t length = out.buf.size();
-    std::memcpy(&out.buf[24], &length, 8);
-    uint32_t crc = Crc32(reinterpret_cast<const uint8_t*>(out.buf.data()), 32);
-    std::memcpy(&out.buf[32], &crc, 4);
-    return std::move(out.buf);
+    uint64_t length = w.buf.size();
+    std::memcpy(&w.buf[24], &length, 8);
+    uint32_t crc = Crc32(reinterpret_cast<const uint8_t*>(w.buf.data()), 32);
+    std::memcpy(&w.buf[32], &crc, 4);
+    return std::move(w.buf);
 }
 
 bool DiskFull(DWORD error) { return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL; }

@@ -48,6 +48,7 @@ void Database::DropRecord(UndoRecord* r)
     if (r->older) r->older->newer = r->newer;
     if (undoNewest == r) undoNewest = r->older;
     undoRecords.erase(r);
+    ForgetInMarks(r);   // link marks hold records
     if (r->kind == UNDO_CHANGE) {
         auto* s = static_cast<SavedState*>(r->otherState);
         if (s) {
