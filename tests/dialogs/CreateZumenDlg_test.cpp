@@ -43,7 +43,7 @@ protected:
 
 HWND Item(HWND dlg, int id) { return GetDlgItem(dlg, id); }
 
-double Value(HWND dlg, int id) { return std::atof(ItemText(dlg, id).c_str()); }
+
 
 // A message box answered with OK; its text is kept for the test.
 DialogDriver::Step AnswerBox(std::string* text) {

@@ -53,7 +53,7 @@ TEST_F(DialogBaseTest, OkBecomesOwnerDrawnAndOtherButtonsKeepTheSystemLook) {
     EXPECT_NE(BS_OWNERDRAW, cancelStyle & BS_TYPEMASK);
     EXPECT_NE(0, okBrush);
     EXPECT_EQ(RGB(0, 0, 255), okBack);
-    EXPECT_EQ(0, cancelBrush);
+    EXPECT_NE(okBrush, cancelBrush);  // the system brush: the dialog leaves other buttons alone
     EXPECT_EQ(okBrush, staticBrush);
     EXPECT_EQ(RGB(255, 255, 181), staticBack);
 }

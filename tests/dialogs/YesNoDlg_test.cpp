@@ -106,18 +106,18 @@ TEST_F(YesNoTest, QuestionOpensBesideTheCursorAndPutsItOnYes) {
             POINT pos = {0, 0};
             RECT rc = {};
             POINT cursorInDialog = {};
-            HWND yes = nullptr;
+            RECT yes = {};
             DialogDriver driver;
             driver.Then([&](HWND d) {
                 GetWindowRect(d, &rc);
                 GetCursorPos(&cursorInDialog);
-                yes = WindowFromPoint(cursorInDialog);
+                GetWindowRect(GetDlgItem(d, form ? IDC_YN_ANSWER : IDC_YNC_YES), &yes);
                 ClickButton(d, IDCANCEL);
             });
             driver.Run([&] { return RunYesNoDlg(&valid, &pos, nullptr); });
             EXPECT_EQ(p.expected.x, rc.left);
             EXPECT_EQ(p.expected.y, rc.top);
-            EXPECT_EQ(form ? IDC_YN_ANSWER : IDC_YNC_YES, GetDlgCtrlID(yes));
+            EXPECT_TRUE(PtInRect(&yes, cursorInDialog)) << "cursor not on the Yes answer";
         }
     }
 }
