@@ -4,3 +4,5 @@
 
 CCadAppCmd::CCadAppCmd() = default;
 CCadAppCmd::~CCadAppCmd() = default;
+
+int CCadAppCmd::LoadDefFile() { return -1; }

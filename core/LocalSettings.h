@@ -108,3 +108,11 @@ public:
 
 // The 17 entries "TbarDisp" gets when it is empty after a load.
 extern const char* const kDefaultTbarDisp[17];
+
+// The keys of "LocalSettings.ini" ([Mouse] and [System]) read into the global
+// words and handed to the engine. Each returns 0.
+int ReadLocalSettingsIni(LocalSettingsSetup& setup, const char* iniPath);
+// Writes "iDrawColor" (when "iDrawColorMode" is 1) and the first "iEpsMode".
+int WriteLocalSettingsIniKeys(LocalSettingsSetup& setup, const char* iniPath);
+// With bit 0 of flags: writes "iHighlightColor" and hands it to the engine.
+int WriteHighlightColorIni(LocalSettingsSetup& setup, const char* iniPath, int flags);

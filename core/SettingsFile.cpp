@@ -99,27 +99,16 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& err
     return ok;
 }
 
-bool ReplaceFileContents(const std::string& path, const std::string& bytes, std::string& error) {
-    const std::string temp = path + ".tmp";
-    HANDLE h = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-        error = SystemErrorText(GetLastError());
-        return false;
-    }
-    DWORD written = 0;
-    BOOL ok = WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-              written == bytes.size() && FlushFileBuffers(h);
-    DWORD code = ok ? 0 : GetLastError();
-    CloseHandle(h);
-    if (ok && !MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        ok = FALSE;
-        code = GetLastError();
-    }
-    if (!ok) {
-        DeleteFileA(temp.c_str());
-        error = SystemErrorText(code);
-        return false;
-    }
-    return true;
+namespace {
+SettingsMessageHook& MessageHook() {
+    static SettingsMessageHook hook = nullptr;
+    return hook;
+}
+}  // namespace
+
+void SetSettingsMessageHook(SettingsMessageHook hook) { MessageHook() = hook; }
+
+int SettingsMessageBox(HWND owner, const char* text, const char* caption, UINT flags) {
+    if (SettingsMessageHook hook = MessageHook()) return hook(owner, text, caption, flags);
+    return MessageBoxA(owner, text, caption, flags);
 }

@@ -28,8 +28,15 @@ bool ReadLocalSettingsBytes(const std::string& bytes, const LocalSettingsRefs& o
 
 // Whole file through the Win32 API (the C++ streams take Unix paths only).
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error);
-// Writes a temporary file beside path, flushes it, then replaces path.
-bool ReplaceFileContents(const std::string& path, const std::string& bytes, std::string& error);
 // The system's message for an error code, without the trailing line break.
 std::string SystemErrorText(DWORD code);
 bool FileExists(const std::string& path);
+
+// The message boxes of the settings road go through here, so that tests can
+// record them instead of waiting for a click. A null hook restores the box.
+using SettingsMessageHook = int (*)(HWND owner, const char* text, const char* caption, UINT flags);
+void SetSettingsMessageHook(SettingsMessageHook hook);
+int SettingsMessageBox(HWND owner, const char* text, const char* caption, UINT flags);
+
+// Saves "LocalSettings.xml" (and its ini keys) to the user copy; at shutdown.
+int SaveLocalSettings();

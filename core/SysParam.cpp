@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "core/StrUtil.h"
+
 SysParam g_sysParam;
 COLORREF g_colorTable[kColorTableSize];
 PaperMarginEx g_paperMargin;
@@ -35,7 +37,7 @@ void FillBuiltInPaperRows(PaperSizeRow (&rows)[kPaperSizeRows]) {
         rows[21 + i] = {{}, static_cast<WORD>(codeB | kPortrait), kSeriesB[i][1], kSeriesB[i][0]};
     }
     rows[28] = {{}, 0, 0.0, 0.0};
-    for (int i = 0; i < kPaperSizeRows; ++i) CopyTextToWord(rows[i].name, kNames[i]);
+    for (int i = 0; i < kPaperSizeRows; ++i) CopyTextBounded(rows[i].name, kNames[i]);
 }
 
 struct InitialWords {
@@ -47,35 +49,15 @@ struct InitialWords {
 
 }  // namespace
 
-bool CopyTextToWord(char* word, std::size_t size, const char* text) {
-    if (size == 0) return false;
-    if (!text) text = "";
-    std::size_t n = 0;
-    bool cut = false;
-    while (text[n] != '\0') {
-        const unsigned char c = static_cast<unsigned char>(text[n]);
-        const bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-        const std::size_t step = (lead && text[n + 1] != '\0') ? 2 : 1;
-        if (n + step > size - 1) {
-            cut = true;
-            break;
-        }
-        n += step;
-    }
-    std::memcpy(word, text, n);
-    word[n] = '\0';
-    return !cut;
-}
-
 void InitPaperSizeTable() { FillBuiltInPaperRows(g_paperSizeTable); }
 
 void ResetSysParam() {
     SysParam& p = g_sysParam;
     std::memset(&p, 0, sizeof p);
-    CopyTextToWord(p.VersionText, "Version 0.xx");
-    CopyTextToWord(p.TT, "???");
-    CopyTextToWord(p.SYSTEMFONT, "ＭＳ ゴシック");
-    CopyTextToWord(p.ERRFONT, "ＭＳ ゴシック");
+    CopyTextBounded(p.VersionText, "Version 0.xx");
+    CopyTextBounded(p.TT, "???");
+    CopyTextBounded(p.SYSTEMFONT, "ＭＳ ゴシック");
+    CopyTextBounded(p.ERRFONT, "ＭＳ ゴシック");
     p.GRIDCOLOR_B = 2;
     p.GRIDCOLOR_B5 = 3;
     p.GRIDCOLOR_W = 4;

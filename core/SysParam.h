@@ -232,11 +232,3 @@ extern int g_lineEndEnabled[16];
 
 // Puts every word back to its value before the first apply.
 void ResetSysParam();
-
-// Bounded copy of a code-page-932 text into a fixed word: never splits a
-// double-byte character, always ends with NUL. False when the text was cut.
-bool CopyTextToWord(char* word, std::size_t size, const char* text);
-template <std::size_t N>
-bool CopyTextToWord(char (&word)[N], const char* text) {
-    return CopyTextToWord(word, N, text);
-}

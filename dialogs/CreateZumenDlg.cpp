@@ -7,6 +7,7 @@
 #include "cmdhost/CmdHistory.h"
 #include "core/InputCalc.h"
 #include "core/MsgText.h"
+#include "core/NumUtil.h"
 #include "core/StrUtil.h"
 #include "core/ProfileAccess.h"
 #include "core/SysParam.h"

@@ -1,12 +1,12 @@
 #pragma once
-// The calculator pop-up offered to numeric fields.
-//
-// Interim: the calculator is not built yet. The class is not registered, RunDentaku
-// answers 0 (the caller keeps its field) and the pop-up is never active.
+// The calculator pop-up's window class "DENTAKU" and its entry points.
+// Interim: the class is registered with a default procedure; the calculator
+// itself comes with its own issue. RunDentaku answers 0 (the caller keeps its
+// field) and the pop-up is never active.
 #include <windows.h>
 
-int RegisterDentaku(HINSTANCE instance);
-int UnregisterDentaku(HINSTANCE instance);
+int RegisterDentaku(HINSTANCE hInstance);
+int UnregisterDentaku(HINSTANCE hInstance);
 // Opens the calculator for a numeric field; the caller takes the text (260 bytes)
 // only when the result is non-zero.
 int RunDentaku(HWND owner, int mode, const char* title, char* text);

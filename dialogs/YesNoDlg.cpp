@@ -7,15 +7,35 @@
 
 namespace {
 
-void SetDialogIcons(HWND dlg) {
+// The icon of the yes/no dialogs in the given size, made from the icon-file bytes
+// of resource 247; the caller destroys it.
+HICON LoadYesNoIcon(int size) {
     HINSTANCE instance = GetWindowModuleInstance();
-    HANDLE big = LoadImageA(instance, MAKEINTRESOURCEA(IDI_YESNO), IMAGE_ICON, GetSystemMetrics(SM_CXICON),
-                            GetSystemMetrics(SM_CYICON), LR_SHARED);
-    HANDLE little = LoadImageA(instance, MAKEINTRESOURCEA(IDI_YESNO), IMAGE_ICON,
-                              GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED);
-    if (big) SendMessageA(dlg, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
-    if (little) SendMessageA(dlg, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(little));
+    HRSRC found = FindResourceA(instance, MAKEINTRESOURCEA(IDI_YESNO), MAKEINTRESOURCEA(10));  // RT_RCDATA
+    HGLOBAL loaded = found ? LoadResource(instance, found) : nullptr;
+    auto* bytes = static_cast<const BYTE*>(loaded ? LockResource(loaded) : nullptr);
+    DWORD total = found ? SizeofResource(instance, found) : 0;
+    if (!bytes || total < 6) return nullptr;
+    WORD count = *reinterpret_cast<const WORD*>(bytes + 4);
+    if (count == 0 || total < 6u + 16u * count) return nullptr;
+    const BYTE* entry = bytes + 6;  // the first image
+    DWORD length = *reinterpret_cast<const DWORD*>(entry + 8);
+    DWORD offset = *reinterpret_cast<const DWORD*>(entry + 12);
+    if (offset > total || length > total - offset) return nullptr;
+    return CreateIconFromResourceEx(const_cast<BYTE*>(bytes + offset), length, TRUE, 0x00030000, size, size, 0);
 }
+
+
+}  // namespace
+
+void YesNoIcons::Apply(HWND dlg) {
+    big.Attach(LoadYesNoIcon(GetSystemMetrics(SM_CXICON)));
+    little.Attach(LoadYesNoIcon(GetSystemMetrics(SM_CXSMICON)));
+    if (big.IsValid()) SendMessageA(dlg, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big.Get()));
+    if (little.IsValid()) SendMessageA(dlg, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(little.Get()));
+}
+
+namespace {
 
 // Puts the cursor at the given fraction of the dialog's width, halfway down.
 void PutCursorOnDialog(HWND dlg, int widthDivisor) {
@@ -68,21 +88,21 @@ CYesNoCanDlg::CYesNoCanDlg(const YesNoPlace& place, const char* caption)
     m_bCenter = 0;
 }
 
-CYesNoCanDlg::~CYesNoCanDlg() { DeleteFonts(); }
+CYesNoCanDlg::~CYesNoCanDlg() = default;
 
 LRESULT CYesNoCanDlg::OnInitDialog(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled) {
     CDialogBaseCore::OnInitDialog(msg, wParam, lParam, handled);
-    SetDialogIcons(m_hWnd);
+    m_icons.Apply(m_hWnd);
     if (!m_caption.empty()) SetWindowTextA(m_hWnd, m_caption.c_str());
     PlaceYesNoDialog(m_hWnd, m_place);
     for (int i = 0; i < 3; ++i) {
         SetOwnerDraw(GetDlgItem(m_hWnd, kCanIds[i]));
-        m_fonts[i] = CreateFontA(24, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0,
-                                 m_paint[i].FontFaceName());
-        m_paint[i].m_hFont = m_fonts[i];
+        m_fonts[i].Attach(CreateFontA(24, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0,
+                                      m_paint[i].FontFaceName()));
+        m_paint[i].m_hFont = m_fonts[i].Get();
         m_paint[i].m_pressedColor1 = kCanColours[i];
         m_paint[i].m_focusFrame = false;
-        SendDlgItemMessageA(m_hWnd, kCanIds[i], WM_SETFONT, reinterpret_cast<WPARAM>(m_fonts[i]), FALSE);
+        SendDlgItemMessageA(m_hWnd, kCanIds[i], WM_SETFONT, reinterpret_cast<WPARAM>(m_fonts[i].Get()), FALSE);
     }
     PutCursorOnDialog(m_hWnd, 6);
     return TRUE;
@@ -125,11 +145,9 @@ LRESULT CYesNoCanDlg::OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled) {
     return 0;
 }
 
+// The three fonts live while the dialog is shown; each question makes its own.
 void CYesNoCanDlg::DeleteFonts() {
-    for (HFONT& f : m_fonts) {
-        if (f) DeleteObject(f);
-        f = nullptr;
-    }
+    for (CFontHandle& f : m_fonts) f.Release();
 }
 
 // ---- CYesNoDlg --------------------------------------------------------------
@@ -141,7 +159,7 @@ CYesNoDlg::CYesNoDlg(const YesNoPlace& place, const char* caption)
 
 LRESULT CYesNoDlg::OnInitDialog(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled) {
     CDialogBaseCore::OnInitDialog(msg, wParam, lParam, handled);
-    SetDialogIcons(m_hWnd);
+    m_icons.Apply(m_hWnd);
     if (!m_caption.empty()) SetWindowTextA(m_hWnd, m_caption.c_str());
     if (g_sysParam.LANGUAGE) SetDlgItemTextA(m_hWnd, IDCANCEL, CancelLabel());
     PlaceYesNoDialog(m_hWnd, m_place);

@@ -9,6 +9,7 @@
 #include "dialogs/DialogBase.h"
 #include "dialogs/YesNoButton.h"
 #include "dialogs/YesNoButtonPaint.h"
+#include "platform/Handles.h"
 #include "resources/dialogs.h"
 
 // Answers of the questions.
@@ -16,6 +17,19 @@ constexpr int YESNO_ANSWER_YES = 6;
 constexpr int YESNO_ANSWER_CANCEL = 2;
 constexpr int YESNO_ANSWER_NO_COMPACT = 7;     // compact form, right click
 constexpr int YESNO_ANSWER_NO_BUTTONS = 1001;  // three-button form, No button
+
+struct IconTraits {
+    static HICON Invalid() { return nullptr; }
+    static void Close(HICON h) { DestroyIcon(h); }
+};
+using CIconHandle = CHandleOwner<HICON, IconTraits>;
+
+// The large and the small window icon of a question (resource 247).
+struct YesNoIcons {
+    CIconHandle big;
+    CIconHandle little;
+    void Apply(HWND dlg);
+};
 
 // Place shared by both forms: near the cursor, or at the remembered position.
 struct YesNoPlace {
@@ -51,8 +65,9 @@ private:
 
     YesNoPlace m_place;
     std::string m_caption;
+    YesNoIcons m_icons;
     CYesNoButtonPaint m_paint[3];  // Yes, No, Cancel
-    HFONT m_fonts[3] = {};
+    CFontHandle m_fonts[3];
 };
 
 class CYesNoDlg : public CDialogBase<CYesNoDlg> {
@@ -75,6 +90,7 @@ private:
 
     YesNoPlace m_place;
     std::string m_caption;
+    YesNoIcons m_icons;
     CYesNoButton m_answer;
 };
 

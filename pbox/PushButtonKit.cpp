@@ -201,6 +201,6 @@ int RegisterPushButtonClasses(HINSTANCE instance) {
     return RegisterClassA(&wc) ? 1 : 0;
 }
 
-void UnregisterPushButtonClasses(HINSTANCE instance) {
-    UnregisterClassA(kPPushClass, instance);
+int UnregisterPushButtonClasses(HINSTANCE instance) {
+    return UnregisterClassA(kPPushClass, instance) ? 1 : 0;
 }

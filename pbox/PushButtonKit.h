@@ -17,4 +17,4 @@ constexpr int PPUSH_LONG_LATCH = 4;   // non-zero: painted as pressed
 
 // Registers the kit's classes; 1 on success, 0 at the first failed registration.
 int RegisterPushButtonClasses(HINSTANCE instance);
-void UnregisterPushButtonClasses(HINSTANCE instance);
+int UnregisterPushButtonClasses(HINSTANCE instance);

@@ -18,7 +18,7 @@ public:
 
     // Creates the bar as a child of parent (a tool bar window).
     HWND Create(HWND parent, DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
-                UINT id = 0xE801);
+                UINT id = 0xE803);
     // The bar shows the items of this menu; the bar does not own it.
     BOOL AttachMenu(HMENU menu);
     HMENU GetMenu() const { return m_hMenu; }

@@ -8,7 +8,7 @@
 #define IDD_YESNO 233              // compact question with one answer button
 #define IDD_YESNO0_NAME "YesNo0"   // plain yes/no question of the host message
 
-#define IDI_YESNO 247              // icon of the yes/no dialogs
+#define IDI_YESNO 247              // icon of the yes/no dialogs (icon-file bytes, RCDATA)
 
 // Buttons shared by the dialogs.
 #define IDC_COLOR_BUTTON 1000      // second colour button of the dialog base

@@ -1,10 +1,13 @@
 #pragma once
-// Geometry helpers of the drawing view.
-//
-// Interim: only the scale text is here, for the new-drawing dialogs; the
-// transforms, element rotation and the other helpers come with the view's
+// Interim: of the geometry services only the attachment record accessor, which
+// reports no attachment until drawings carry memo data, and the scale text of the
+// new-drawing dialogs; the transforms and the other helpers come with the view's
 // geometry functions.
 #include <cstddef>
+
+struct DrawingDb;
+
+inline void* GetDbAttachRecord(DrawingDb*) { return nullptr; }
 
 // "1/100" for a scale below 1 that is within 0.001 of a fraction found by
 // continued fractions (at most ten steps deep), else "%g" of the scale.

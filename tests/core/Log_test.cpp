@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "BoxCloser.h"
 #include "core/Log.h"
 #include "core/StrUtil.h"
 #include "core/SysParam.h"
@@ -69,18 +70,6 @@ std::string DateName(int daysBack, int seq) {
     char name[32];
     snprintf(name, sizeof name, "@%04d%02d%02d_%02X.LOG", st.wYear, st.wMonth, st.wDay, seq);
     return name;
-}
-
-DWORD WINAPI PressOkOnTestBox(void*) {
-    for (int i = 0; i < 500; ++i) {
-        HWND box = FindWindowA("#32770", "KvTestTitle");
-        if (box) {
-            PostMessageA(box, WM_COMMAND, IDOK, 0);
-            return 0;
-        }
-        Sleep(10);
-    }
-    return 1;
 }
 
 bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
@@ -279,13 +268,9 @@ TEST_F(LogTest, LongTextsAreCutForTheFileAndTheViewer) {
 TEST_F(LogTest, ErrorBoxLogsTheTextAndShowsIt) {
     ASSERT_EQ(1, OpenLogFile());
     CopyTextBounded(g_sysParam.TT, "KvTestTitle");
-    // Press OK on the box from another thread once it shows (a Win32 thread:
-    // Wine's calls are not safe on threads it did not create).
-    HANDLE closer = CreateThread(nullptr, 0, PressOkOnTestBox, nullptr, 0, nullptr);
-    ASSERT_NE(nullptr, closer);
+    BoxCloser closer("KvTestTitle");
     int result = ShowErrorBox("保存できません");
-    WaitForSingleObject(closer, 10000);
-    CloseHandle(closer);
+    EXPECT_TRUE(closer.Wait());
     EXPECT_EQ(IDOK, result);
     std::vector<std::string> lines = FileLines(g_logState.path);
     EXPECT_EQ("[ERROR MSG   ] : 保存できません", lines.back().substr(11));

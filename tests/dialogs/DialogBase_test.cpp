@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "DialogDriver.h"
+#include "core/CadSystem.h"
 #include "core/SysParam.h"
 #include "dialogs/CreateZumenDlg.h"
 #include "dialogs/YesNoDlg.h"
@@ -18,9 +19,17 @@ protected:
     void SetUp() override {
         ResetSysParam();
         InitPaperSizeTable();
-        g_sysParam.COLOR_PANEL = RGB(255, 255, 181);
+        m_savedPanel = PanelColour();
+        PanelColour() = RGB(255, 255, 181);
     }
-    void TearDown() override { ResetSysParam(); }
+    void TearDown() override {
+        PanelColour() = m_savedPanel;
+        ResetSysParam();
+    }
+    // The panel colour of the settings, which every dialog face shows.
+    static COLORREF& PanelColour() { return GetCadSystem().m_configData.SystemColor.COLOR_PANEL.m_color; }
+
+    COLORREF m_savedPanel = 0;
 };
 
 LRESULT ColorMessage(HWND dlg, UINT msg, int id, COLORREF* background) {
@@ -66,7 +75,7 @@ TEST_F(DialogBaseTest, FaceIsPaintedInThePanelColourOfTheMoment) {
         HDC dc = GetDC(d);
         SendMessageA(d, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
         first = GetPixel(dc, 2, 2);
-        g_sysParam.COLOR_PANEL = RGB(10, 120, 200);  // changed while the dialog is open
+        PanelColour() = RGB(10, 120, 200);  // changed while the dialog is open
         SendMessageA(d, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
         second = GetPixel(dc, 2, 2);
         ReleaseDC(d, dc);

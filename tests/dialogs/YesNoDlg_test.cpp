@@ -5,6 +5,7 @@
 
 #include "DialogDriver.h"
 #include "cmdhost/HostInterface.h"
+#include "core/StrUtil.h"
 #include "core/SysParam.h"
 #include "dialogs/YesNoDlg.h"
 #include "dialogs/YesNoServices.h"
@@ -239,7 +240,7 @@ TEST_F(YesNoTest, AskYesNoIgnoresTheAlternateIdsUnlessConfigured) {
 }
 
 TEST_F(YesNoTest, AskYesNoUsesTheConfiguredCaption) {
-    CopyTextToWord(g_sysParam.YESNOMSG, "確認");
+    CopyTextBounded(g_sysParam.YESNOMSG, "確認");
     std::string caption;
     Ask(false, [&](HWND d) {
         caption = ItemText(d, 0);

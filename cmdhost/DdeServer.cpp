@@ -1,0 +1,7 @@
+#include "cmdhost/DdeServer.h"
+
+// Interim: see the header.
+void StartDdeServer(HWND) {}
+void InitDdeClient(HWND) {}
+void StopDdeServer(HWND) {}
+void ExitDdeClient(HWND) {}

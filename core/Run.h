@@ -1,0 +1,11 @@
+#pragma once
+// The run loop: the main frame in the thread's message loop.
+#include <windows.h>
+
+// Runs the main frame until WM_QUIT; the quit code, or 0 when the frame
+// cannot be created.
+int Run(const char* cmdLine, int nCmdShow);
+// The frame's styles for the run-mode kind (0..3).
+void FrameStylesForRunMode(int kind, DWORD& style, DWORD& exStyle);
+ULONG_PTR StartGdiplus();
+void StopGdiplus(ULONG_PTR token);

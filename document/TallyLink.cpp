@@ -1,0 +1,4 @@
+#include "document/TallyLink.h"
+
+// Interim: see the header.
+int ReadTallyLinkMode(int) { return -1; }

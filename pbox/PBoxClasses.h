@@ -1,0 +1,37 @@
+#pragma once
+// The window classes of the parameter boxes, the button kit and the attribute
+// pickers, the parameter-box fonts, and the right-click popup.
+// Interim: the classes are not registered yet (each call answers success), the
+// fonts are one GUI font, the popup menu file is only checked for existence and
+// the popup is a hidden window. The button kit's registration is in
+// pbox/PushButtonKit.h.
+#include <windows.h>
+
+#include "pbox/PushButtonKit.h"
+
+int RegisterPBoxClasses(HINSTANCE);
+int RegisterLayerPickerClasses(HINSTANCE);
+int RegisterColorPickerClasses(HINSTANCE);
+int RegisterLineTypePickerClasses(HINSTANCE);
+int RegisterPointPickerClasses(HINSTANCE);
+int RegisterLineWidthPickerClasses(HINSTANCE);
+int RegisterLineStartPickerClasses(HINSTANCE);
+int RegisterLineEndPickerClasses(HINSTANCE);
+int RegisterRightPopupClasses(HINSTANCE);
+int UnregisterPBoxClasses(HINSTANCE);
+int UnregisterLayerPickerClasses(HINSTANCE);
+int UnregisterColorPickerClasses(HINSTANCE);
+int UnregisterLineTypePickerClass(HINSTANCE);
+int UnregisterPointPickerClass(HINSTANCE);
+int UnregisterLineWidthPickerClass(HINSTANCE);
+int UnregisterLineStartPickerClass(HINSTANCE);
+int UnregisterLineEndPickerClass(HINSTANCE);
+int UnregisterRightPopupClasses(HINSTANCE);
+
+int CreatePBoxFonts();
+void DeletePBoxFont();
+int AllocPopupMenuBuffer();
+void FreePopupMenuBuffer();
+int LoadPopupMenuFile(const char* path);
+int CreateRightPopupWindow(HWND hWndMain, HINSTANCE hInstance);
+int CloseRightPopup();

@@ -1,0 +1,67 @@
+#include "view/ViewFixture.h"
+
+#include <memory>
+
+#include "engine/EngineDb.h"
+#include "view/ViewScroll.h"
+
+namespace {
+
+using viewtest::MdiFixture;
+
+class NewDrawingWindowTest : public MdiFixture {};
+
+TEST_F(NewDrawingWindowTest, UntitledWindowsAreNumberedInTurn) {
+    const int before = g_newDrawingNo;
+    HWND a = NewWindow();
+    HWND b = NewWindow();
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(Caption(a), "無題" + std::to_string(before + 1));
+    EXPECT_EQ(Caption(b), "無題" + std::to_string(before + 2));
+    // A window whose caption the caller sets does not advance the number.
+    HWND c = NewWindow(1);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(g_newDrawingNo, before + 2);
+    EXPECT_EQ(g_viewList[0], a);
+    EXPECT_EQ(g_viewList[1], b);
+    EXPECT_EQ(g_viewList[2], c);
+    ASSERT_NE(GetViewDb(a), nullptr);
+    EXPECT_NE(GetViewDb(a), GetViewDb(b));
+}
+
+TEST_F(NewDrawingWindowTest, NewDrawingShowsTheWholePaper) {
+    for (int buttons : {1, 0}) {
+        g_sysParam.bPaperOrg = 1;
+        g_sysParam.bScTestBtn = buttons;
+        HWND v = NewWindow();
+        ASSERT_NE(v, nullptr);
+        PDBINFO* r = GetViewInfo(v);
+        ASSERT_NE(r, nullptr);
+        auto info = std::make_unique<PageInfo>();
+        MZioGetDBInfo(info.get(), r->pDb);
+        const double X = info->drawing.extentX, Y = info->drawing.extentY;
+        ASSERT_GT(X, 0.0);
+        ASSERT_GT(Y, 0.0);
+        RECT rc;
+        GetClientRect(v, &rc);
+        const int margin = buttons ? 60 : 20;
+        const double expected = (std::min)((rc.right - margin) / X, (rc.bottom - margin) / Y);
+        EXPECT_DOUBLE_EQ(r->slot0.scale, expected) << buttons;
+        EXPECT_DOUBLE_EQ(r->slot0.ox, -X / 2);
+        EXPECT_DOUBLE_EQ(r->slot0.oy, -Y / 2);
+        EXPECT_EQ(info->drawing.originMode, 1);
+        // The paper's corners lie inside the client with the margin on the tighter side.
+        int l, t, rr, b;
+        DrawingToPixel(r->slot0, rc.right, rc.bottom, 0.0, Y, &l, &t);
+        DrawingToPixel(r->slot0, rc.right, rc.bottom, X, 0.0, &rr, &b);
+        EXPECT_GE(l, 0);
+        EXPECT_GE(t, 0);
+        EXPECT_LE(rr, rc.right);
+        EXPECT_LE(b, rc.bottom);
+        const int slack = (std::min)(rc.right - (rr - l), rc.bottom - (b - t));
+        EXPECT_GE(slack, margin - 2);
+    }
+}
+
+}  // namespace

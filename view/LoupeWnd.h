@@ -1,0 +1,14 @@
+#pragma once
+// Interim: the loupe window is not built yet: there is no loupe window and its
+// state stays zero.
+#include <windows.h>
+
+struct LoupeState {
+    double left, top, right, bottom;   // the loupe's drawing rectangle
+    double pointerX, pointerY;         // the pointer point in the loupe
+    double pickDist;
+    double magnification;
+};
+extern LoupeState g_loupeState;
+
+inline HWND GetLoupeWnd() { return nullptr; }
