@@ -1,5 +1,6 @@
 #include "dialogs/DialogLaunchers.h"
 
+#include "core/AboutDlg.h"
 #include "dialogs/CreateZumenDlg.h"
 
 namespace {
@@ -28,3 +29,8 @@ int RunSetCursorDlg() { return -1; }
 
 // Interim: the margin dialog (template 215) is not built yet; cancelled.
 int RunSetMarginDlg() { return -1; }
+
+int RunVersionInfoDlg() {
+    CAboutDlg dlg;
+    return dlg.DoModal(GetActiveWindow()) == IDOK ? 1 : 0;
+}

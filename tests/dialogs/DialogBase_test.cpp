@@ -1,11 +1,13 @@
 #include "common/TestCommon.h"
 
 #include <cstdlib>
+#include <functional>
 
 #include "DialogDriver.h"
 #include "core/CadSystem.h"
 #include "core/SysParam.h"
 #include "dialogs/CreateZumenDlg.h"
+#include "dialogs/DialogLaunchers.h"
 #include "dialogs/YesNoDlg.h"
 #include "resources/dialogs.h"
 
@@ -111,4 +113,30 @@ TEST_F(DialogBaseTest, CloseCommandEndsWithItsId) {
     driver.Then([](HWND d) { PostMessageA(d, WM_CLOSE, 0, 0); });
     CCreateZumenDlg dlg(&info, CCreateZumenDlg::kCreateMode);
     EXPECT_EQ(IDCANCEL, driver.Run([&] { return dlg.DoModal(nullptr); }));
+}
+
+TEST_F(DialogBaseTest, LaunchersReportTheirAnswers) {
+    struct Case {
+        const char* name;
+        std::function<int()> launch;
+        int button;
+        int result;
+    };
+    DrawingInfo info = {};
+    const Case cases[] = {
+        {"new drawing, OK", [&] { return RunCreateZumenDlg(&info); }, IDOK, 0},
+        {"new drawing, Cancel", [&] { return RunCreateZumenDlg(&info); }, IDCANCEL, -1},
+        {"drawing information, Cancel", [&] { return RunEditZumenDlg(&info); }, IDCANCEL, -1},
+        {"version, OK", [] { return RunVersionInfoDlg(); }, IDOK, 1},
+        {"version, Cancel", [] { return RunVersionInfoDlg(); }, IDCANCEL, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        info = DrawingInfo{};
+        info.scale = 1;
+        DialogDriver driver;
+        driver.Then([&](HWND d) { ClickButton(d, c.button); });
+        EXPECT_EQ(c.result, driver.Run([&] { return c.launch(); }));
+        EXPECT_FALSE(driver.TimedOut());
+    }
 }
