@@ -21,10 +21,8 @@
 #include "platform/Handles.h"
 #include "panels/ToolPanel.h"
 #include "view/LayoutView.h"
-#if __has_include("core/SettingsApply.h")
 #include "core/SettingsApply.h"
-#define KV_HAVE_SETTINGS_APPLY 1
-#endif
+#include "core/SettingsFolders.h"
 
 char g_mainWndClassName[80] = "";
 int g_runMode = -1;
@@ -104,15 +102,6 @@ int CMySemaphore::Open() {
 
 namespace {
 
-// A message box of the start-up; tests see it in the log instead.
-int SystemMessageBox(HWND owner, const char* text, const char* caption, UINT type) {
-    if (g_cadSystemTestHooks.quietMessageBoxes) {
-        WriteLog(0, "[system      ] : %s / %s", caption, text);
-        return IDOK;
-    }
-    return MessageBoxA(owner, text, caption, type);
-}
-
 void CopyText(char* dest, size_t size, const char* text) {
     if (!size) return;
     size_t n = strnlen(text, size - 1);
@@ -121,6 +110,14 @@ void CopyText(char* dest, size_t size, const char* text) {
 }
 
 }  // namespace
+
+int CadMessageBox(HWND owner, const char* text, const char* caption, UINT type) {
+    if (g_cadSystemTestHooks.quietMessageBoxes) {
+        WriteLog(0, "[system      ] : %s / %s", caption, text);
+        return g_cadSystemTestHooks.quietAnswer;
+    }
+    return MessageBoxA(owner, text, caption, type);
+}
 
 HCURSOR g_hCursor1 = nullptr;
 HCURSOR g_hNullCursor = nullptr;
@@ -157,7 +154,7 @@ int CCadSystem::Initialize(HINSTANCE hInstance, HINSTANCE, const char* cmdLine, 
     OSVERSIONINFOA os = {sizeof os};
     if (GetVersionExA(&os)) {
         if (os.dwPlatformId != VER_PLATFORM_WIN32_NT && os.dwMajorVersion == 3) {
-            SystemMessageBox(nullptr, "Windows 3.1 以前のOSでは動作しません", "エラー", MB_OK);
+            CadMessageBox(nullptr, "Windows 3.1 以前のOSでは動作しません", "エラー", MB_OK);
             return kStartNoRun;
         }
         if (os.dwPlatformId == VER_PLATFORM_WIN32_NT && os.dwMajorVersion > 4)
@@ -171,11 +168,8 @@ int CCadSystem::Initialize(HINSTANCE hInstance, HINSTANCE, const char* cmdLine, 
 
     m_bMultiBoot = m_configData.MULTIBOOT;
 
-    double maxCoord = 1.0e100;
-    char text[64] = {};
-    GetPrivateProfileStringA("CONFIG", "MAX_COORD_VALUE", "1.0e100", text, sizeof text, "");
-    if (char* end = nullptr; (maxCoord = strtod(text, &end)), end == text) maxCoord = 1.0e100;
-    MZioSetMaxCoord(maxCoord);
+    m_maxCoordValue.Read("1.0e100");
+    MZioSetMaxCoord(m_maxCoordValue.m_dValue);
 
     // One instance: hand the command line to the running one.
     if (HWND running = FindWindowA(g_mainWndClassName, nullptr)) {
@@ -191,12 +185,12 @@ int CCadSystem::Initialize(HINSTANCE hInstance, HINSTANCE, const char* cmdLine, 
 
     int sem = g_cadSystemTestHooks.openSemaphore ? g_cadSystemTestHooks.openSemaphore() : g_instanceSemaphore.Open();
     if (sem == -1) {
-        SystemMessageBox(nullptr, GetMsgText(7372), "ERROR", MB_OK);
+        CadMessageBox(nullptr, GetMsgText(7372), "ERROR", MB_OK);
         return kStartSemaphoreFailed;
     }
     if (sem == 1) {
         if (m_bMultiBoot == 0) {
-            SystemMessageBox(nullptr, GetMsgText(7223), GetMsgText(7572), MB_OK);
+            CadMessageBox(nullptr, GetMsgText(7223), GetMsgText(7572), MB_OK);
             return kStartNoRun;
         }
         m_bOtherInstance = 1;
@@ -239,7 +233,7 @@ int CCadSystem::Initialize(HINSTANCE hInstance, HINSTANCE, const char* cmdLine, 
     if (!fonts) {
         // Without its fonts no parameter box can show: say so and do not run.
         WriteLog(0, "[system      ] : parameter-box fonts cannot be created");
-        SystemMessageBox(nullptr, "フォントを作成できません。\n作業を中止します。", "エラー", MB_OK | MB_ICONERROR);
+        CadMessageBox(nullptr, "フォントを作成できません。\n作業を中止します。", "エラー", MB_OK | MB_ICONERROR);
         return kStartFontsFailed;
     }
 
@@ -260,22 +254,18 @@ int CCadSystem::Initialize(HINSTANCE hInstance, HINSTANCE, const char* cmdLine, 
 
 int CCadSystem::InitSystemConfig() {
     Eslib_SetTheConfigDataPtr(&m_configData);
-#ifdef KV_HAVE_SETTINGS_APPLY
     ApplyConfigData(m_configData);
-#endif
     int buffer = g_cadSystemTestHooks.allocPopupMenuBuffer ? g_cadSystemTestHooks.allocPopupMenuBuffer()
                                                            : AllocPopupMenuBuffer();
     if (!buffer) return 0;
     if (!LoadPopupMenuFile(m_configData.File.RMENU.c_str())) {
         char text[512];
         snprintf(text, sizeof text, "%s ファイルが無いか異常です。", m_configData.File.RMENU.c_str());
-        SystemMessageBox(GetMainWnd(), text, "エラー", MB_OK | MB_ICONERROR);
+        CadMessageBox(GetMainWnd(), text, "エラー", MB_OK | MB_ICONERROR);
     }
     WriteLog(0, "[system      ] : Init System Config Ok!                   ");
-#ifdef KV_HAVE_SETTINGS_APPLY
     ApplySetupToGlobals(m_setup);
     ApplyWindowSettings(m_window);
-#endif
     m_fileBackup.Init();
     return 1;
 }
@@ -285,6 +275,7 @@ void CCadSystem::PostStartCommand(HWND hWndFrame, bool cmdLineOpenedDrawing) {
     if (GetRunModeKind() == 2) {
         static const UINT kViewerCmds[] = {0, 20027, 21220, 21221, 21222, 21223};
         if (g_runMode >= 1 && g_runMode <= 5) {
+            m_nPendingStartCmd = kViewerCmds[g_runMode];
             PostMessageA(hWndFrame, WM_COMMAND, kViewerCmds[g_runMode], 0);
             posted = true;
             g_startCmdPosted = 1;
@@ -292,6 +283,7 @@ void CCadSystem::PostStartCommand(HWND hWndFrame, bool cmdLineOpenedDrawing) {
     }
     posted = posted || g_startCmdPosted;
     if (!posted && m_configData.AUTOCMD != 0) {
+        m_nPendingStartCmd = m_configData.AUTOCMD;
         PostMessageA(hWndFrame, WM_COMMAND, m_configData.AUTOCMD, 0);
         return;
     }
@@ -343,7 +335,7 @@ int CCadSystem::InitMainWindow(HWND hWndFrame, HWND hWndStatusBar, const char* c
     if (!popup) result = kInitPopupFailed;
 
     if (result < 0) {
-        SystemMessageBox(hWndFrame,
+        CadMessageBox(hWndFrame,
                          "システムの初期化に失敗しました。(CMainFrame::SubInitialize)\n作業を中止します。",
                          "エラー", MB_OK | MB_ICONWARNING);
         return result;
@@ -383,11 +375,7 @@ int CCadSystem::Terminate(HINSTANCE hInstance) {
     return 0;
 }
 
-std::string CCadSystem::GetEngineIniPath() const {
-    char base[MAX_PATH] = {};
-    GetEnvironmentVariableA("LOCALAPPDATA", base, MAX_PATH);
-    return std::string(base) + "\\Quorlan\\KelvoraV7\\Trevik.ini";
-}
+std::string CCadSystem::GetEngineIniPath() const { return GetUserLocalAppDataDir(false) + "\\Trevik.ini"; }
 
 void CCadSystem::SetCurrentLayer(int page, int layer) {
     // Interim: the engine's current page and layer are set with the drawing

@@ -7,46 +7,11 @@
 
 #include <string>
 
-// The settings classes (ConfigData, LocalSettingsSetup, LocalSettingsWindow,
-// LocalSettingsStackCmd), the backup state and the ini value.
-#if __has_include("core/ConfigData.h")
-#include "core/ConfigData.h"
-#else
-// Interim: the system settings object until the settings land.
-class ConfigData {};
-#endif
-#if __has_include("core/LocalSettings.h")
-#include "core/LocalSettings.h"
-#else
-// Interim: the local settings objects until the settings land.
-class LocalSettingsSetup {};
-class LocalSettingsWindow {};
-class LocalSettingsStackCmd {};
-#endif
-#if __has_include("document/CadFileBackup.h")
-#include "document/CadFileBackup.h"
-#else
-// Interim: the backup state until the settings land.
-class CCadFileBackup {};
-#endif
-#if __has_include("core/IniValue.h")
-#include "core/IniValue.h"
-#else
-// Interim: one double ini value until the profile access lands.
-class CIniValueDouble {
-public:
-    CIniValueDouble(const char* section, const char* key, double def)
-        : m_section(section), m_key(key), m_default(def) {}
-    std::string m_section, m_key;
-    double m_default;
-};
-#endif
-#if __has_include("cmdhost/CadAppCmd.h")
 #include "cmdhost/CadAppCmd.h"
-#else
-// Interim: the command table until the command host lands.
-class CCadAppCmd {};
-#endif
+#include "core/ConfigData.h"
+#include "core/IniValue.h"
+#include "core/LocalSettings.h"
+#include "document/CadFileBackup.h"
 #include "cmdhost/CadCmdDisp.h"
 #include "panels/MainMenu.h"
 #include "pbox/PopupMenuDef.h"
@@ -135,6 +100,9 @@ public:
     int m_nCmdPanelType = 0;
     int m_nRunningCmdId = 0;
     int m_nStartupResult = 0;
+    // The start command posted to the frame ("AUTOCMD" or a viewer command): the
+    // router lets it pass once although no drawing is open yet.
+    UINT m_nPendingStartCmd = 0;
 
 private:
     // Hands the command line to a running instance; false when it could not.
@@ -186,5 +154,10 @@ struct CadSystemTestHooks {
     int (*openSemaphore)() = nullptr;             // Initialize step 8
     int (*createPBoxFonts)() = nullptr;           // Initialize step 16
     bool quietMessageBoxes = false;               // log the boxes instead of showing them
+    int quietAnswer = IDOK;                       // what a quiet box answers
 };
 extern CadSystemTestHooks g_cadSystemTestHooks;
+
+// A message box of the system object and the frame (logged instead of shown
+// while the test hooks ask for quiet boxes).
+int CadMessageBox(HWND owner, const char* text, const char* caption, UINT type);

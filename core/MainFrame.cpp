@@ -7,6 +7,7 @@
 #include "core/AppInstance.h"
 #include "core/CommandLine.h"
 #include "core/MsgText.h"
+#include "core/ProfileAccess.h"
 #include "core/CadSystem.h"
 #include "core/FrameDeps.h"
 #include "core/SysParam.h"
@@ -38,6 +39,9 @@ UINT TimerInterval() { return g_sysParam.TIMESTEP > 0 ? static_cast<UINT>(g_sysP
 bool IsVisibleAux(HWND hWnd) { return hWnd && IsWindow(hWnd) && IsWindowVisible(hWnd); }
 
 }  // namespace
+
+CMainFrame::RouterTargets CMainFrame::s_router = {GetActiveView, RunInterruptCmd, RunPanelBasicFunction,
+                                                     IsCommandView};
 
 extern HWND g_layoutViewWnd;
 extern HWND g_loupeWnd;
@@ -173,14 +177,22 @@ int CMainFrame::CreateFrameParts() {
     return 0;
 }
 
-LRESULT CMainFrame::OnRestoreLayout(UINT, WPARAM, LPARAM, BOOL&) {
-    CCadSystem& sys = GetCadSystem();
-    sys.AdjustFrameShowCmd(m_nCmdShow);
+void CMainFrame::BuildLayoutState() {
     m_stateMgr.Clear();
     m_stateMgr.Initialize(m_hWnd, SW_SHOWDEFAULT);
     m_stateMgr.AddRebar(m_hWndToolBar);
     m_stateMgr.AddPanes(*this, {&m_cmdPane1, &m_toolPane, &m_appPane, &m_cmdPane2});
+}
 
+bool CMainFrame::RestoreLayout() {
+    BuildLayoutState();
+    return RestoreLayoutFromFile();
+}
+
+LRESULT CMainFrame::OnRestoreLayout(UINT, WPARAM, LPARAM, BOOL&) {
+    CCadSystem& sys = GetCadSystem();
+    sys.AdjustFrameShowCmd(m_nCmdShow);
+    BuildLayoutState();
     if (m_nCmdShow == SW_SHOWNORMAL) {
         if (!RestoreLayoutFromFile()) {
             m_stateMgr.RestoreDefault();
@@ -209,9 +221,16 @@ LRESULT CMainFrame::OnRestoreLayout(UINT, WPARAM, LPARAM, BOOL&) {
 LRESULT CMainFrame::OnCommand(UINT, WPARAM wParam, LPARAM lParam, BOOL& handled) {
     const UINT id = LOWORD(wParam);
     handled = FALSE;
-    if (m_hWnd && id >= 5000 && !GetActiveView()) {
-        // No drawing: only the pane toggles, the version and the status bar pass.
+    if (m_hWnd && id >= 5000 && !s_router.activeView()) {
+        // No drawing: only the pane toggles, the version and the status bar pass,
+        // and the program's own start and exit commands.
         bool passes = (id >= kIdPaneCmd1 && id <= kIdPaneCmd2) || id == kIdAppAbout || id == kIdStatusBarView;
+        CCadSystem& sys = GetCadSystem();
+        if (!passes && id == m_nExitCmdId) passes = true;
+        if (!passes && sys.m_nPendingStartCmd && id == sys.m_nPendingStartCmd) {
+            sys.m_nPendingStartCmd = 0;
+            passes = true;
+        }
         if (!passes) {
             handled = TRUE;
             return 0;
@@ -236,11 +255,11 @@ LRESULT CMainFrame::OnCommand(UINT, WPARAM wParam, LPARAM lParam, BOOL& handled)
         return 0;
     }
     if (id >= 1200 && id <= 1500) {
-        if (RunInterruptCmd(m_hWnd, wParam, lParam) == 1) handled = TRUE;
+        if (s_router.interrupt(m_hWnd, wParam, lParam) == 1) handled = TRUE;
         return 0;
     }
     if (id >= 3000 && id <= 3999) {
-        if (RunPanelBasicFunction(m_hWnd, wParam, lParam) == 1) handled = TRUE;
+        if (s_router.basic(m_hWnd, wParam, lParam) == 1) handled = TRUE;
         return 0;
     }
     HWND active = MDIGetActive();
@@ -414,10 +433,10 @@ LRESULT CMainFrame::OnSysCommand(UINT, WPARAM wParam, LPARAM, BOOL& handled) {
 
 LRESULT CMainFrame::OnDropFiles(UINT, WPARAM wParam, LPARAM, BOOL&) {
     CDropHandle drop(reinterpret_cast<HDROP>(wParam));  // finished on every road
-    HWND view = GetActiveView();
-    if (view && IsCommandView(view)) {
+    HWND view = s_router.activeView();
+    if (view && s_router.isCommandView(view)) {
         SetActiveWindow(m_hWnd);
-        MessageBoxA(m_hWnd, GetMsgText(7473), "Loading...", MB_OK);
+        CadMessageBox(m_hWnd, GetMsgText(7473), "Loading...", MB_OK);
         return 0;
     }
     PostMessage(CWM_CMD_ABORT, 0, 0);
@@ -492,7 +511,12 @@ void StepElementFlash(ULONGLONG now) {
     SyncViewTransformFlag(nullptr);
 }
 
-LRESULT CMainFrame::OnTimer(UINT, WPARAM, LPARAM, BOOL&) {
+LRESULT CMainFrame::OnTimer(UINT, WPARAM wParam, LPARAM, BOOL&) {
+    if (wParam == kCloseRetryTimerId) {
+        KillTimer(m_hWnd, kCloseRetryTimerId);
+        PostMessage(WM_CLOSE, m_closeRetryParams.first, m_closeRetryParams.second);
+        return 0;
+    }
     if (g_activeViewChanged) {
         g_activeViewChanged = 0;
         RepaintAuxWindows(TRUE);
@@ -513,16 +537,23 @@ void CMainFrame::CloseApplication(WPARAM wParam, LPARAM lParam, BOOL& handled) {
     if (IsModuleCmdRunning()) {
         SendMessage(CWM_CMD_ABORT, 0, 0);
         if (++m_nCloseRetries <= kMaxCloseRetries) {
-            PostMessage(WM_CLOSE, wParam, lParam);
+            // Asked again shortly, so that the command has time to end.
+            m_closeRetryParams = {wParam, lParam};
+            SetTimer(m_hWnd, kCloseRetryTimerId, kCloseRetryInterval, nullptr);
         } else {
+            KillTimer(m_hWnd, kCloseRetryTimerId);
             m_nCloseRetries = 0;
-            if (MessageBoxA(m_hWnd, "コマンドが終了しません。プログラムを強制終了しますか？", "終了",
-                            MB_YESNO | MB_ICONWARNING) == IDYES)
+            // The command ignores the abort: ask instead of retrying for ever.
+            if (CadMessageBox(m_hWnd, "実行中のコマンドが終了しません。\nコマンドを終了せずにプログラムを終了しますか？",
+                              "終了", MB_YESNO | MB_ICONWARNING) == IDYES) {
                 g_moduleCmdRunning = 0;
+                PostMessage(WM_CLOSE, wParam, lParam);
+            }
         }
         return;
     }
     m_nCloseRetries = 0;
+    KillTimer(m_hWnd, kCloseRetryTimerId);
     handled = FALSE;  // the default processing destroys the frame
     g_appClosing = 1;
     if (!IsIconic(m_hWnd)) {
@@ -590,21 +621,16 @@ LRESULT CMainFrame::OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled) {
 
 void CMainFrame::SendExitCommand() {
     if (!g_bootSwitchText[0]) return;
-    // Section "DESTROY" of the program's own ini file, keyed by the switch key.
-    char ini[MAX_PATH] = {};
-    DWORD n = GetModuleFileNameA(nullptr, ini, MAX_PATH);
-    std::string path(ini, n);
-    size_t dot = path.find_last_of('.');
-    if (dot != std::string::npos && dot > path.find_last_of("\\/")) path.erase(dot);
-    path += ".ini";
     char value[80] = {};
-    GetPrivateProfileStringA("DESTROY", g_bootKey, "", value, sizeof value, path.c_str());
+    GetAppProfileValue(value, kProfileText, sizeof value, "DESTROY", g_bootKey, "");
     int id = atoi(value);
     if (id <= 0) return;
     size_t len = strnlen(g_bootSwitchText, kBootTextSize);
     const char* suffix = g_savedThisSession ? "/Save1" : "/Save0";
     if (len + strlen(suffix) < kBootTextSize) memcpy(g_bootSwitchText + len, suffix, strlen(suffix) + 1);
+    m_nExitCmdId = static_cast<UINT>(id);
     SendMessage(WM_COMMAND, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(g_bootSwitchText));
+    m_nExitCmdId = 0;
 }
 
 // ---- helpers ----

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 
 #include "core/MDICommandBarCtrlEx.h"
 #include "core/PanelDockWin.h"
@@ -47,8 +48,11 @@ constexpr UINT kIdMenuBand = 0xEB00;
 constexpr UINT kIdMdiClient = 0xE900;
 constexpr UINT kIdFirstMdiChild = 0xFF00;
 constexpr UINT kMainTimerId = 1;
-// Bounded retries of a close while a module command runs.
+// A close while a module command runs is asked again every 100 ms, at most 50
+// times; then the user decides.
 constexpr int kMaxCloseRetries = 50;
+constexpr UINT kCloseRetryTimerId = 2;
+constexpr UINT kCloseRetryInterval = 100;
 
 class CMainFrame : public CMdiDockingFrame, public CMessageFilter, public CIdleHandler {
 public:
@@ -118,6 +122,10 @@ public:
     int RestoreDockPositions(IStorge& storage);
     // Saves the layout as the close does (the user's copy); false when nothing was written.
     bool SaveLayout();
+    // Builds the layout state (rebar, then the panes) and, for a normal start,
+    // restores it from the layout file; false when no file was loaded.
+    bool RestoreLayout();
+    void BuildLayoutState();
 
     bool IsCmdBarBandVisible() const;
     CDockPane& PaneOfCommand(UINT id);
@@ -139,6 +147,17 @@ public:
 
     HACCEL m_hAccel = nullptr;   // the frame's accelerator table (from the key file)
     int m_nCloseRetries = 0;     // WM_CLOSE re-posted while a module command ends
+    UINT m_nExitCmdId = 0;       // the exit command while it is being sent
+    std::pair<WPARAM, LPARAM> m_closeRetryParams;
+
+    // Where the router sends ids; a test puts recording stand-ins here.
+    struct RouterTargets {
+        HWND (*activeView)();
+        int (*interrupt)(HWND, WPARAM, LPARAM);
+        int (*basic)(HWND, WPARAM, LPARAM);
+        int (*isCommandView)(HWND);
+    };
+    static RouterTargets s_router;
 
 protected:
     const char* GetWndClassName() const override;

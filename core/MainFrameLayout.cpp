@@ -1,17 +1,14 @@
 // The frame's side of the layout file "configMain.xml": the pane records
 // "DfdockPos0".."DfdockPos3", "MDIWinMaximized", and the state manager's sections.
-#include <shlobj.h>
+#include "core/CadSystem.h"
 
 #include <cstdio>
 #include <memory>
 
-#include "core/CadSystem.h"
 #include "core/MainFrame.h"
-#include "platform/DockPos.h"
-#if __has_include("core/StgXML.h")
+#include "core/SettingsFolders.h"
 #include "core/StgXML.h"
-#define KV_HAVE_STGXML 1
-#endif
+#include "platform/DockPos.h"
 
 namespace {
 
@@ -20,58 +17,19 @@ const char kLayoutRoot[] = "config";
 const char kDomClass[] = "Msxml2.FreeThreadedDOMDocument";
 
 // Opens the layout file as a storage; null when it cannot be loaded.
-std::unique_ptr<IStorge> LoadLayoutStorage(const std::string& path) {
-#ifdef KV_HAVE_STGXML
+std::unique_ptr<CStgXML> LoadLayoutStorage(const std::string& path) {
     auto stg = std::make_unique<CStgXML>();
     if (FAILED(stg->Load(path.c_str(), kLayoutRoot, kDomClass))) return nullptr;
     return stg;
-#else
-    // Interim: the XML storage class has not landed; no layout is read.
-    (void)path;
-    return nullptr;
-#endif
 }
 
 // Saves a fresh layout written by fill; false when nothing was written.
 template <class Fill>
 bool SaveNewLayout(const std::string& path, Fill fill) {
-#ifdef KV_HAVE_STGXML
     CStgXML stg;
     if (FAILED(stg.Create(kLayoutRoot, kDomClass))) return false;
     if (!fill(static_cast<IStorge&>(stg))) return false;
     return SUCCEEDED(stg.Save(path.c_str()));
-#else
-    (void)path;
-    (void)fill;
-    return false;
-#endif
-}
-
-bool SaveLoadedLayout(IStorge& stg, const std::string& path) {
-#ifdef KV_HAVE_STGXML
-    return SUCCEEDED(static_cast<CStgXML&>(stg).Save(path.c_str()));
-#else
-    (void)stg;
-    (void)path;
-    return false;
-#endif
-}
-
-std::string UserSettingsFolder() {
-    char base[MAX_PATH] = {};
-    if (FAILED(SHGetFolderPathA(nullptr, CSIDL_LOCAL_APPDATA | CSIDL_FLAG_CREATE, nullptr, 0, base))) return "";
-    std::string path = std::string(base) + "\\Quorlan";
-    CreateDirectoryA(path.c_str(), nullptr);
-    path += "\\KelvoraV7";
-    CreateDirectoryA(path.c_str(), nullptr);
-    return path;
-}
-
-std::string ProgramFolder() {
-    char path[MAX_PATH] = {};
-    DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string s(path, n);
-    return s.substr(0, s.find_last_of("\\/"));
 }
 
 std::string RecordName(int n) {
@@ -83,7 +41,7 @@ std::string RecordName(int n) {
 }  // namespace
 
 std::string CMainFrame::GetLayoutFilePath(int userCopy) {
-    return (userCopy ? UserSettingsFolder() : ProgramFolder()) + "\\" + kLayoutFileName;
+    return (userCopy ? GetUserLocalAppDataDir(true) : GetExeDir()) + "\\" + kLayoutFileName;
 }
 
 int CMainFrame::LoadDockPos(int n, IStorge& storage, DockPosRecord& rec) {
@@ -151,12 +109,12 @@ int CMainFrame::RestoreDockPositions(IStorge& storage) {
 }
 
 void CMainFrame::ReadLayoutRecords(DockPosRecord recs[4], bool present[4]) {
-    std::unique_ptr<IStorge> stg = LoadLayoutStorage(GetLayoutFilePath(GetCadSystem().m_setup.bWindowSz));
+    std::unique_ptr<CStgXML> stg = LoadLayoutStorage(GetLayoutFilePath(GetCadSystem().m_setup.bWindowSz));
     for (int i = 0; i < 4; ++i) present[i] = stg && LoadDockPos(i, *stg, recs[i]);
 }
 
 bool CMainFrame::RestoreLayoutFromFile() {
-    std::unique_ptr<IStorge> stg = LoadLayoutStorage(GetLayoutFilePath(GetCadSystem().m_setup.bWindowSz));
+    std::unique_ptr<CStgXML> stg = LoadLayoutStorage(GetLayoutFilePath(GetCadSystem().m_setup.bWindowSz));
     if (!stg) return false;
     if (m_stateMgr.Restore(*stg)) RestoreDockPositions(*stg);
     return true;
@@ -175,10 +133,10 @@ bool CMainFrame::SaveLayout() {
         });
     case 1:
     case 3: {
-        std::unique_ptr<IStorge> stg = LoadLayoutStorage(GetLayoutFilePath(sys.m_setup.bWindowSz));
+        std::unique_ptr<CStgXML> stg = LoadLayoutStorage(GetLayoutFilePath(sys.m_setup.bWindowSz));
         if (!stg) return false;
         StoreDockPositions(*stg);
-        return SaveLoadedLayout(*stg, userCopy);
+        return SUCCEEDED(stg->Save(userCopy.c_str()));
     }
     default:
         return false;

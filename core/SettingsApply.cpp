@@ -10,27 +10,9 @@
 #include "engine/DrawingRecords.h"
 #include "engine/EngineDb.h"
 #include "engine/EngineSupport.h"
-
-#if __has_include("panels/ToolPanel.h")
 #include "panels/ToolPanel.h"
-#else
-// Interim: the tool panel and its snap buttons have not landed yet.
-static void SyncSnapButtons() {}
-#endif
-#if __has_include("view/KeyCursor.h")
 #include "view/KeyCursor.h"
-#else
-// Interim: the keyboard cursor has not landed yet; its step is kept here.
-static double g_interimKeyCursorStep = 50.0;
-static int SetKeyCursorStep(double step) { g_interimKeyCursorStep = step; return 1; }
-static double GetKeyCursorStep() { return g_interimKeyCursorStep; }
-#endif
-#if __has_include("view/ViewInput.h")
 #include "view/ViewInput.h"
-#else
-// Interim: the view input and its gesture tables have not landed yet.
-static void SetGestureCommand(int, int, int) {}
-#endif
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/MsgText.h"
 #include "core/StrUtil.h"
 
 SysParam g_sysParam;
@@ -21,12 +22,6 @@ const double kSeriesB[7][2] = {{1030, 1456}, {728, 1030}, {515, 728}, {364, 515}
                                {257, 364},   {182, 257},  {128, 182}};
 
 void FillBuiltInPaperRows(PaperSizeRow (&rows)[kPaperSizeRows]) {
-    static const char* const kNames[kPaperSizeRows] = {
-        "A0 横", "A1 横", "A2 横", "A3 横", "A4 横", "A5 横", "A6 横",
-        "A0 縦", "A1 縦", "A2 縦", "A3 縦", "A4 縦", "A5 縦", "A6 縦",
-        "B0 横", "B1 横", "B2 横", "B3 横", "B4 横", "B5 横", "B6 横",
-        "B0 縦", "B1 縦", "B2 縦", "B3 縦", "B4 縦", "B5 縦", "B6 縦",
-        "その他"};
     std::memset(rows, 0, sizeof rows);
     for (int i = 0; i < 7; ++i) {
         const WORD codeA = static_cast<WORD>(0x10 + i);
@@ -37,7 +32,7 @@ void FillBuiltInPaperRows(PaperSizeRow (&rows)[kPaperSizeRows]) {
         rows[21 + i] = {{}, static_cast<WORD>(codeB | kPortrait), kSeriesB[i][1], kSeriesB[i][0]};
     }
     rows[28] = {{}, 0, 0.0, 0.0};
-    for (int i = 0; i < kPaperSizeRows; ++i) CopyTextBounded(rows[i].name, kNames[i]);
+    for (int i = 0; i < kPaperSizeRows; ++i) CopyTextBounded(rows[i].name, GetMsgText(2000 + i));
 }
 
 struct InitialWords {

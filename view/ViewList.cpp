@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "cmdhost/HostInterface.h"
 #include "cmdhost/HostState.h"
@@ -32,6 +33,16 @@ constexpr size_t kMaxCaption = 511;
 std::map<HWND, std::pair<double, double>> g_viewGridPitch;
 
 bool SamePath(const char* a, const char* b) { return lstrcmpiA(a, b) == 0; }
+
+// The listed views, active one first, taken before a walk whose steps re-title
+// views: re-titling asks for the active view, which may reorder the list.
+std::vector<HWND> ListedViews() {
+    GetActiveView();
+    std::vector<HWND> views;
+    for (HWND v : g_viewList)
+        if (v) views.push_back(v);
+    return views;
+}
 
 // The drawing name of the database's page 0 ("" when it cannot be read).
 std::string DrawingName(DrawingDb* db) {
@@ -290,7 +301,7 @@ int SetDrawingPath(HWND view, int flag, const char* path, int) {
     PDBINFO* r = GetViewInfo(view);
     if (!r) return 1;
     const int id = r->drawingId;
-    for (HWND v : g_viewList) {
+    for (HWND v : ListedViews()) {
         PDBINFO* s = v ? GetViewInfo(v) : nullptr;
         if (!s || s->drawingId != id) continue;
         CopyTextBounded(s->path, sizeof s->path, path ? path : "");
@@ -334,7 +345,7 @@ int ApplyDrawingInfoToView(int, HWND view) {
     if (r->shared != 1) {
         SetViewTitle(view, r->pDb, 0);
     } else {
-        for (HWND v : g_viewList) {
+        for (HWND v : ListedViews()) {
             PDBINFO* s = v ? GetViewInfo(v) : nullptr;
             if (s && s->drawingId == r->drawingId) SetViewTitle(v, r->pDb, s->viewNo);
         }
@@ -366,7 +377,7 @@ int DetachClosingView(HWND view) {
     const int n = r->shared == 1 ? CountDrawingViews(view) : 0;
     if (r->shared == 1 && n == 2) {
         const std::string path = r->path;
-        for (HWND v : g_viewList) {
+        for (HWND v : ListedViews()) {
             PDBINFO* s = v ? GetViewInfo(v) : nullptr;
             // Only the remaining view is re-titled and unshared: the closing view
             // keeps its shared flag, so that its frame leaves the database alone.
@@ -383,7 +394,7 @@ int DetachClosingView(HWND view) {
         }
     } else if (r->shared == 1 && n > 2) {
         int k = 0;
-        for (HWND v : g_viewList) {
+        for (HWND v : ListedViews()) {
             PDBINFO* s = v ? GetViewInfo(v) : nullptr;
             if (!s || v == view || s->drawingId != r->drawingId) continue;
             ++k;

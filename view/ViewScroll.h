@@ -18,7 +18,10 @@ double FitScale(int aw, int ah, double w, double h);
 
 int ScrollViewBySteps(HWND view, int dx, int dy);
 int ScrollViewAtEdge(int direction, HWND view);
+// Middle-button pan from the last pan point (g_viewMouse) to the screen point x, y.
 int PanViewByCursor(HWND view, int x, int y);
+// The same pan from a given last point.
+int PanViewByCursorFrom(HWND view, int lastX, int lastY, int x, int y);
 // The standard view of the active view.
 int FitViewToPaper();
 // The standard view of the given view (0 = the active view).

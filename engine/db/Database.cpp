@@ -21,6 +21,9 @@ struct Registry {
     std::unordered_set<const char*> names;
 };
 
+constexpr int kWalkLimit = 10000000;
+bool HasMembers(const ElementRecord* e) { return IsGroupType(e->type) || e->type == ELT_FIGURE_HEADER; }
+
 Registry& Reg()
 {
     static Registry registry;
@@ -289,14 +292,8 @@ void Database::Release(ElementRecord* e)
 void Database::ReleaseTree(ElementRecord* e)
 {
     if (!e) return;
-    ElementRecord* m = e->member;
-    if (IsGroupType(e->type) || e->type == ELT_FIGURE_HEADER) {
-        while (m) {
-            ElementRecord* next = m->member;
-            if ((m->engineFlags & kStateMask) == STATE_MEMBER && m->groupHeader == e) ReleaseTree(m);
-            m = next;
-        }
-    }
+    if (HasMembers(e))
+        for (ElementRecord* m : AllMembers(e)) Release(m);
     Release(e);
 }
 
@@ -312,6 +309,7 @@ void Database::LinkLast(ElementRecord* e) { LinkAfter(e, last); }
 
 void Database::LinkAfter(ElementRecord* e, ElementRecord* after)
 {
+    ++structureVersion;
     if (after) {
         e->prev = after;
         e->next = after->next;
@@ -330,6 +328,7 @@ void Database::LinkAfter(ElementRecord* e, ElementRecord* after)
 
 void Database::Unlink(ElementRecord* e)
 {
+    ++structureVersion;
     IndexRemove(e);
     if (e->prev) e->prev->next = e->next; else first = e->next;
     if (e->next) e->next->prev = e->prev; else last = e->prev;
@@ -347,47 +346,83 @@ void Database::LinkHeader(ElementRecord* e)
     e->engineFlags = (e->engineFlags & ~kStateMask) | STATE_HEADER;
 }
 
+ElementRecord* LastDescendant(ElementRecord* group)
+{
+    ElementRecord* last = group;
+    int pending = HasMembers(group) ? group->memberCount : 0;
+    int guard = 0;
+    for (ElementRecord* m = group->member; m && pending > 0 && guard < kWalkLimit; m = m->member, ++guard) {
+        last = m;
+        --pending;
+        if (HasMembers(m)) pending += m->memberCount;
+    }
+    return last;
+}
+
+std::vector<ElementRecord*> AllMembers(const ElementRecord* group)
+{
+    std::vector<ElementRecord*> out;
+    int pending = HasMembers(group) ? group->memberCount : 0;
+    int guard = 0;
+    for (ElementRecord* m = group->member; m && pending > 0 && guard < kWalkLimit; m = m->member, ++guard) {
+        out.push_back(m);
+        --pending;
+        if (HasMembers(m)) pending += m->memberCount;
+    }
+    return out;
+}
+
+std::vector<ElementRecord*> DirectMembers(const ElementRecord* group)
+{
+    std::vector<ElementRecord*> out;
+    for (ElementRecord* m : AllMembers(group))
+        if (m->groupHeader == group) out.push_back(m);
+    return out;
+}
+
 void Database::AddMember(ElementRecord* group, ElementRecord* m, ElementRecord* after)
 {
-    if (!after) {   // at the end
-        after = group->member;
-        while (after && after->member) after = after->member;
-    }
-    if (after) {
-        m->member = after->member;
-        if (after->member) after->member->memberLink = m;
-        after->member = m;
-        m->memberLink = after;
-    } else {
-        m->member = nullptr;
-        m->memberLink = nullptr;
-        group->member = m;
-    }
+    ++structureVersion;
+    if (!after) after = LastDescendant(group);
+    ElementRecord* tail = LastDescendant(m);   // m and its own members move together
+    ElementRecord* next = after->member;
+    after->member = m;
+    m->memberLink = after;
+    tail->member = next;
+    if (next) next->memberLink = tail;
     m->groupHeader = group;
     m->engineFlags = (m->engineFlags & ~kStateMask) | STATE_MEMBER;
+    // Every group above counts its direct members only; the chain grew for all of them.
     ++group->memberCount;
-    if ((group->engineFlags & kStateMask) == STATE_CHAIN) {   // the group's extent grows
-        IndexRemove(group);
-        IndexInsert(group);
+    for (ElementRecord* top = group; top; top = top->groupHeader) {
+        if ((top->engineFlags & kStateMask) == STATE_CHAIN) {   // the extent may grow
+            IndexRemove(top);
+            IndexInsert(top);
+        }
+        if ((top->engineFlags & kStateMask) != STATE_MEMBER) break;
     }
 }
 
 void Database::RemoveMember(ElementRecord* m)
 {
+    ++structureVersion;
     ElementRecord* group = m->groupHeader;
     if (!group) return;
+    ElementRecord* tail = LastDescendant(m);
     ElementRecord* prev = m->memberLink;
-    // The first member has no predecessor; make sure the link is real.
-    if (prev && prev->member != m) prev = nullptr;
-    if (prev) prev->member = m->member; else if (group->member == m) group->member = m->member;
-    if (m->member) m->member->memberLink = prev;
-    m->member = nullptr;
+    ElementRecord* next = tail->member;
+    if (prev) prev->member = next;
+    if (next) next->memberLink = prev;
+    tail->member = nullptr;
     m->memberLink = nullptr;
     m->engineFlags = (m->engineFlags & ~kStateMask) | STATE_DETACHED;
     if (group->memberCount > 0) --group->memberCount;
-    if ((group->engineFlags & kStateMask) == STATE_CHAIN) {
-        IndexRemove(group);
-        IndexInsert(group);
+    for (ElementRecord* top = group; top; top = top->groupHeader) {
+        if ((top->engineFlags & kStateMask) == STATE_CHAIN) {
+            IndexRemove(top);
+            IndexInsert(top);
+        }
+        if ((top->engineFlags & kStateMask) != STATE_MEMBER) break;
     }
 }
 

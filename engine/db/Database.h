@@ -84,7 +84,11 @@ public:
     void LinkAfter(ElementRecord* e, ElementRecord* after);   // after 0: at the head
     void Unlink(ElementRecord* e);
     void LinkHeader(ElementRecord* e);
-    void AddMember(ElementRecord* group, ElementRecord* m, ElementRecord* after);   // after 0: at the end
+    // Members of a group form one chain through `member` in pre-order: a nested
+    // group is followed by its own members, then by its next sibling. `after`
+    // is the node of that chain to insert behind (the group itself for the first
+    // place); 0 appends at the end. A member that is a group brings its members.
+    void AddMember(ElementRecord* group, ElementRecord* m, ElementRecord* after);
     void RemoveMember(ElementRecord* m);
     void SyncBlock(DrawingDb* db);          // publish the chain head and undo pointers
     // Copies caller data into a record, taking over what the pointers name.
@@ -100,10 +104,13 @@ public:
     ElementRecord* firstHeader = nullptr;
     ElementRecord* lastHeader = nullptr;
     uint32_t nextSerial = 1;
+    uint64_t structureVersion = 0;           // grows with every change of chains and groups
 
     // ---- undo ----
     int undoDepth = 0;                      // 0 no recording, < 0 unlimited
     UndoRecord* undoNewest = nullptr;
+    UndoRecord* undoOldest = nullptr;
+    std::unordered_set<void*> savedStates;  // the other states of change records
     std::unordered_set<UndoRecord*> undoRecords;
     std::unordered_map<ElementRecord*, int> undoRefs;
     UndoRecord* Record(int kind, ElementRecord* e, DrawingDb* db);
@@ -153,6 +160,13 @@ void Install(DrawingDb* db, std::unique_ptr<Database> impl);
 void DefaultColors(ColorRecord* out);
 void DefaultLineStyles(LineStyleRecord* out);
 void DefaultPenWidths(double* out);
+
+// The last node of a group's member chain (the group itself when it has none).
+ElementRecord* LastDescendant(ElementRecord* group);
+// The direct members of a group, in order.
+std::vector<ElementRecord*> DirectMembers(const ElementRecord* group);
+// Every member of a group, nested ones included, in chain order.
+std::vector<ElementRecord*> AllMembers(const ElementRecord* group);
 
 // Bounds of the element (x min, y min, x max, y max) in model units; false when it has none.
 bool ElementBounds(Database& d, const ElementRecord* e, double box[4]);

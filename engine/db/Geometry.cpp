@@ -91,9 +91,7 @@ void ExpandMembers(const ElementRecord* group, const Xform* xf, std::vector<Prim
                    int depth)
 {
     if (depth > 32) return;
-    int guard = 0;
-    for (const ElementRecord* m = group->member; m && guard < 10000000; m = m->member, ++guard)
-        Expand(m, xf, out, src, depth + 1);
+    for (const ElementRecord* m : DirectMembers(group)) Expand(m, xf, out, src, depth + 1);
 }
 
 void Expand(const ElementRecord* e, const Xform* xf, std::vector<Prim>& out, const ElementRecord* src, int depth)

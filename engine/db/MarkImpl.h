@@ -35,6 +35,11 @@ private:
     mutable std::vector<void*> m_items;             // 0 where an item was removed
     mutable std::unordered_map<void*, size_t> m_pos;
     mutable size_t m_holes = 0;
+    // The walk with members, kept until the mark or its database changes.
+    mutable std::vector<void*> m_ext;
+    mutable std::unordered_map<void*, size_t> m_extPos;
+    mutable uint64_t m_extVersion = 0;
+    mutable bool m_extValid = false;
 };
 
 // The mark behind a public handle, 0 when it is no live mark.

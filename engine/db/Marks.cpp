@@ -37,6 +37,7 @@ MarkImpl::~MarkImpl()
 bool MarkImpl::Add(void* item)
 {
     if (!item || m_pos.count(item)) return false;
+    m_extValid = false;
     m_pos.emplace(item, m_items.size());
     m_items.push_back(item);
     return true;
@@ -46,6 +47,7 @@ bool MarkImpl::Remove(void* item)
 {
     auto it = m_pos.find(item);
     if (it == m_pos.end()) return false;
+    m_extValid = false;
     m_items[it->second] = nullptr;
     m_pos.erase(it);
     if (++m_holes > 64 && m_holes * 2 > m_items.size()) Compact();
@@ -92,14 +94,12 @@ void* MarkImpl::Back(void* item) const
 
 namespace {
 
-// Appends the element and, for groups, its members (depth first).
-void Expand(ElementRecord* e, std::vector<void*>& out, int depth)
+// Appends the element and, for groups, all their members in chain order.
+void Expand(ElementRecord* e, std::vector<void*>& out)
 {
     out.push_back(e);
-    if (depth > 64 || !IsGroupType(e->type)) return;
-    int guard = 0;
-    for (ElementRecord* m = e->member; m && guard < 1000000; m = m->member, ++guard)
-        Expand(m, out, depth + 1);
+    if (IsGroupType(e->type))
+        for (ElementRecord* m : AllMembers(e)) out.push_back(m);
 }
 
 }  // namespace
@@ -107,17 +107,25 @@ void Expand(ElementRecord* e, std::vector<void*>& out, int depth)
 void* MarkImpl::ExtNext(void* item) const
 {
     if (m_link) return Next(item);
-    std::vector<void*> seq;
-    for (void* p : m_items)
-        if (p) Expand(static_cast<ElementRecord*>(p), seq, 0);
-    if (!item) return seq.empty() ? nullptr : seq.front();
-    for (size_t i = 0; i < seq.size(); ++i)
-        if (seq[i] == item) return i + 1 < seq.size() ? seq[i + 1] : nullptr;
-    return nullptr;
+    const uint64_t version = m_owner ? m_owner->structureVersion : 0;
+    if (!m_extValid || m_extVersion != version) {
+        m_ext.clear();
+        m_extPos.clear();
+        for (void* p : m_items)
+            if (p) Expand(static_cast<ElementRecord*>(p), m_ext);
+        for (size_t i = 0; i < m_ext.size(); ++i) m_extPos.emplace(m_ext[i], i);
+        m_extVersion = version;
+        m_extValid = true;
+    }
+    if (!item) return m_ext.empty() ? nullptr : m_ext.front();
+    auto it = m_extPos.find(item);
+    if (it == m_extPos.end()) return nullptr;
+    return it->second + 1 < m_ext.size() ? m_ext[it->second + 1] : nullptr;
 }
 
 void MarkImpl::Clear()
 {
+    m_extValid = false;
     m_items.clear();
     m_pos.clear();
     m_holes = 0;

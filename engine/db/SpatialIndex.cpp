@@ -6,6 +6,7 @@
 #include <boost/geometry/geometries/point.hpp>
 #include <boost/geometry/index/rtree.hpp>
 
+#include <cmath>
 #include <unordered_map>
 #include <vector>
 
@@ -17,6 +18,13 @@ namespace kelvora_engine {
 using Point = bg::model::point<double, 2, bg::cs::cartesian>;
 using Box = bg::model::box<Point>;
 using Value = std::pair<Box, ElementRecord*>;
+
+namespace {
+bool Finite(const double b[4])
+{
+    return std::isfinite(b[0]) && std::isfinite(b[1]) && std::isfinite(b[2]) && std::isfinite(b[3]);
+}
+}  // namespace
 
 struct SpatialIndex::Impl {
     bgi::rtree<Value, bgi::rstar<16>> tree;
@@ -34,7 +42,7 @@ void SpatialIndex::Build(Database& d)
     m->boxes.reserve(d.count);
     for (ElementRecord* e = d.first; e; e = e->next) {
         double b[4];
-        if (!ElementBounds(d, e, b)) continue;
+        if (!ElementBounds(d, e, b) || !Finite(b)) continue;
         Box box(Point(b[0], b[1]), Point(b[2], b[3]));
         values.emplace_back(box, e);
         m->boxes.emplace(e, box);
@@ -45,7 +53,7 @@ void SpatialIndex::Build(Database& d)
 void SpatialIndex::Insert(Database& d, ElementRecord* e)
 {
     double b[4];
-    if (!ElementBounds(d, e, b)) return;
+    if (!ElementBounds(d, e, b) || !Finite(b)) return;
     Box box(Point(b[0], b[1]), Point(b[2], b[3]));
     m->tree.insert(Value(box, e));
     m->boxes[e] = box;

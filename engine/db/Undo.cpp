@@ -3,6 +3,7 @@
 #include "engine/db/Database.h"
 #include "engine/db/EngineState.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace kelvora_engine {
@@ -22,16 +23,9 @@ UndoRecord* Database::Current(DrawingDb* db)
 
 namespace {
 
-UndoRecord* Oldest(UndoRecord* newest)
-{
-    UndoRecord* r = newest;
-    while (r && r->older) r = r->older;
-    return r;
-}
-
 void Publish(Database& d, DrawingDb* db, UndoRecord* current)
 {
-    UndoRecord* oldest = Oldest(d.undoNewest);
+    UndoRecord* oldest = d.undoOldest;
     for (DrawingDb* b : {d.home, db}) {
         if (!b || b->engine != &d) continue;
         b->undoOldest = oldest;
@@ -46,9 +40,12 @@ void Database::DropRecord(UndoRecord* r)
     if (r->newer) r->newer->older = r->older;
     if (r->older) r->older->newer = r->newer;
     if (undoNewest == r) undoNewest = r->older;
+    if (undoOldest == r) undoOldest = r->newer;
     undoRecords.erase(r);
+    ForgetInMarks(r);   // link marks hold records
     if (r->kind == UNDO_CHANGE) {
         auto* s = static_cast<SavedState*>(r->otherState);
+        savedStates.erase(s);
         if (s) {
             const ElementRecord* view = reinterpret_cast<const ElementRecord*>(s->data);
             if (view->type == ELT_BOX && view->box.data) GlobalFree(view->box.data);
@@ -92,6 +89,7 @@ UndoRecord* Database::Record(int kind, ElementRecord* e, DrawingDb* db)
     r->older = undoNewest;
     if (undoNewest) undoNewest->newer = r;
     undoNewest = r;
+    if (!undoOldest) undoOldest = r;
     undoRecords.insert(r);
     ++undoRefs[e];
     Publish(*this, db, r);
@@ -119,8 +117,7 @@ void Trim(Database& d, DrawingDb* db, int steps)
     UndoRecord* current = d.Current(db);
     while (current && AppliedSteps(current) > steps) {
         // Drop the oldest step: records up to and including the first that ends a step.
-        UndoRecord* r = current;
-        while (r->older) r = r->older;
+        UndoRecord* r = d.undoOldest;
         bool end = false;
         while (r && !end) {
             UndoRecord* newer = r->newer;
@@ -131,8 +128,7 @@ void Trim(Database& d, DrawingDb* db, int steps)
             r = newer;
         }
     }
-    UndoRecord* oldest = d.undoNewest;
-    while (oldest && oldest->older) oldest = oldest->older;
+    UndoRecord* oldest = d.undoOldest;
     for (DrawingDb* b : {d.home, db}) {
         if (!b || b->engine != &d) continue;
         b->undoOldest = oldest;
@@ -232,10 +228,7 @@ int MZioUndoChgElement(ElementRecord* element, void* otherState, DrawingDb* db, 
     Database* d = FromBlock(db);
     if (!Owned(d, element) || !IsLive(element) || !otherState) return 0;
     // The state must be one that a change record of this database holds.
-    bool known = false;
-    for (UndoRecord* r : d->undoRecords)
-        if (r->otherState == otherState && r->element == element) { known = true; break; }
-    if (!known) return 0;
+    if (!d->savedStates.count(otherState)) return 0;
     auto* s = static_cast<SavedState*>(otherState);
     const bool inChain = (element->engineFlags & kStateMask) == STATE_CHAIN;
     if (inChain) d->IndexRemove(element);
@@ -259,22 +252,13 @@ int MZioUndoAddMemberElement(ElementRecord* element, INT_PTR memberReAddArg, Dra
     auto* group = reinterpret_cast<ElementRecord*>(memberArg);
     if (!Owned(d, element) || !Owned(d, group) || !IsLive(group)) return 0;
     if ((element->engineFlags & kStateMask) != STATE_DETACHED) return 0;
+    // Back behind the node that preceded it: the group itself or one of its members.
     auto* after = reinterpret_cast<ElementRecord*>(memberReAddArg);
-    if (after && (!Owned(d, after) || after->groupHeader != group ||
-                  (after->engineFlags & kStateMask) != STATE_MEMBER))
-        after = nullptr;
-    if (after) {
-        d->AddMember(group, element, after);
-    } else {
-        // At the head of the chain.
-        element->member = group->member;
-        if (group->member) group->member->memberLink = element;
-        element->memberLink = nullptr;
-        group->member = element;
-        element->groupHeader = group;
-        element->engineFlags = (element->engineFlags & ~kStateMask) | STATE_MEMBER;
-        ++group->memberCount;
+    if (after != group) {
+        const std::vector<ElementRecord*> members = AllMembers(group);
+        if (std::find(members.begin(), members.end(), after) == members.end()) after = nullptr;
     }
+    d->AddMember(group, element, after);
     return 1;
 }
 

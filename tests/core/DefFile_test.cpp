@@ -234,3 +234,24 @@ TEST_F(DefFileTest, Utf8ArchiveKeepsItsFormOnSave) {
     ASSERT_TRUE(again.m_doc) << again.m_errorText;
     EXPECT_EQ("3", Read(again, "SYSTEM", "LOG"));
 }
+
+// Characters that code page 932 lacks survive a Shift_JIS save as character
+// references instead of turning into question marks.
+TEST_F(DefFileTest, CharactersOutsideTheCodePageAreKept) {
+    std::string path = m_dir.File("intl.def");
+    ASSERT_TRUE(testutil::WriteFileBytes(
+        path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><root><a x=\"\xc3\xa9\">\xc3\xa9\xf0\x9f\x98\x80\xe8\xa1\xa8</a></root>"));
+    {
+        CDefFile f(path.c_str());
+        ASSERT_TRUE(f.m_doc) << f.m_errorText;
+        ASSERT_EQ(1, f.SaveIndented(path.c_str()));
+    }
+    std::string bytes = testutil::ReadFileBytes(path);
+    EXPECT_NE(std::string::npos, bytes.find("<a x=\"&#233;\">&#233;&#128512;\x95\x5c</a>")) << bytes;
+    {
+        CDefFile f(path.c_str());
+        ASSERT_TRUE(f.m_doc) << f.m_errorText;
+        ASSERT_EQ(1, f.SaveIndented(path.c_str()));
+    }
+    EXPECT_EQ(bytes, testutil::ReadFileBytes(path));
+}

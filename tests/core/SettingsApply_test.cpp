@@ -328,3 +328,77 @@ TEST_F(SettingsApply, ConfigReloadKeepsTheSetupDrawingFolderAndRubberBand) {
     EXPECT_EQ(9, g_sysParam.RUBBERCOL);
     EXPECT_STREQ("??", g_sysParam.TT);
 }
+
+TEST_F(SettingsApply, WordsBeforeTheFirstApply) {
+    EXPECT_STREQ("Version 0.xx", g_sysParam.VersionText);
+    EXPECT_STREQ("???", g_sysParam.TT);
+    EXPECT_STREQ("ＭＳ ゴシック", g_sysParam.SYSTEMFONT);
+    EXPECT_EQ(-500, g_sysParam.WAITTIME);
+    EXPECT_EQ(-1, g_sysParam.FullDragMode);
+    EXPECT_EQ(5, g_sysParam.iUndoCount);
+    EXPECT_EQ(1e-5, g_sysParam.dEps);
+    EXPECT_EQ(0.001, g_sysParam.dEpsAngle);
+    EXPECT_EQ(255u, g_sysParam.BtnColors[BTNCOL_SLOT1_BKGND]);
+    EXPECT_EQ(65535u, g_sysParam.BtnColors[BTNCOL_SLOT1_TEXT]);
+    EXPECT_EQ(RGB(192, 192, 192), g_sysParam.COLOR_SYS_BK);
+    EXPECT_EQ(0, g_sysParam.MOUSE);
+    EXPECT_STREQ("", g_sysParam.ZUMENDIR);
+}
+
+TEST_F(SettingsApply, PaperSizeTable) {
+    InitPaperSizeTable();
+    const struct {
+        int row;
+        const char* name;
+        WORD code;
+        double vert;
+        double horiz;
+    } cases[] = {
+        {0, "A0 横", 0x10, 841, 1189},      {6, "A6 横", 0x16, 105, 148},
+        {7, "A0 縦", 0x8010, 1189, 841},    {11, "A4 縦", 0x8014, 297, 210},
+        {14, "B0 横", 0x20, 1030, 1456},    {20, "B6 横", 0x26, 128, 182},
+        {27, "B6 縦", 0x8026, 182, 128},    {28, "その他", 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const PaperSizeRow& r = g_paperSizeTable[c.row];
+        EXPECT_STREQ(c.name, r.name) << c.row;
+        EXPECT_EQ(c.code, r.code) << c.row;
+        EXPECT_EQ(c.vert, r.vert) << c.row;
+        EXPECT_EQ(c.horiz, r.horiz) << c.row;
+    }
+}
+
+namespace {
+int g_answer = IDCANCEL;
+std::vector<std::string> g_asked;
+int Answer(HWND, const char* text, const char*, UINT) {
+    g_asked.push_back(text);
+    return g_answer;
+}
+}  // namespace
+
+TEST_F(SettingsApply, SavingTheInstalledConfigDataAsksFirst) {
+    const std::string installed = testutil::ProgramFolder() + "\\ConfigData.xml";
+    const std::string original = testutil::ReadFileBytes(installed);
+    ASSERT_FALSE(original.empty());
+    SetSettingsMessageHook(Answer);
+    CCadSystem& sys = GetCadSystem();
+    sys.m_configData = ConfigData();
+    sys.m_configData.TT = "installed";
+
+    g_asked.clear();
+    sys.SaveConfigData(3801);  // any other command does nothing
+    EXPECT_TRUE(g_asked.empty());
+    g_answer = IDCANCEL;
+    sys.SaveConfigData(3800);
+    ASSERT_EQ(1u, g_asked.size());
+    EXPECT_EQ(0u, g_asked[0].find(installed + " を更新します。\n前回更新日時 "));
+    EXPECT_EQ(original, testutil::ReadFileBytes(installed));
+
+    g_answer = IDOK;
+    sys.SaveConfigData(3800);
+    const std::string written = testutil::ReadFileBytes(installed);
+    ASSERT_TRUE(testutil::WriteFileBytes(installed, original));
+    EXPECT_NE(std::string::npos, written.find("<TT>installed</TT>"));
+    EXPECT_EQ(2u, g_asked.size());
+}

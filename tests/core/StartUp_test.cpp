@@ -91,6 +91,14 @@ private:
     bool m_hadConfig = false, m_hadLocal = false;
 };
 
+// Whether the system wrote the user's "LocalSettings.xml": start-up provisions
+// the user copy from the program folder, so only a copy that differs from the
+// installed one was written.
+bool LocalSettingsWritten(const std::string& path) {
+    if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
+    return testutil::ReadFileBytes(path) != testutil::ReadFileBytes(testutil::ProgramFolder() + "\\LocalSettings.xml");
+}
+
 class HooksGuard {
 public:
     HooksGuard() { g_cadSystemTestHooks.quietMessageBoxes = true; }
@@ -125,8 +133,7 @@ TEST(StartUpTest, SecondInstanceHandsOverAndWritesNoSettings) {
         ASSERT_EQ(1u, running.m_rec.ids.size()) << c.cmdLine;
         EXPECT_EQ(c.expectedId, running.m_rec.ids[0]);
         if (c.expectedId != kCmdHandOverEmpty) EXPECT_EQ(c.cmdLine, running.m_rec.texts[0]);
-        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(settings.LocalPath().c_str()))
-            << "a handed-over instance wrote the settings";
+        EXPECT_FALSE(LocalSettingsWritten(settings.LocalPath())) << "a handed-over instance wrote the settings";
     }
 }
 
@@ -164,7 +171,7 @@ TEST(StartUpTest, FirstStepFailures) {
         CCadSystem sys;
         EXPECT_EQ(c.expected, sys.Initialize(GetModuleHandleA(nullptr), nullptr, "", SW_SHOW)) << c.name;
         sys.Terminate(GetModuleHandleA(nullptr));
-        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(settings.LocalPath().c_str())) << c.name;
+        EXPECT_FALSE(LocalSettingsWritten(settings.LocalPath())) << c.name;
     }
 }
 
@@ -194,7 +201,7 @@ TEST(StartUpTest, SecondStepFailures) {
                                    GetModuleHandleA(nullptr), nullptr);
         EXPECT_EQ(c.expected, sys.InitMainWindow(frame, nullptr, "")) << c.name;
         sys.Terminate(GetModuleHandleA(nullptr));
-        bool saved = GetFileAttributesA(settings.LocalPath().c_str()) != INVALID_FILE_ATTRIBUTES;
+        bool saved = LocalSettingsWritten(settings.LocalPath());
         EXPECT_EQ(c.expected == 0, saved) << c.name;
         DestroyWindow(frame);
     }

@@ -1,0 +1,489 @@
+#include "common/TestCommon.h"
+
+#include <shlobj.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "cmdhost/CmdExecutor.h"
+#include "cmdhost/HostInterface.h"
+#include "core/CadSystem.h"
+#include "core/CommandLine.h"
+#include "core/MainFrame.h"
+#include "core/StgXML.h"
+
+namespace {
+
+// What reached the stand-ins, in order: "exec 4000", "int 1200", "basic 3000",
+// "child 1000", "abort", "open <path>".
+std::vector<std::string> g_log;
+LRESULT g_execResult = 1;
+int g_interruptResult = 1;
+int g_basicResult = 1;
+HWND g_fakeView = nullptr;
+int g_commandView = 0;
+int g_childRefuses = 0;
+WNDPROC g_frameProc = nullptr;
+
+void Log(const std::string& what, UINT id) { g_log.push_back(what + " " + std::to_string(id)); }
+
+HWND FakeActiveView() { return g_fakeView; }
+int RecordInterrupt(HWND, WPARAM w, LPARAM) {
+    Log("int", LOWORD(w));
+    return g_interruptResult;
+}
+int RecordBasic(HWND, WPARAM w, LPARAM) {
+    Log("basic", LOWORD(w));
+    return g_basicResult;
+}
+int FakeIsCommandView(HWND) { return g_commandView; }
+
+// The executor's stand-in in front of the frame's own procedure.
+LRESULT CALLBACK FrameHook(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == CWM_EXEC_COMMAND) {
+        std::string text = LOWORD(w) >= 5000 && l ? std::string(" ") + reinterpret_cast<const char*>(l) : "";
+        g_log.push_back("exec " + std::to_string(LOWORD(w)) + text);
+        return g_execResult;
+    }
+    if (m == CWM_CMD_ABORT) {
+        g_log.push_back("abort");
+        return 1;
+    }
+    if (m == CWM_DB_OPEN_FILE) {
+        g_log.push_back(std::string("open ") + reinterpret_cast<const char*>(l));
+        return 1;
+    }
+    return CallWindowProcA(g_frameProc, h, m, w, l);
+}
+
+// A drawing window's stand-in: records the commands it is sent; answers the
+// close of all drawings as told.
+LRESULT CALLBACK ChildProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_COMMAND) Log("child", LOWORD(w));
+    if (m == WM_CLOSE && w == 100) {
+        if (g_childRefuses) {
+            *reinterpret_cast<int*>(l) = 1;
+            return 0;
+        }
+        SendMessageA(GetParent(h), WM_MDIDESTROY, reinterpret_cast<WPARAM>(h), 0);
+        return 0;
+    }
+    return DefMDIChildProcA(h, m, w, l);
+}
+
+void PumpFor(DWORD ms) {
+    ULONGLONG end = GetTickCount64() + ms;
+    MSG msg;
+    while (GetTickCount64() < end) {
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) continue;
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        Sleep(10);
+    }
+}
+
+class MainFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        strcpy(g_mainWndClassName, "KvFrameUnderTest");
+        g_cadSystemTestHooks.quietMessageBoxes = true;
+        g_log.clear();
+        g_execResult = 1;
+        g_interruptResult = 1;
+        g_basicResult = 1;
+        g_fakeView = nullptr;
+        g_commandView = 0;
+        g_childRefuses = 0;
+        g_moduleCmdRunning = 0;
+        m_savedRouter = CMainFrame::s_router;
+        CMainFrame::s_router = {FakeActiveView, RecordInterrupt, RecordBasic, FakeIsCommandView};
+        m_frame = new CMainFrame();
+        RECT rc = {0, 0, 1000, 800};
+        ASSERT_NE(nullptr, m_frame->CreateEx(nullptr, &rc));
+        m_hWnd = m_frame->m_hWnd;
+        MSG msg;
+        while (PeekMessageA(&msg, m_hWnd, CWM_RESTORE_LAYOUT, CWM_RESTORE_LAYOUT, PM_REMOVE)) {
+        }
+        g_frameProc = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FrameHook)));
+    }
+    void TearDown() override {
+        if (IsWindow(m_hWnd)) DestroyWindow(m_hWnd);
+        delete m_frame;
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        }
+        CMainFrame::s_router = m_savedRouter;
+        g_cadSystemTestHooks = CadSystemTestHooks();
+        g_moduleCmdRunning = 0;
+        g_appClosing = 0;
+        g_bootSwitchText[0] = g_bootKey[0] = '\0';
+        g_mainWndClassName[0] = '\0';
+    }
+    HWND AddChild() {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = ChildProc;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "KvRecordingChild";
+        RegisterClassA(&wc);
+        return CreateWindowExA(WS_EX_MDICHILD, "KvRecordingChild", "child", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW,
+                               0, 0, 200, 200, m_frame->m_hWndClient, nullptr, GetModuleHandleA(nullptr), nullptr);
+    }
+    bool TakeClosePosted() {
+        MSG msg;
+        return PeekMessageA(&msg, m_hWnd, WM_CLOSE, WM_CLOSE, PM_REMOVE) != FALSE;
+    }
+    CMainFrame* m_frame = nullptr;
+    HWND m_hWnd = nullptr;
+    CMainFrame::RouterTargets m_savedRouter;
+};
+
+}  // namespace
+
+// The router sends each id range to its place: the executor for 4000-39999
+// and 1229 (while the host interface is enabled), the interrupt commands for
+// 1200-1500, the basic operations for 3000-3999, the active drawing window for
+// everything else; with no drawing open, ids of 5000 and above are consumed
+// except the pane toggles, the version and the status bar.
+TEST_F(MainFrameTest, RouterSendsEachRangeToItsPlace) {
+    HWND child = AddChild();
+    ASSERT_NE(nullptr, child);
+    struct Case {
+        UINT id;
+        bool drawing;
+        int enabled;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {4000, false, 1, {"exec 4000"}},
+        {4001, false, 1, {"exec 4001"}},
+        {4999, false, 1, {"exec 4999"}},
+        {5000, false, 1, {}},
+        {39999, false, 1, {}},
+        {59392, false, 1, {}},
+        {5000, true, 1, {"exec 5000"}},
+        {39999, true, 1, {"exec 39999"}},
+        {4000, false, 0, {}},
+        {39999, true, 0, {}},
+        {1229, false, 1, {"exec 1229"}},
+        {1229, false, 0, {}},
+        {1200, false, 1, {"int 1200"}},
+        {1500, false, 1, {"int 1500"}},
+        {3000, false, 1, {"basic 3000"}},
+        {3999, false, 1, {"basic 3999"}},
+        {1000, false, 1, {"child 1000"}},
+        {1501, false, 1, {"child 1501"}},
+        {2999, false, 1, {"child 2999"}},
+        {40000, false, 1, {"child 40000"}},
+        {40000, false, 1, {"child 40000"}},
+        {41000, true, 1, {"child 41000"}},
+    };
+    for (const Case& c : cases) {
+        g_log.clear();
+        g_fakeView = c.drawing ? child : nullptr;
+        m_frame->m_sysCmd.m_bEnabled = c.enabled;
+        SendMessageA(m_hWnd, WM_COMMAND, c.id, 0);
+        EXPECT_EQ(c.expected, g_log) << "id " << c.id << (c.drawing ? " with" : " without") << " a drawing";
+    }
+    m_frame->m_sysCmd.m_bEnabled = 1;
+}
+
+// Unhandled results go on to the frame's own handlers; an executor that does
+// not take an id while the frame is hidden closes the frame.
+TEST_F(MainFrameTest, RouterFallsBackToFrameHandlers) {
+    struct Case {
+        UINT id;
+        LRESULT execResult;
+        int interruptResult;
+        int basicResult;
+        bool visible;
+        bool closePosted;
+    } cases[] = {
+        {4050, 1, 1, 1, false, false},
+        {4050, 0, 1, 1, false, true},   // hidden frame: closed
+        {4050, 0, 1, 1, true, false},   // shown: the handlers see it
+        {4006, 0, 1, 1, true, true},    // OnExit
+        {1200, 1, 0, 1, true, false},
+    };
+    for (const Case& c : cases) {
+        g_execResult = c.execResult;
+        g_interruptResult = c.interruptResult;
+        g_basicResult = c.basicResult;
+        ShowWindow(m_hWnd, c.visible ? SW_SHOWNOACTIVATE : SW_HIDE);
+        TakeClosePosted();
+        SendMessageA(m_hWnd, WM_COMMAND, c.id, 0);
+        EXPECT_EQ(c.closePosted, TakeClosePosted()) << c.id;
+    }
+}
+
+// The pane toggles pass without a drawing and hide and show their pane.
+TEST_F(MainFrameTest, PaneTogglesWithoutDrawing) {
+    struct Case {
+        UINT id;
+        CDockPane* pane;
+    } cases[] = {{40000, &m_frame->m_cmdPane1},
+                 {40001, &m_frame->m_toolPane},
+                 {40002, &m_frame->m_appPane},
+                 {40003, &m_frame->m_cmdPane2}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(c.pane->IsPaneVisible()) << c.id;
+        SendMessageA(m_hWnd, WM_COMMAND, c.id, 0);
+        EXPECT_FALSE(c.pane->IsPaneVisible()) << c.id;
+        EXPECT_FALSE(IsWindowVisible(*c.pane)) << c.id;
+        SendMessageA(m_hWnd, WM_COMMAND, c.id, 0);
+        EXPECT_TRUE(c.pane->IsPaneVisible()) << c.id;
+        EXPECT_TRUE(c.pane->IsDocked()) << c.id << " shown again where it was docked";
+    }
+}
+
+// The program's start command ("AUTOCMD" or a viewer command) passes once
+// although no drawing is open yet.
+TEST_F(MainFrameTest, StartCommandPassesOnceWithoutDrawing) {
+    GetCadSystem().m_nPendingStartCmd = 20027;
+    SendMessageA(m_hWnd, WM_COMMAND, 20027, 0);
+    SendMessageA(m_hWnd, WM_COMMAND, 20027, 0);
+    EXPECT_EQ(std::vector<std::string>{"exec 20027"}, g_log);
+}
+
+// The exit command of the start switches ("DESTROY") reaches the executor
+// with the switches and "/Save0", even though no drawing is open at the end.
+TEST_F(MainFrameTest, ExitCommandIsNotSwallowed) {
+    char exe[MAX_PATH] = {};
+    DWORD n = GetModuleFileNameA(nullptr, exe, MAX_PATH);
+    std::string ini(exe, n);
+    ini = ini.substr(0, ini.find_last_of('.')) + ".ini";
+    ASSERT_TRUE(WritePrivateProfileStringA("DESTROY", "/A/NUM", "7001", ini.c_str()));
+    strcpy(g_bootKey, "/A/NUM");
+    strcpy(g_bootSwitchText, "-a12");
+    SendMessageA(m_hWnd, WM_CLOSE, 0, 0);
+    DeleteFileA(ini.c_str());
+    EXPECT_EQ(std::vector<std::string>{"exec 7001 -a12/Save0"}, g_log);
+    EXPECT_FALSE(IsWindow(m_hWnd));
+}
+
+// A close while a module command runs asks it to end, and closes once it has;
+// a command that never ends does not keep the close going for ever.
+TEST_F(MainFrameTest, CloseWaitsForRunningCommandWithinBounds) {
+    g_moduleCmdRunning = 1;
+    SendMessageA(m_hWnd, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(IsWindow(m_hWnd));
+    EXPECT_EQ("abort", g_log.front());
+    g_moduleCmdRunning = 0;  // the command ended
+    PumpFor(400);
+    EXPECT_FALSE(IsWindow(m_hWnd));
+}
+
+TEST_F(MainFrameTest, CloseRetriesAreBounded) {
+    g_moduleCmdRunning = 1;
+    g_cadSystemTestHooks.quietAnswer = IDNO;
+    for (int i = 0; i <= kMaxCloseRetries; ++i) SendMessageA(m_hWnd, WM_CLOSE, 0, 0);
+    // The last request asked the user instead of retrying: no retry is pending.
+    PumpFor(300);
+    EXPECT_TRUE(IsWindow(m_hWnd));
+    g_log.clear();
+    PumpFor(300);
+    EXPECT_TRUE(g_log.empty()) << "still retrying";
+    // Asked again and answered yes: the frame closes without the command.
+    g_cadSystemTestHooks.quietAnswer = IDYES;
+    for (int i = 0; i <= kMaxCloseRetries; ++i) SendMessageA(m_hWnd, WM_CLOSE, 0, 0);
+    PumpFor(300);
+    EXPECT_FALSE(IsWindow(m_hWnd));
+}
+
+// At the end of the session the normal close road runs: a drawing that is kept
+// open refuses the end of the session; otherwise the frame goes.
+TEST_F(MainFrameTest, QueryEndSessionRunsTheCloseRoad) {
+    AddChild();
+    g_childRefuses = 1;
+    EXPECT_EQ(FALSE, SendMessageA(m_hWnd, WM_QUERYENDSESSION, 0, 0));
+    EXPECT_TRUE(IsWindow(m_hWnd));
+    EXPECT_EQ(0, g_appClosing);
+    g_childRefuses = 0;
+    EXPECT_EQ(TRUE, SendMessageA(m_hWnd, WM_QUERYENDSESSION, 0, 0));
+    EXPECT_FALSE(IsWindow(m_hWnd));
+}
+
+namespace {
+HDROP MakeDrop(const std::vector<std::string>& files) {
+    size_t size = sizeof(DROPFILES) + 1;
+    for (const std::string& f : files) size += f.size() + 1;
+    HGLOBAL mem = GlobalAlloc(GHND, size);
+    auto* drop = static_cast<DROPFILES*>(GlobalLock(mem));
+    drop->pFiles = sizeof(DROPFILES);
+    char* p = reinterpret_cast<char*>(drop + 1);
+    for (const std::string& f : files) {
+        memcpy(p, f.c_str(), f.size() + 1);
+        p += f.size() + 1;
+    }
+    GlobalUnlock(mem);
+    return static_cast<HDROP>(mem);
+}
+}  // namespace
+
+// Dropped files are opened in order; the drop is finished on every road, also
+// when the locked command view refuses it.
+TEST_F(MainFrameTest, DroppedFilesAreOpenedAndTheDropFinished) {
+    HWND child = AddChild();
+    struct Case {
+        bool locked;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {false, {"open C:\\a.tcf", "open C:\\b.tcf", "abort"}},  // the abort is posted
+        {true, {}},
+    };
+    for (const Case& c : cases) {
+        g_log.clear();
+        g_fakeView = child;
+        g_commandView = c.locked;
+        HDROP drop = MakeDrop({"C:\\a.tcf", "C:\\b.tcf"});
+        SendMessageA(m_hWnd, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
+        PumpFor(50);
+        EXPECT_EQ(c.expected, g_log);
+        EXPECT_EQ(static_cast<UINT>(GMEM_INVALID_HANDLE), GlobalFlags(drop)) << "the drop was not finished";
+    }
+}
+
+// The frame's parts: the menu bar carries menu 128, the four panes are docked
+// at their first places, and the pane windows answer CWM_GET_PANE_WINDOW.
+TEST_F(MainFrameTest, FramePartsAndFirstLayout) {
+    HMENU menu = m_frame->m_cmdBar.GetMenu();
+    ASSERT_NE(nullptr, menu);
+    HMENU resource = LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(128));
+    ASSERT_EQ(GetMenuItemCount(resource), GetMenuItemCount(menu));
+    EXPECT_EQ(GetMenuItemCount(resource), SendMessageA(m_frame->m_cmdBar, TB_BUTTONCOUNT, 0, 0));
+    DestroyMenu(resource);
+    EXPECT_EQ(nullptr, GetMenu(m_hWnd)) << "the menu lives on the command bar";
+
+    ShowWindow(m_hWnd, SW_SHOWNOACTIVATE);
+    m_frame->UpdateLayout();
+    RECT cmd1 = m_frame->m_cmdPane1.GetWindowRect(), cmd2 = m_frame->m_cmdPane2.GetWindowRect();
+    RECT tool = m_frame->m_toolPane.GetWindowRect(), app = m_frame->m_appPane.GetWindowRect();
+    RECT client = m_frame->GetWindowRect();
+    EXPECT_LT(cmd1.bottom, cmd2.top) << "command panes on opposite edges";
+    EXPECT_EQ(tool.left, app.left) << "tool and application panes share one bar";
+    EXPECT_LT(tool.top, app.top);
+    EXPECT_EQ(200, tool.right - tool.left);
+    EXPECT_LT(tool.right, client.right);
+
+    struct Pane {
+        WPARAM which;
+        HWND expected;
+    } panes[] = {{0, m_frame->m_cmdPane1.GetPanelWnd()},
+                 {1, m_frame->m_toolPane.GetPanelWnd()},
+                 {2, m_frame->m_appPane.GetPanelWnd()},
+                 {3, nullptr}};
+    for (const Pane& p : panes)
+        EXPECT_EQ(p.expected, reinterpret_cast<HWND>(SendMessageA(m_hWnd, CWM_GET_PANE_WINDOW, p.which, 0)));
+}
+
+namespace {
+
+// The user's layout file, put back as it was after a test.
+class LayoutFileGuard {
+public:
+    LayoutFileGuard() : m_path(CMainFrame::GetLayoutFilePath(1)) {
+        m_had = GetFileAttributesA(m_path.c_str()) != INVALID_FILE_ATTRIBUTES;
+        if (m_had) m_bytes = testutil::ReadFileBytes(m_path);
+        DeleteFileA(m_path.c_str());
+        m_windowSz = GetCadSystem().m_setup.bWindowSz;
+    }
+    ~LayoutFileGuard() {
+        if (m_had) testutil::WriteFileBytes(m_path, m_bytes);
+        else DeleteFileA(m_path.c_str());
+        GetCadSystem().m_setup.bWindowSz = m_windowSz;
+    }
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path, m_bytes;
+    bool m_had = false;
+    int m_windowSz = 0;
+};
+
+}  // namespace
+
+// With "bWindowSz" on, the close writes the layout file; the next frame starts
+// from it: a pane hidden at the close stays hidden and keeps where it was
+// docked, a pane's width comes back, and the frame's placement too.
+TEST_F(MainFrameTest, LayoutSavedAtCloseAndRestored) {
+    LayoutFileGuard guard;
+    GetCadSystem().m_setup.bWindowSz = 1;
+    SetWindowPos(m_hWnd, nullptr, 10, 20, 900, 700, SWP_NOZORDER | SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    m_frame->BuildLayoutState();
+    m_frame->m_appPane.m_cx = 250;
+    m_frame->UpdateLayout();
+    SendMessageA(m_hWnd, WM_COMMAND, 40001, 0);  // hide the tool pane
+    SendMessageA(m_hWnd, WM_CLOSE, 0, 0);
+    ASSERT_FALSE(IsWindow(m_hWnd));
+    ASSERT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(guard.Path().c_str())) << "no layout file";
+    std::string text = testutil::ReadFileBytes(guard.Path());
+    for (const char* name : {"DfdockPos0", "DfdockPos3", "MDIWinMaximized", "SM_CXSCREEN", "placement",
+                             "Wnd-0xffffffff", "Wnd-0xfffffffe", "band0"})
+        EXPECT_NE(std::string::npos, text.find(name)) << name;
+
+    CMainFrame next;
+    RECT rc = {0, 0, 800, 600};
+    ASSERT_NE(nullptr, next.CreateEx(nullptr, &rc));
+    MSG msg;
+    while (PeekMessageA(&msg, next.m_hWnd, CWM_RESTORE_LAYOUT, CWM_RESTORE_LAYOUT, PM_REMOVE)) {
+    }
+    EXPECT_EQ(250, next.m_appPane.GetWindowRect().right - next.m_appPane.GetWindowRect().left)
+        << "the recorded width is the first width";
+    ASSERT_TRUE(next.RestoreLayout());
+    EXPECT_FALSE(next.m_toolPane.IsPaneVisible());
+    EXPECT_TRUE(next.m_appPane.IsDocked());
+    EXPECT_TRUE(next.m_cmdPane1.IsDocked());
+    EXPECT_EQ(static_cast<uint32_t>(kDockLeft), next.m_toolPane.m_lastDocked.Side())
+        << "the hidden pane keeps where it was docked";
+    SendMessageA(next.m_hWnd, WM_COMMAND, 40001, 0);
+    EXPECT_TRUE(next.m_toolPane.IsDocked());
+    EXPECT_EQ(static_cast<uint32_t>(kDockLeft), next.m_toolPane.m_side);
+    WINDOWPLACEMENT wp = {sizeof wp};
+    GetWindowPlacement(next.m_hWnd, &wp);
+    EXPECT_EQ(10, wp.rcNormalPosition.left);
+    EXPECT_EQ(900, wp.rcNormalPosition.right - wp.rcNormalPosition.left);
+    DestroyWindow(next.m_hWnd);
+}
+
+// A layout saved on a screen of another size comes back scaled by the ratio of
+// the work areas.
+TEST_F(MainFrameTest, LayoutScaledToOtherScreen) {
+    LayoutFileGuard guard;
+    GetCadSystem().m_setup.bWindowSz = 1;
+    SetWindowPos(m_hWnd, nullptr, 10, 20, 400, 300, SWP_NOZORDER | SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    m_frame->BuildLayoutState();
+    SendMessageA(m_hWnd, WM_CLOSE, 0, 0);
+    {
+        CStgXML stg;
+        ASSERT_TRUE(SUCCEEDED(stg.Load(guard.Path().c_str(), "config", "Msxml2.FreeThreadedDOMDocument")));
+        CStgXML general;
+        ASSERT_EQ(0, general.OpenSection(stg, "General", IStorge::kModeWrite));
+        int half = CWindowStateManager::WorkAreaSize().cx / 2;
+        general.SetBytes("SM_CXSCREEN", &half, sizeof half);
+        ASSERT_TRUE(SUCCEEDED(stg.Save(guard.Path().c_str())));
+    }
+    CMainFrame next;
+    RECT rc = {0, 0, 800, 600};
+    ASSERT_NE(nullptr, next.CreateEx(nullptr, &rc));
+    ASSERT_TRUE(next.RestoreLayout());
+    WINDOWPLACEMENT wp = {sizeof wp};
+    GetWindowPlacement(next.m_hWnd, &wp);
+    int work = CWindowStateManager::WorkAreaSize().cx;
+    double ratio = static_cast<double>(work) / (work / 2);
+    EXPECT_NEAR(400 * ratio, wp.rcNormalPosition.right - wp.rcNormalPosition.left, 2);
+    EXPECT_EQ(300, wp.rcNormalPosition.bottom - wp.rcNormalPosition.top);
+    DestroyWindow(next.m_hWnd);
+}
+
+// With "bWindowSz" off nothing is written.
+TEST_F(MainFrameTest, NoLayoutWrittenWhenOff) {
+    LayoutFileGuard guard;
+    GetCadSystem().m_setup.bWindowSz = 0;
+    ShowWindow(m_hWnd, SW_SHOWNOACTIVATE);
+    m_frame->BuildLayoutState();
+    SendMessageA(m_hWnd, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(m_hWnd));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(guard.Path().c_str()));
+}

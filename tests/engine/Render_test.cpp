@@ -1,0 +1,185 @@
+#include <cmath>
+#include "tests/engine/EngineFixture.h"
+
+using namespace enginetest;
+
+namespace {
+
+// A 200 x 200 memory bitmap, drawing units = pixels, origin in the middle.
+struct Canvas {
+    HDC dc = nullptr;
+    HBITMAP bmp = nullptr;
+    HGDIOBJ old = nullptr;
+    Canvas()
+    {
+        HDC screen = GetDC(nullptr);
+        dc = CreateCompatibleDC(screen);
+        bmp = CreateCompatibleBitmap(screen, 200, 200);
+        ReleaseDC(nullptr, screen);
+        old = SelectObject(dc, bmp);
+        Clear();
+    }
+    ~Canvas()
+    {
+        SelectObject(dc, old);
+        DeleteObject(bmp);
+        DeleteDC(dc);
+    }
+    void Clear()
+    {
+        RECT rc{0, 0, 200, 200};
+        FillRect(dc, &rc, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    }
+    COLORREF At(int x, int y) const { return GetPixel(dc, x, y); }
+    DrawParams Params() const
+    {
+        DrawParams p;
+        std::memset(&p, 0, sizeof p);
+        p.size = sizeof p;
+        p.deviceMode = DRAW_DEVICE_DC;
+        p.hdc = dc;
+        p.rect = {0, 0, 200, 200};
+        p.centerX = 100;
+        p.centerY = 100;
+        p.scale = 1;
+        p.drawingScale = 1;
+        p.scaleRatio = 1;
+        p.visLeft = -100;
+        p.visTop = 100;
+        p.visRight = 100;
+        p.visBottom = -100;
+        p.bkColor = 0;
+        return p;
+    }
+};
+
+}  // namespace
+
+TEST(EngineDraw, LinesLandWhereTheTransformPutsThem)
+{
+    Db db;
+    Canvas c;
+    ElementRecord h = Line(-50, 10, 50, 10);   // colour 4: yellow in the default table
+    ElementRecord* e = MZioAppendElement(&h, &db);
+    DrawParams p = c.Params();
+    ASSERT_EQ(1, MZioDrawPre(&db, &p));
+    ASSERT_EQ(1, MZioDraw(&db, &p));
+    EXPECT_EQ(RGB(255, 255, 0), c.At(100, 90));   // y up: drawing y 10 is pixel row 90
+    EXPECT_EQ(RGB(0, 0, 0), c.At(100, 110));
+
+    // Origin and scale move it: pixel = (cx + (x + ox) s, cy - (y + oy) s).
+    c.Clear();
+    p.originX = 20;
+    p.originY = -30;
+    p.scale = 2;
+    ASSERT_EQ(1, MZioDraw(&db, &p));
+    EXPECT_EQ(RGB(255, 255, 0), c.At(100 + 40, 100 - (10 - 30) * 2));
+
+    // Colour override, one element, and the hidden layer.
+    c.Clear();
+    p = c.Params();
+    p.colorOverride = 1;
+    p.overrideColor = 2;   // red
+    p.drawType = DRAW_ELEMENT;
+    p.element = e;
+    ASSERT_EQ(1, MZioDraw(&db, &p));
+    EXPECT_EQ(RGB(255, 0, 0), c.At(100, 90));
+    c.Clear();
+    p = c.Params();
+    SetLayerBit(db.block.pageInfo0->layers.displayMask, 0, false);
+    ASSERT_EQ(1, MZioDraw(&db, &p));
+    EXPECT_EQ(RGB(0, 0, 0), c.At(100, 90));
+    SetLayerBit(db.block.pageInfo0->layers.displayMask, 0, true);
+    // The page display bit.
+    SetPageBit(db.block.pageState.pageDisplayMask, 0, false);
+    ASSERT_EQ(1, MZioDraw(&db, &p));
+    EXPECT_EQ(RGB(0, 0, 0), c.At(100, 90));
+}
+
+TEST(EngineDraw, XorTwiceErasesAndMarksDrawTheirElements)
+{
+    Db db;
+    Canvas c;
+    ElementRecord a = Line(-50, 0, 50, 0), b = Circle(0, 0, 40);
+    ElementRecord* ea = MZioAppendElement(&a, &db);
+    MZioAppendElement(&b, &db);
+    ElementMark* m = MZioCreateMark(&db);
+    MZioSetMark(ea, m);
+    DrawParams p = c.Params();
+    p.drawType = DRAW_MARK;
+    p.mark = m;
+    p.xorDraw = 1;
+    ASSERT_EQ(1, MZioDraw(&db, &p));
+    EXPECT_NE(RGB(0, 0, 0), c.At(100, 100));
+    EXPECT_EQ(RGB(0, 0, 0), c.At(100, 60));   // the circle is not in the mark
+    ASSERT_EQ(1, MZioDraw(&db, &p));
+    EXPECT_EQ(RGB(0, 0, 0), c.At(100, 100));
+    MZioDestroyMark(m);
+}
+
+TEST(EngineDraw, FramesHighlightAndBadParameters)
+{
+    Db db;
+    Canvas c;
+    DrawParams p = c.Params();
+    p.paperFrame = 1;
+    p.paperColor = 3;   // green
+    p.paperLeft = -60;
+    p.paperTop = 40;
+    p.paperRight = 60;
+    p.paperBottom = -40;
+    ASSERT_EQ(1, MZioDrawAll(&db, &p, nullptr));
+    EXPECT_EQ(RGB(0, 255, 0), c.At(100, 60));   // top edge
+    EXPECT_EQ(RGB(0, 0, 0), c.At(100, 100));
+
+    ElementRecord a = Line(-50, -20, 50, -20);
+    ElementRecord* e = MZioAppendElement(&a, &db);
+    e->displayFlags = ELEMENT_HIGHLIGHTED;
+    e->hiliteColor = 257 + 6;   // blue, as the pick dialog sets it
+    c.Clear();
+    p = c.Params();
+    RenderSurface surface{};
+    ASSERT_EQ(1, MZioDrawAll(&db, &p, &surface));
+    EXPECT_EQ(RGB(0, 0, 255), c.At(100, 120));
+    EXPECT_EQ(c.dc, surface.drawDc);
+
+    DrawParams bad = c.Params();
+    bad.size = 100;
+    EXPECT_EQ(0, MZioDraw(&db, &bad));
+    bad = c.Params();
+    bad.scale = 0;
+    EXPECT_EQ(0, MZioDraw(&db, &bad));
+    bad = c.Params();
+    bad.deviceMode = 7;
+    EXPECT_EQ(0, MZioDraw(&db, &bad));
+    DrawingDb zero{};
+    p = c.Params();
+    EXPECT_EQ(0, MZioDraw(&zero, &p));
+}
+
+TEST(EngineDraw, TextsAndGroupsDraw)
+{
+    Db db;
+    Canvas c;
+    ElementRecord t = Text(-40, -10, "HHHH");
+    t.text.height = 30;
+    MZioAppendElement(&t, &db);
+    DrawParams p = c.Params();
+    ASSERT_EQ(1, MZioDraw(&db, &p));
+    int lit = 0;
+    for (int y = 75; y < 112; ++y)
+        for (int x = 55; x < 120; ++x)
+            if (c.At(x, y) != RGB(0, 0, 0)) ++lit;
+    EXPECT_GT(lit, 20);
+
+    Db db2;
+    c.Clear();
+    ElementRecord g;
+    std::memset(&g, 0, sizeof g);
+    g.type = ELT_GROUP;
+    ElementRecord* group = MZioAppendElement(&g, &db2);
+    ElementRecord m = Line(-30, 30, 30, 30);
+    MZioAppendMemberElement(&m, group, &db2);
+    ASSERT_EQ(1, MZioDraw(&db2, &p));
+    EXPECT_EQ(RGB(255, 255, 0), c.At(100, 70));
+}

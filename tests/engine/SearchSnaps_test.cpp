@@ -1,0 +1,206 @@
+#include <cmath>
+#include "tests/engine/EngineFixture.h"
+
+#include <vector>
+
+using namespace enginetest;
+
+namespace {
+
+// A small drawing: two crossing lines, a circle, an arc and a point.
+struct Scene {
+    Db db;
+    ElementRecord *h, *v, *circle, *arc, *point;
+    ElementMark* all;
+    Scene()
+    {
+        ElementRecord rh = Line(0, 0, 10, 0), rv = Line(5, -5, 5, 5), rc = Circle(20, 0, 2),
+                      ra = Arc(30, 0, 3, 0, 3.14159265358979 / 2), rp = Point(40, 1);
+        h = MZioAppendElement(&rh, &db);
+        v = MZioAppendElement(&rv, &db);
+        circle = MZioAppendElement(&rc, &db);
+        arc = MZioAppendElement(&ra, &db);
+        point = MZioAppendElement(&rp, &db);
+        all = MZioCreateMark(&db);
+        for (ElementRecord* e : {h, v, circle, arc, point}) MZioSetMark(e, all);
+    }
+    ~Scene() { MZioDestroyMark(all); }
+};
+
+enum Snap { END, MID, CENTRE, CROSS, ON };
+
+int RunSnap(Scene& s, Snap kind, double x, double y, double t, double* out)
+{
+    switch (kind) {
+    case END: return MZioSerchPoint(x, y, 0, out, t, &s.db, nullptr, nullptr, s.all);
+    case MID: return MZioSerchPoint2(x, y, 0, out, t, nullptr, 2, s.all);
+    case CENTRE: return MZioSerchPoint2_2(x, y, 0, out, t, nullptr, s.all);
+    case CROSS: return MZioSerchPoint3(x, y, 0, out, t, nullptr, s.all);
+    case ON: return MZioSerchPoint4(x, y, 0, out, t, nullptr, s.all);
+    }
+    return 0;
+}
+
+}  // namespace
+
+TEST(EngineSnaps, InsideAndOutsideTheTolerance)
+{
+    Scene s;
+    struct Case {
+        Snap kind;
+        double x, y, t;
+        int found;
+        double ex, ey;
+    } cases[] = {
+        {END, 10.3, 0.2, 0.5, 1, 10, 0},       // line end
+        {END, 10.6, 0.0, 0.5, 0, 0, 0},        // just outside
+        {END, 39.8, 1.1, 0.5, 1, 40, 1},       // point element
+        {END, 33.2, 0.1, 0.5, 1, 33, 0},       // arc start
+        {END, 30.1, 2.8, 0.5, 1, 30, 3},       // arc end
+        {END, 22.0, 0.0, 0.5, 0, 0, 0},        // a full circle has no end points
+        {MID, 4.8, 0.3, 0.5, 1, 5, 0},
+        {MID, 5.2, 0.4, 0.3, 0, 0, 0},
+        {CENTRE, 20.3, 0.2, 0.5, 1, 20, 0},
+        {CENTRE, 21.0, 0.0, 0.5, 0, 0, 0},
+        {CROSS, 5.2, 0.2, 0.5, 1, 5, 0},
+        {CROSS, 7.0, 0.0, 0.5, 0, 0, 0},
+        {ON, 7.0, 0.3, 0.5, 1, 7, 0},
+        {ON, 7.0, 0.6, 0.5, 0, 0, 0},
+        {ON, 22.2, 0.0, 0.5, 1, 22, 0},        // on the circle
+    };
+    for (const Case& c : cases) {
+        double out[3] = {-1, -1, -1};
+        int got = RunSnap(s, c.kind, c.x, c.y, c.t, out);
+        EXPECT_EQ(c.found, got) << "snap " << c.kind << " at " << c.x << "," << c.y;
+        if (got && c.found) {
+            EXPECT_NEAR(c.ex, out[0], 1e-9) << "snap " << c.kind << " at " << c.x;
+            EXPECT_NEAR(c.ey, out[1], 1e-9) << "snap " << c.kind << " at " << c.x;
+        }
+    }
+}
+
+TEST(EngineSnaps, WholeDrawingAndTemporaryDatabaseWithoutMark)
+{
+    Scene s;
+    Db temp;
+    ElementRecord extra = Line(100, 100, 110, 100);
+    MZioAppendElement(&extra, &temp);
+    double out[3];
+    EXPECT_EQ(1, MZioSerchPoint(0.1, 0.1, 0, out, 0.5, &s.db, &temp, nullptr, nullptr));
+    EXPECT_DOUBLE_EQ(0, out[0]);
+    EXPECT_EQ(1, MZioSerchPoint(109.9, 100.2, 0, out, 0.5, &s.db, &temp, nullptr, nullptr));
+    EXPECT_DOUBLE_EQ(110, out[0]);
+    // The other snaps need a mark.
+    EXPECT_EQ(0, MZioSerchPoint2_2(20, 0, 0, out, 0.5, nullptr, nullptr));
+    // Dividing into three gives the third points.
+    EXPECT_EQ(1, MZioSerchPoint2(3.2, 0, 0, out, 0.5, nullptr, 3, s.all));
+    EXPECT_NEAR(10.0 / 3, out[0], 1e-9);
+}
+
+TEST(EngineSearch, WindowSearchHonoursDetectBitsFilterAndLocks)
+{
+    Scene s;
+    const double around[4] = {-1, 1, 11, -1};   // left x, top y, right x, bottom y
+    ElementMark* m = MZioGetWakuElement(around, &s.db, nullptr);
+    ASSERT_NE(nullptr, m);
+    EXPECT_EQ(2, MZioGetMarkNum(m));   // both lines cross it
+    MZioDestroyMark(m);
+
+    const double empty[4] = {50, 50, 60, 40};
+    EXPECT_EQ(nullptr, MZioGetWakuElement(empty, &s.db, nullptr));
+
+    // The detect bit of the layer hides the line.
+    PageInfo* info = MZioGetDbInfoPtr(0, &s.db);
+    ElementRecord onLayer3 = Line(0, 0.5, 10, 0.5, 3);
+    MZioAppendElement(&onLayer3, &s.db);
+    SetLayerBit(info->layers.detectMask, 3, false);
+    m = MZioGetWakuElement(around, &s.db, nullptr);
+    EXPECT_EQ(2, MZioGetMarkNum(m));
+    MZioDestroyMark(m);
+    SetLayerBit(info->layers.detectMask, 3, true);
+
+    // Locked layers are passed over in lock-layer search mode.
+    SetLayerBit(info->layers.lockMask, 3, true);
+    int old = TqSetLockLaySearchMode(1);
+    m = MZioGetWakuElement(around, &s.db, nullptr);
+    EXPECT_EQ(2, MZioGetMarkNum(m));
+    MZioDestroyMark(m);
+    TqSetLockLaySearchMode(old);
+    m = MZioGetWakuElement(around, &s.db, nullptr);
+    EXPECT_EQ(3, MZioGetMarkNum(m));
+    MZioDestroyMark(m);
+
+    // A filter of points only.
+    SearchFilter saved, points{};
+    MZioDbGetSerch(&saved);
+    points.kind = 3;
+    points.words[0] = 1u << SearchClassBit(ELT_POINT);
+    points.words[2] = 0xFFFFFFFF;
+    MZioDbSetSerch(&points);
+    EXPECT_EQ(nullptr, MZioGetWakuElement(around, &s.db, nullptr));
+    const double nearPoint[4] = {39, 2, 41, 0};
+    m = MZioGetWakuElement(nearPoint, &s.db, nullptr);
+    ASSERT_NE(nullptr, m);
+    EXPECT_EQ(s.point, MZioGetNextMark(nullptr, m));
+    MZioDestroyMark(m);
+    MZioDbSetSerch(&saved);
+
+    // The page detect bit.
+    SetPageBit(s.db.block.pageState.pageDetectMask, 0, false);
+    EXPECT_EQ(nullptr, MZioGetWakuElement(around, &s.db, nullptr));
+    SetPageBit(s.db.block.pageState.pageDetectMask, 0, true);
+}
+
+TEST(EngineSearch, GroupFindReturnsMembers)
+{
+    Db db;
+    ElementRecord g;
+    std::memset(&g, 0, sizeof g);
+    g.type = ELT_GROUP;
+    ElementRecord* group = MZioAppendElement(&g, &db);
+    ElementRecord l1 = Line(0, 0, 1, 0), l2 = Line(0, 5, 1, 5);
+    ElementRecord* a = MZioAppendMemberElement(&l1, group, &db);
+    MZioAppendMemberElement(&l2, group, &db);
+    const double box[4] = {-0.5, 0.5, 1.5, -0.5};
+    ElementMark* m = MZioGetWakuElement(box, &db, nullptr);
+    ASSERT_NE(nullptr, m);
+    EXPECT_EQ(group, MZioGetNextMark(nullptr, m));
+    MZioDestroyMark(m);
+    MZioSerchSetGrpFind(1);
+    m = MZioGetWakuElement(box, &db, nullptr);
+    MZioSerchSetGrpFind(0);
+    ASSERT_NE(nullptr, m);
+    EXPECT_EQ(1, MZioGetMarkNum(m));
+    EXPECT_EQ(a, MZioGetNextMark(nullptr, m));
+    MZioDestroyMark(m);
+}
+
+TEST(EngineSearch, IndexFollowsChangesAndDeletes)
+{
+    Db db;
+    ElementRecord r = Line(0, 0, 1, 0);
+    ElementRecord* e = MZioAppendElement(&r, &db);
+    const double atOrigin[4] = {-0.5, 0.5, 0.5, -0.5};
+    const double distant[4] = {99.5, 0.5, 100.5, -0.5};
+    ElementMark* m = MZioGetWakuElement(atOrigin, &db, nullptr);   // builds the index
+    ASSERT_NE(nullptr, m);
+    MZioDestroyMark(m);
+    ElementRecord moved = Line(100, 0, 101, 0);
+    MZioChangeElement(e, &moved, &db);
+    EXPECT_EQ(nullptr, MZioGetWakuElement(atOrigin, &db, nullptr));
+    m = MZioGetWakuElement(distant, &db, nullptr);
+    ASSERT_NE(nullptr, m);
+    MZioDestroyMark(m);
+    MZioDeleteElement(e, &db);
+    EXPECT_EQ(nullptr, MZioGetWakuElement(distant, &db, nullptr));
+    // By point within an existing mark.
+    ElementRecord* f = MZioAppendElement(&r, &db);
+    ElementMark* in = MZioCreateMark(&db);
+    MZioSetMark(f, in);
+    m = MZioGetElementMarkByPointWithMark(0.5, 0.1, 0, 0.2, nullptr, &db, nullptr, in);
+    ASSERT_NE(nullptr, m);
+    EXPECT_EQ(f, MZioGetNextMark(nullptr, m));
+    MZioDestroyMark(m);
+    EXPECT_EQ(nullptr, MZioGetElementMarkByPointWithMark(0.5, 3, 0, 0.2, nullptr, &db, nullptr, in));
+    MZioDestroyMark(in);
+}
