@@ -8,6 +8,7 @@
 #include "core/DefFile.h"
 #include "core/FileUtil.h"
 #include "core/LocalSettings.h"
+#include "core/Log.h"
 #include "core/SettingsFile.h"
 #include "core/SettingsFolders.h"
 #include "core/StrUtil.h"
@@ -199,7 +200,9 @@ int GetPrivateProfileStringEx(const char* section, const char* key, const char* 
     if (kind >= kProfileMemory) return GetMemoryProfileString(kind, section, key, def, buffer, size);
     std::string value;
     if (!ReadXmlSetting(path, section, key, def, value)) return 0;
-    CopyToBuffer(buffer, size, value);
+    if (!CopyToBuffer(buffer, size, value))
+        WriteLog(0, "[Profile     ] : %s/%s cut to %u bytes", section ? section : "", key ? key : "",
+                 static_cast<unsigned>(size ? size - 1 : 0));
     return 1;
 }
 

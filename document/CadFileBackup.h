@@ -15,6 +15,13 @@ public:
     // loaded; the backup itself (timers, generations, recovery) is not built
     // yet.
     void Init();
+    // Interim: the backup operations the frame, the command runner and the
+    // start-up call; each records what it can and backs nothing up yet.
+    void StampActivity();
+    int CheckTimer();
+    void CountCommand();
+    int BackupModifiedDrawings();
+    int OfferRecovery(HWND owner);
 
     template <class Archive>
     void serialize(Archive& ar, unsigned int version);
@@ -24,4 +31,8 @@ public:
     int bTimeBackup = 0;
     int nBackupTimeSpanSec = 120;
     std::vector<std::string> BakupFnames;
+
+private:
+    long long m_lastActivity = 0;  // seconds, stamped at every command
+    int m_commandCounter = 0;      // commands since the last count-driven backup
 };

@@ -2,9 +2,11 @@
 
 #include <cstring>
 #include <functional>
+#include <sstream>
 
 #include "core/ConfigData.h"
 #include "core/LocalSettings.h"
+#include "core/SettingsArchive.h"
 #include "core/SettingsFile.h"
 #include "document/CadFileBackup.h"
 
@@ -400,4 +402,33 @@ TEST(SettingsColors, MalformedColourLoadsAsZero) {
     ASSERT_TRUE(ReadConfigDataBytes(bytes, back, err)) << err;
     EXPECT_EQ(0u, back.SystemColor.COLOR_PANEL.m_color);
     EXPECT_EQ(RGB(0xFF, 0xFF, 0xB5), back.SystemColor.COLOR_DLG_BK.m_color);
+}
+
+// A file written by the archive library's own writer (its own header version
+// and closing tag) loads as well, with doubles in scientific notation.
+TEST(ConfigDataFormat, FileOfThePlainArchiveWriterLoads) {
+    ConfigData c;
+    c.TT = "表示";
+    c.CURSORD = 0.1;
+    std::wostringstream out;
+    {
+        boost::archive::xml_woarchive ar(out);
+        ar << boost::serialization::make_nvp("SYSTEM", static_cast<const ConfigData&>(c));
+    }
+    std::wstring text = out.str();
+    ASSERT_NE(std::wstring::npos, text.find(L"version=\"18\""));
+    // Doubles as the library writes them by itself: scientific notation.
+    const size_t from = text.find(L"<CURSORD>") + 9;
+    text.replace(from, text.find(L"</CURSORD>") - from, L"1.00000000000000006e-01");
+    const std::u16string wide(text.begin(), text.end());
+    std::string utf8(wide.size() * 3 + 1, '\0');
+    utf8.resize(WideCharToMultiByte(CP_UTF8, 0, reinterpret_cast<const WCHAR*>(wide.data()),
+                                    static_cast<int>(wide.size()), &utf8[0], static_cast<int>(utf8.size()),
+                                    nullptr, nullptr));
+    ConfigData back;
+    std::string err;
+    ASSERT_TRUE(ReadConfigDataBytes(utf8, back, err)) << err;
+    EXPECT_EQ("表示", back.TT);
+    EXPECT_EQ(0.1, back.CURSORD);
+    EXPECT_EQ(Save(c), Save(back));
 }
