@@ -1,0 +1,236 @@
+#include "common/TestCommon.h"
+
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/MdiCommandBar.h"
+#include "platform/MessageLoop.h"
+#include "platform/UpdateUI.h"
+#include "platform/Window.h"
+
+namespace {
+
+std::vector<std::string> g_seen;
+
+// A chained object: sees what the table in front of it left.
+struct CChained {
+    BOOL ProcessWindowMessage(HWND, UINT uMsg, WPARAM, LPARAM, LRESULT& lResult) {
+        if (uMsg < WM_USER) return FALSE;
+        g_seen.push_back("chain " + std::to_string(uMsg - WM_USER));
+        lResult = 7;
+        return uMsg != WM_USER + 3;
+    }
+};
+
+class CBaseWindow : public CMsgWindow {
+public:
+    BEGIN_MESSAGE_TABLE(CBaseWindow)
+        MSG_ENTRY(WM_USER + 3, OnBase)
+    END_MESSAGE_TABLE()
+
+protected:
+    const char* GetWndClassName() const override { return "KvTestTableWindow"; }
+    LRESULT OnBase(UINT, WPARAM, LPARAM, BOOL&) {
+        g_seen.push_back("base 3");
+        return 9;
+    }
+};
+
+class CTableWindow : public CBaseWindow {
+public:
+    CChained m_chained;
+    BEGIN_MESSAGE_TABLE(CTableWindow)
+        MSG_ENTRY(WM_USER + 1, OnOne)
+        MSG_ENTRY(WM_USER + 2, OnDeclines)
+        CMD_ENTRY(100, OnCommand100)
+        CMD_RANGE_ENTRY(200, 299, OnCommandRange)
+        CHAIN_ENTRY(m_chained)
+        CHAIN_BASE_ENTRY(CBaseWindow)
+    END_MESSAGE_TABLE()
+
+private:
+    LRESULT OnOne(UINT, WPARAM, LPARAM, BOOL&) {
+        g_seen.push_back("one");
+        return 1;
+    }
+    LRESULT OnDeclines(UINT, WPARAM, LPARAM, BOOL& handled) {
+        g_seen.push_back("declines");
+        handled = FALSE;
+        return 0;
+    }
+    LRESULT OnCommand100(WORD, WORD id, HWND, BOOL&) {
+        g_seen.push_back("cmd " + std::to_string(id));
+        return 0;
+    }
+    LRESULT OnCommandRange(WORD code, WORD id, HWND, BOOL&) {
+        g_seen.push_back("range " + std::to_string(id) + "/" + std::to_string(code));
+        return 0;
+    }
+};
+
+}  // namespace
+
+// The table's entries in order: a handler that declines lets the search go on
+// to the chained object and then to the base's table; results come back.
+TEST(MessageTableTest, EntriesChainsAndResults) {
+    CTableWindow w;
+    ASSERT_NE(nullptr, w.Create(nullptr, nullptr, "t", WS_OVERLAPPED, 0));
+    struct Case {
+        UINT msg;
+        WPARAM wParam;
+        LRESULT result;
+        std::vector<std::string> seen;
+    } cases[] = {
+        {WM_USER + 1, 0, 1, {"one"}},
+        {WM_USER + 2, 0, 7, {"declines", "chain 2"}},
+        {WM_USER + 3, 0, 9, {"chain 3", "base 3"}},
+        {WM_COMMAND, 100, 0, {"cmd 100"}},
+        {WM_COMMAND, MAKEWPARAM(250, 4), 0, {"range 250/4"}},
+        {WM_COMMAND, 300, 0, {}},
+    };
+    for (const Case& c : cases) {
+        g_seen.clear();
+        EXPECT_EQ(c.result, SendMessageA(w, c.msg, c.wParam, 0)) << c.msg;
+        EXPECT_EQ(c.seen, g_seen) << c.msg;
+    }
+    HWND h = w.m_hWnd;
+    w.DestroyWindow();
+    EXPECT_EQ(nullptr, w.m_hWnd) << "unbound after WM_NCDESTROY";
+    EXPECT_FALSE(IsWindow(h));
+}
+
+namespace {
+struct CRecordingFilter : CMessageFilter {
+    const char* name;
+    BOOL take;
+    explicit CRecordingFilter(const char* n, BOOL t) : name(n), take(t) {}
+    BOOL PreTranslateMessage(MSG* msg) override {
+        if (msg->message == WM_USER + 10) g_seen.push_back(name);
+        return msg->message == WM_USER + 10 && take;
+    }
+};
+struct CRecordingIdle : CIdleHandler {
+    int count = 0;
+    BOOL OnIdle() override {
+        ++count;
+        PostQuitMessage(count);
+        return FALSE;
+    }
+};
+}  // namespace
+
+// Filters see each message before dispatch, the latest added first, and one
+// that takes it stops the rest; idle handlers run when the queue empties; the
+// loop ends with the quit code.
+TEST(MessageLoopTest, FiltersIdleAndQuit) {
+    CMessageLoop loop;
+    CRecordingFilter first("first", FALSE), second("second", TRUE);
+    CRecordingIdle idle;
+    loop.AddMessageFilter(&first);
+    loop.AddMessageFilter(&second);
+    loop.AddIdleHandler(&idle);
+    g_seen.clear();
+    PostThreadMessageA(GetCurrentThreadId(), WM_USER + 10, 0, 0);
+    EXPECT_EQ(1, loop.Run());
+    EXPECT_EQ(std::vector<std::string>{"second"}, g_seen);
+    EXPECT_EQ(1, idle.count);
+    loop.RemoveMessageFilter(&second);
+    g_seen.clear();
+    MSG msg = {nullptr, WM_USER + 10, 0, 0, 0, {0, 0}};
+    EXPECT_FALSE(loop.PreTranslateMessage(&msg));
+    EXPECT_EQ(std::vector<std::string>{"first"}, g_seen);
+}
+
+// The update-UI table marks and greys the items of a menu and its submenus,
+// also when a popup opens.
+TEST(UpdateUITest, MenuStates) {
+    HMENU bar = CreateMenu(), sub = CreatePopupMenu(), subsub = CreatePopupMenu();
+    AppendMenuA(subsub, MF_STRING, 40001, "deep");
+    AppendMenuA(sub, MF_STRING, 59393, "status");
+    AppendMenuA(sub, MF_POPUP, reinterpret_cast<UINT_PTR>(subsub), "more");
+    AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), "view");
+    CUpdateUI ui;
+    ui.UIAddId(59393);
+    ui.UIAddId(40001);
+    ui.UISetCheck(59393, TRUE);
+    ui.UIEnable(40001, FALSE);
+    ui.UIUpdateMenu(bar);
+    EXPECT_TRUE(GetMenuState(sub, 59393, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_TRUE(GetMenuState(subsub, 40001, MF_BYCOMMAND) & MF_GRAYED);
+    ui.UISetCheck(59393, FALSE);
+    LRESULT r = 0;
+    EXPECT_FALSE(ui.ProcessWindowMessage(nullptr, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(sub), 0, r));
+    EXPECT_FALSE(GetMenuState(sub, 59393, MF_BYCOMMAND) & MF_CHECKED);
+    DestroyMenu(bar);
+}
+
+namespace {
+class CFrame : public CMdiFrameWindow {
+public:
+    BEGIN_MESSAGE_TABLE(CFrame)
+        MSG_ENTRY(WM_CREATE, OnCreate)
+    END_MESSAGE_TABLE()
+    CMdiCommandBar m_bar;
+
+protected:
+    const char* GetWndClassName() const override { return "KvTestBarFrame"; }
+    LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL&) {
+        m_bar.Create(m_hWnd);
+        CreateMDIClient(nullptr, 0xFF00, 0xE900);
+        m_bar.SetMDIClient(m_hWndClient);
+        return 0;
+    }
+};
+
+HMENU MakeMenu(std::initializer_list<const char*> items) {
+    HMENU bar = CreateMenu();
+    UINT id = 4000;
+    for (const char* item : items) {
+        HMENU sub = CreatePopupMenu();
+        AppendMenuA(sub, MF_STRING, id++, "item");
+        AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), item);
+    }
+    return bar;
+}
+
+std::string ButtonText(HWND bar, int index) {
+    TBBUTTON b = {};
+    SendMessageA(bar, TB_GETBUTTON, index, reinterpret_cast<LPARAM>(&b));
+    char text[128] = {};
+    SendMessageA(bar, TB_GETBUTTONTEXTA, b.idCommand, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+}  // namespace
+
+// The command bar shows one button per menu item (without the mnemonic mark),
+// takes over the menu a drawing window installs through the MDI client, and
+// puts the tool-bar images beside the items they belong to.
+TEST(CommandBarTest, MenuButtonsAndInstalledMenus) {
+    CFrame frame;
+    ASSERT_NE(nullptr, frame.Create(nullptr, nullptr, "frame", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0));
+    HMENU first = MakeMenu({"ファイル(&F)", "表示(&V)"});
+    HMENU second = MakeMenu({"ファイル(&F)", "編集(&E)", "ｳｨﾝﾄﾞｳ(&W)"});
+    frame.m_bar.AttachMenu(first);
+    ASSERT_EQ(2, SendMessageA(frame.m_bar, TB_BUTTONCOUNT, 0, 0));
+    EXPECT_EQ("表示(V)", ButtonText(frame.m_bar, 1));
+
+    LRESULT old = SendMessageA(frame.m_hWndClient, WM_MDISETMENU, reinterpret_cast<WPARAM>(second), 0);
+    EXPECT_EQ(reinterpret_cast<LRESULT>(first), old);
+    EXPECT_EQ(second, frame.m_bar.GetMenu());
+    EXPECT_EQ(3, SendMessageA(frame.m_bar, TB_BUTTONCOUNT, 0, 0));
+    EXPECT_EQ(nullptr, GetMenu(frame)) << "the frame itself keeps no menu";
+
+    ASSERT_TRUE(frame.m_bar.LoadImages(128));
+    MENUITEMINFOA mii = {sizeof mii};
+    mii.fMask = MIIM_BITMAP;
+    ASSERT_TRUE(GetMenuItemInfoA(second, 4000, FALSE, &mii));
+    EXPECT_NE(nullptr, mii.hbmpItem) << "command 4000 has an image in tool bar 128";
+    mii.hbmpItem = nullptr;
+    GetMenuItemInfoA(second, 4002, FALSE, &mii);
+    EXPECT_EQ(nullptr, mii.hbmpItem);
+    frame.DestroyWindow();
+    DestroyMenu(first);
+    DestroyMenu(second);
+}
