@@ -391,15 +391,6 @@ void CCadSystem::RefreshCmdPanel(int flag) {
     if (panel) SendMessageA(panel, WM_COMMAND, MAKEWPARAM(100, flag), 0);
 }
 
-// Interim: the keyboard pre-translation comes with its own issue; no key is
-// taken before the accelerators.
-int CCadSystem::PreTranslateKey(HWND, MSG*, CMainAccelerator*) { return 0; }
-int CCadSystem::OnKeyDown(MSG*) { return 0; }
-int CCadSystem::OnCharKey(MSG*) { return 0; }
-int CCadSystem::TranslateAccel(HWND hWnd, HACCEL hAccel, MSG* msg) {
-    return hAccel ? TranslateAcceleratorA(hWnd, hAccel, msg) : 0;
-}
-
 int RegisterLayoutViewClasses(HINSTANCE hInstance) {
     struct ClassDef {
         const char* name;

@@ -70,11 +70,7 @@ HWND CMainFrame::CreateEx(HWND parent, const RECT* rect, DWORD style, DWORD exSt
         if (menu && m_cmdBar.GetMenu() != menu) DestroyMenu(menu);
         return nullptr;
     }
-    char keyFile[MAX_PATH] = {};
-    DWORD n = GetModuleFileNameA(nullptr, keyFile, MAX_PATH);
-    std::string path(keyFile, n);
-    path = path.substr(0, path.find_last_of("\\/") + 1) + "ZirIzeziz.key";
-    m_accel.Load(path.c_str());
+    m_accel.Load(kKeyFileName);  // the user's copy, provisioned from the program folder
     m_hAccel = m_accel.GetAccelTable();
     m_sysCmd.SetFrameWindows(hWnd, m_hAccel, &m_accel);
     m_interruptCmd.SetCmdBase(hWnd, m_hAccel, &m_accel);

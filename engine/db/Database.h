@@ -109,6 +109,8 @@ public:
     // ---- undo ----
     int undoDepth = 0;                      // 0 no recording, < 0 unlimited
     UndoRecord* undoNewest = nullptr;
+    UndoRecord* undoOldest = nullptr;
+    std::unordered_set<void*> savedStates;  // the other states of change records
     std::unordered_set<UndoRecord*> undoRecords;
     std::unordered_map<ElementRecord*, int> undoRefs;
     UndoRecord* Record(int kind, ElementRecord* e, DrawingDb* db);

@@ -158,7 +158,6 @@ int MZioCreateDB(DrawingDb* db)
     std::memset(&db->pageState, 0, sizeof db->pageState);
     SetPageBit(db->pageState.pageDisplayMask, 0, true);
     SetPageBit(db->pageState.pageDetectMask, 0, true);
-    // The editable-page mask (the detect mask serves both): every page.
     return 1;
 }
 
@@ -276,7 +275,10 @@ ElementRecord* Change(ElementRecord* element, const ElementRecord* record, Drawi
         return nullptr;
     if (record_undo && d->Recording() && (element->engineFlags & kStateMask) != STATE_HEADER) {
         UndoRecord* r = d->Record(UNDO_CHANGE, element, db);
-        if (r) r->otherState = SaveState(*d, element);
+        if (r) {
+            r->otherState = SaveState(*d, element);
+            d->savedStates.insert(r->otherState);
+        }
     }
     const bool inChain = (element->engineFlags & kStateMask) == STATE_CHAIN;
     if (inChain) d->IndexRemove(element);
@@ -413,8 +415,9 @@ int MZioChkDspElement(int page, int layer, int pageKind, int /*viewSlot*/, Drawi
 
 int MZioCompRstrData(DrawingDb* db, ElementRecord* element, int /*flag*/, void* out)
 {
+    // Also on an element that undo has taken out of the drawing.
     Database* d = Resolve(db, element);
-    if (!LiveElement(d, element) && !(d && OwnerOf(element) == d)) return 0;
+    if (!d || OwnerOf(element) != d) return 0;
     if (element->type != ELT_RASTER || !element->raster.pixels || element->raster.pixelSize <= 0) return 0;
     const uint8_t* src = static_cast<const uint8_t*>(element->raster.pixels);
     const size_t n = size_t(element->raster.pixelSize);

@@ -23,16 +23,9 @@ UndoRecord* Database::Current(DrawingDb* db)
 
 namespace {
 
-UndoRecord* Oldest(UndoRecord* newest)
-{
-    UndoRecord* r = newest;
-    while (r && r->older) r = r->older;
-    return r;
-}
-
 void Publish(Database& d, DrawingDb* db, UndoRecord* current)
 {
-    UndoRecord* oldest = Oldest(d.undoNewest);
+    UndoRecord* oldest = d.undoOldest;
     for (DrawingDb* b : {d.home, db}) {
         if (!b || b->engine != &d) continue;
         b->undoOldest = oldest;
@@ -47,10 +40,12 @@ void Database::DropRecord(UndoRecord* r)
     if (r->newer) r->newer->older = r->older;
     if (r->older) r->older->newer = r->newer;
     if (undoNewest == r) undoNewest = r->older;
+    if (undoOldest == r) undoOldest = r->newer;
     undoRecords.erase(r);
     ForgetInMarks(r);   // link marks hold records
     if (r->kind == UNDO_CHANGE) {
         auto* s = static_cast<SavedState*>(r->otherState);
+        savedStates.erase(s);
         if (s) {
             const ElementRecord* view = reinterpret_cast<const ElementRecord*>(s->data);
             if (view->type == ELT_BOX && view->box.data) GlobalFree(view->box.data);
@@ -94,6 +89,7 @@ UndoRecord* Database::Record(int kind, ElementRecord* e, DrawingDb* db)
     r->older = undoNewest;
     if (undoNewest) undoNewest->newer = r;
     undoNewest = r;
+    if (!undoOldest) undoOldest = r;
     undoRecords.insert(r);
     ++undoRefs[e];
     Publish(*this, db, r);
@@ -121,8 +117,7 @@ void Trim(Database& d, DrawingDb* db, int steps)
     UndoRecord* current = d.Current(db);
     while (current && AppliedSteps(current) > steps) {
         // Drop the oldest step: records up to and including the first that ends a step.
-        UndoRecord* r = current;
-        while (r->older) r = r->older;
+        UndoRecord* r = d.undoOldest;
         bool end = false;
         while (r && !end) {
             UndoRecord* newer = r->newer;
@@ -133,8 +128,7 @@ void Trim(Database& d, DrawingDb* db, int steps)
             r = newer;
         }
     }
-    UndoRecord* oldest = d.undoNewest;
-    while (oldest && oldest->older) oldest = oldest->older;
+    UndoRecord* oldest = d.undoOldest;
     for (DrawingDb* b : {d.home, db}) {
         if (!b || b->engine != &d) continue;
         b->undoOldest = oldest;
@@ -234,10 +228,7 @@ int MZioUndoChgElement(ElementRecord* element, void* otherState, DrawingDb* db, 
     Database* d = FromBlock(db);
     if (!Owned(d, element) || !IsLive(element) || !otherState) return 0;
     // The state must be one that a change record of this database holds.
-    bool known = false;
-    for (UndoRecord* r : d->undoRecords)
-        if (r->otherState == otherState && r->element == element) { known = true; break; }
-    if (!known) return 0;
+    if (!d->savedStates.count(otherState)) return 0;
     auto* s = static_cast<SavedState*>(otherState);
     const bool inChain = (element->engineFlags & kStateMask) == STATE_CHAIN;
     if (inChain) d->IndexRemove(element);
