@@ -145,6 +145,7 @@ bool CCadSystem::HandOverCommandLine(HWND running, const char* cmdLine) {
 int CCadSystem::Initialize(HINSTANCE hInstance, HINSTANCE, const char* cmdLine, int) {
     CopyText(g_mainWndClassName, sizeof g_mainWndClassName, "Trevik001");
     m_hInstance = hInstance;
+    StubReturnOne();
     m_bInitialized = false;
     m_bStartupComplete = false;
 
@@ -200,9 +201,7 @@ int CCadSystem::Initialize(HINSTANCE hInstance, HINSTANCE, const char* cmdLine, 
     HWND wheel = FindWindowA("MouseZ", "Magellan MSWHEEL");
     if (wheel && wheelMsg) SendMessageA(wheel, wheelMsg, 0, 0);
 
-#ifdef KV_HAVE_VIEW_LIST
-    for (HWND& slot : g_viewList) slot = nullptr;
-#endif
+    ClearViewList();
 
     if (!InitSystemConfig()) return kStartConfigFailed;
 
@@ -358,6 +357,7 @@ int CCadSystem::Terminate(HINSTANCE hInstance) {
     MZioAllFreeEBuffer();
     DeletePBoxFont();
     DeletePreviewDbs();
+    StubReturnOne();
     UnregisterPushButtonClasses(hInstance);
     UnregisterPBoxClasses(hInstance);
     UnregisterLayerPickerClasses(hInstance);
@@ -389,15 +389,6 @@ void CCadSystem::RefreshCmdPanel(int flag) {
     HWND main = GetMainWnd();
     HWND panel = main ? reinterpret_cast<HWND>(SendMessageA(main, 33772, 0, 0)) : nullptr;
     if (panel) SendMessageA(panel, WM_COMMAND, MAKEWPARAM(100, flag), 0);
-}
-
-// Interim: the keyboard pre-translation comes with its own issue; no key is
-// taken before the accelerators.
-int CCadSystem::PreTranslateKey(HWND, MSG*, CMainAccelerator*) { return 0; }
-int CCadSystem::OnKeyDown(MSG*) { return 0; }
-int CCadSystem::OnCharKey(MSG*) { return 0; }
-int CCadSystem::TranslateAccel(HWND hWnd, HACCEL hAccel, MSG* msg) {
-    return hAccel ? TranslateAcceleratorA(hWnd, hAccel, msg) : 0;
 }
 
 int RegisterLayoutViewClasses(HINSTANCE hInstance) {

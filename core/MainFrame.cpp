@@ -70,11 +70,7 @@ HWND CMainFrame::CreateEx(HWND parent, const RECT* rect, DWORD style, DWORD exSt
         if (menu && m_cmdBar.GetMenu() != menu) DestroyMenu(menu);
         return nullptr;
     }
-    char keyFile[MAX_PATH] = {};
-    DWORD n = GetModuleFileNameA(nullptr, keyFile, MAX_PATH);
-    std::string path(keyFile, n);
-    path = path.substr(0, path.find_last_of("\\/") + 1) + "ZirIzeziz.key";
-    m_accel.Load(path.c_str());
+    m_accel.Load(kKeyFileName);  // the user's copy, provisioned from the program folder
     m_hAccel = m_accel.GetAccelTable();
     m_sysCmd.SetFrameWindows(hWnd, m_hAccel, &m_accel);
     m_interruptCmd.SetCmdBase(hWnd, m_hAccel, &m_accel);
@@ -236,7 +232,7 @@ LRESULT CMainFrame::OnCommand(UINT, WPARAM wParam, LPARAM lParam, BOOL& handled)
             return 0;
         }
     }
-    GetCadSystem().m_fileBackup;  // activity stamp: the backup check comes with the backup itself
+    GetCadSystem().m_fileBackup.StampActivity();
 
     if (id == 1229 || (id >= 4000 && id <= 39999)) {
         if (!m_sysCmd.m_bEnabled) {
@@ -486,6 +482,7 @@ BOOL CMainFrame::OnIdle() {
     m_updateUI.UISetCheck(kIdPaneTool, m_toolPane.IsPaneVisible());
     m_updateUI.UISetCheck(kIdPaneApp, m_appPane.IsPaneVisible());
     m_updateUI.UISetCheck(kIdPaneCmd2, m_cmdPane2.IsPaneVisible());
+    m_cmdBar.SyncMdiChild();
     m_updateUI.UIUpdateMenu(m_cmdBar.GetMenu());
     m_updateUI.UIUpdateStatusBar();
     return FALSE;
@@ -522,12 +519,13 @@ LRESULT CMainFrame::OnTimer(UINT, WPARAM wParam, LPARAM, BOOL&) {
         RepaintAuxWindows(TRUE);
     }
     BlinkKeyCursor();
-    if (FrameSessionEnding() == 1) return 0;
+    if (g_sessionEnding == 1) return 0;
     if (g_viewsDirty) {
         RepaintAuxWindows(FALSE);
         g_viewsDirty = 0;
     }
     StepElementFlash(GetTickCount64());
+    GetCadSystem().m_fileBackup.CheckTimer();
     return 0;
 }
 

@@ -117,15 +117,6 @@ bool HasIniExtension(const std::string& path) {
     return lstrcmpiA(path.c_str() + path.size() - 4, ".ini") == 0;
 }
 
-bool IsAbsolute(const std::string& path) {
-    return (!path.empty() && (path[0] == '\\' || path[0] == '/')) || (path.size() >= 2 && path[1] == ':');
-}
-
-std::string UnderProgramFolder(const std::string& name) {
-    if (IsAbsolute(name)) return name;
-    return GetExeDir() + "\\" + name;
-}
-
 // Bounded copy into a caller's buffer; false when the text was cut.
 bool CopyToBuffer(char* buffer, DWORD size, const std::string& text) {
     if (!buffer || size == 0) return false;
@@ -311,7 +302,7 @@ int GetAppProfilePath(std::string& out, const char* section, const char* key, co
         if (HasIniExtension(value))
             PrepareUserDataFile(out, value.c_str(), -1);
         else
-            out = UnderProgramFolder(value);
+            out = JoinUnder(GetExeDir(), value);
     }
     if (out.size() >= MAX_PATH) {
         out.clear();
@@ -330,7 +321,7 @@ int GetAppProfileDataPath(std::string& out, const char* section, const char* key
     } else {
         char relative[MAX_PATH] = {};
         if (!Eslib_GetDataPath(7, relative, value.c_str(), 0)) return 0;
-        out = UnderProgramFolder(relative);
+        out = JoinUnder(GetExeDir(), relative);
     }
     if (out.size() >= MAX_PATH) {
         out.clear();

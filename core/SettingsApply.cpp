@@ -32,23 +32,6 @@ const char kWriteCheckDeleteFailed[] =
     "インストール先に書き込み権限が必要になります。";
 const char kWriteCheckCaption[] = "テンポラリチェックエラー";
 
-bool IsAbsolute(const std::string& path) {
-    return (!path.empty() && path[0] == '\\') || (path.size() >= 2 && path[1] == ':');
-}
-
-std::string JoinPath(const std::string& folder, const std::string& name) {
-    if (folder.empty()) return name;
-    if (folder.back() == '\\') return folder + name;
-    return folder + "\\" + name;
-}
-
-std::string WithOneBackslash(std::string folder) {
-    while (!folder.empty() && folder.back() == '\\' &&
-           SjisPrefixLength(folder.c_str(), folder.size(), folder.size() - 1) == folder.size() - 1)
-        folder.pop_back();
-    return folder + "\\";
-}
-
 // Creates and deletes a probe file in the backup folder.
 void CheckBackupFolderWritable(const std::string& folder) {
     const std::string probe = folder + "tmp$bootchk.tmp";
@@ -211,10 +194,9 @@ void ApplyFileSettings(ConfigDataFile& f) {
 
     // The stored help file stays as the user wrote it; only the word holds
     // the joined path, so a saved file never carries this installation's folder.
-    const std::string helpFile = f.HELPFILE.empty() || IsAbsolute(f.HELPFILE) ? f.HELPFILE
-                                                                             : JoinPath(exeDir, f.HELPFILE);
-    if (!f.AUTOZ.empty()) f.m_autoZPath = IsAbsolute(f.AUTOZ) ? f.AUTOZ : JoinPath(f.ZUMENDIR, f.AUTOZ);
-    if (!f.WAV.empty()) f.m_wavPath = JoinPath(exeDir, f.WAV);
+    const std::string helpFile = f.HELPFILE.empty() ? f.HELPFILE : JoinUnder(exeDir, f.HELPFILE);
+    if (!f.AUTOZ.empty()) f.m_autoZPath = JoinUnder(f.ZUMENDIR, f.AUTOZ);
+    if (!f.WAV.empty()) f.m_wavPath = JoinFolder(exeDir, f.WAV);
 
     CheckBackupFolderWritable(f.m_backupDir);
 

@@ -31,15 +31,6 @@ std::string TrimTrailingBackslashes(std::string path) {
     return path;
 }
 
-std::string Join(const std::string& folder, const std::string& name) {
-    if (folder.empty()) return name;
-    return TrimTrailingBackslashes(folder) + "\\" + name;
-}
-
-bool IsAbsolutePath(const std::string& path) {
-    return (!path.empty() && (path[0] == '\\' || path[0] == '/')) || (path.size() >= 2 && path[1] == ':');
-}
-
 void ReplaceAll(std::string& text, const std::string& what, const std::string& with) {
     for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + with.size()))
         text.replace(p, what.size(), with);
@@ -52,6 +43,21 @@ void ReportMissingInstalledCopy(HWND owner, const std::string& installed) {
 
 }  // namespace
 
+bool IsAbsolutePath(const std::string& path) {
+    return (!path.empty() && (path[0] == '\\' || path[0] == '/')) || (path.size() >= 2 && path[1] == ':');
+}
+
+std::string JoinFolder(const std::string& folder, const std::string& name) {
+    if (folder.empty()) return name;
+    return TrimTrailingBackslashes(folder) + "\\" + name;
+}
+
+std::string JoinUnder(const std::string& folder, const std::string& name) {
+    return IsAbsolutePath(name) ? name : JoinFolder(folder, name);
+}
+
+std::string WithOneBackslash(const std::string& folder) { return TrimTrailingBackslashes(folder) + "\\"; }
+
 const char* GetMakerFolderName() { return "Quorlan"; }
 const char* GetProductFolderName() { return "KelvoraV7"; }
 
@@ -61,7 +67,7 @@ std::string GetShellFolder(int csidl, bool create) {
                                 SHGFP_TYPE_CURRENT, base)) ||
         base[0] == '\0')
         return std::string();
-    std::string folder = Join(Join(base, GetMakerFolderName()), GetProductFolderName());
+    std::string folder = JoinFolder(JoinFolder(base, GetMakerFolderName()), GetProductFolderName());
     if (create) CreateDirectoryTree(folder.c_str());
     return folder;
 }
@@ -87,17 +93,17 @@ std::string ExpandPathMacros(const std::string& text, bool create) {
     std::string result = text;
     std::string folder;
     if (text.find(kUserMyDocuments) != std::string::npos) {
-        folder = TrimTrailingBackslashes(GetUserDocumentsDir(false)) + "\\";
+        folder = WithOneBackslash(GetUserDocumentsDir(false));
         ReplaceAll(result, kUserMyDocuments, folder);
     } else if (text.find(kUserLocalAppData) != std::string::npos) {
-        folder = TrimTrailingBackslashes(GetUserLocalAppDataDir(false)) + "\\";
+        folder = WithOneBackslash(GetUserLocalAppDataDir(false));
         ReplaceAll(result, kUserLocalAppData, folder);
     } else if (text.find(kExecDir) != std::string::npos || text.find(kExeDir) != std::string::npos) {
-        folder = TrimTrailingBackslashes(GetExeDir()) + "\\";
+        folder = WithOneBackslash(GetExeDir());
         ReplaceAll(result, kExecDir, folder);
         ReplaceAll(result, kExeDir, folder);
     } else if (!IsAbsolutePath(text)) {
-        result = Join(GetUserDocumentsDir(false), text);
+        result = JoinFolder(GetUserDocumentsDir(false), text);
     }
     if (create) CreateDirectoryTree(result.c_str());
     return result;
@@ -126,9 +132,9 @@ std::string GetDataFolderPath(int number, const char* fileName, bool underProgra
 }
 
 std::string PrepareSettingsFile(const char* name, bool create, bool refresh) {
-    const std::string user = Join(GetUserLocalAppDataDir(create), name);
+    const std::string user = JoinFolder(GetUserLocalAppDataDir(create), name);
     if (refresh || !FileExists(user)) {
-        const std::string installed = Join(GetExeDir(), name);
+        const std::string installed = JoinFolder(GetExeDir(), name);
         if (FileExists(installed))
             CopyFileIfNewer(installed.c_str(), user.c_str(), -1, ".bak");
         else
@@ -148,12 +154,12 @@ int PrepareUserDataFile(std::string& out, const char* name, int dataKind) {
         char sub[MAX_PATH] = {};
         Eslib_GetDataPath(dataKind, sub, nullptr, 0);
         if (sub[0]) {
-            userFolder = Join(userFolder, sub);
-            installedFolder = Join(installedFolder, sub);
+            userFolder = JoinFolder(userFolder, sub);
+            installedFolder = JoinFolder(installedFolder, sub);
         }
     }
-    out = Join(userFolder, name ? name : "");
-    const std::string installed = Join(installedFolder, name ? name : "");
+    out = JoinFolder(userFolder, name ? name : "");
+    const std::string installed = JoinFolder(installedFolder, name ? name : "");
     CreateDirectoryTree(GetParentDir(out.c_str()).c_str());
     if (!FileExists(out)) {
         if (FileExists(installed))

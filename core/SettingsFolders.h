@@ -4,6 +4,15 @@
 // values, and the provisioning of user copies from the program folder.
 #include <string>
 
+// True for "\\name", "/name" and "X:...".
+bool IsAbsolutePath(const std::string& path);
+// folder + one backslash + name ("" folder: name alone).
+std::string JoinFolder(const std::string& folder, const std::string& name);
+// name joined under folder unless it is absolute.
+std::string JoinUnder(const std::string& folder, const std::string& name);
+// The folder with its trailing backslashes trimmed and exactly one appended.
+std::string WithOneBackslash(const std::string& folder);
+
 // Folder names joined under the shell folders.
 const char* GetMakerFolderName();    // "Quorlan"
 const char* GetProductFolderName();  // "KelvoraV7"

@@ -12,3 +12,7 @@ int RegisterDentaku(HINSTANCE hInstance) {
 }
 
 int UnregisterDentaku(HINSTANCE hInstance) { return UnregisterClassA("DENTAKU", hInstance) ? 1 : 0; }
+
+int RunDentaku(HWND, int, const char*, char*) { return 0; }
+
+int IsDentakuActive() { return 0; }

@@ -9,7 +9,6 @@ std::vector<char> s_popupBuffer;
 HWND s_popupWnd = nullptr;
 }  // namespace
 
-int RegisterPushButtonClasses(HINSTANCE) { return 1; }
 int RegisterPBoxClasses(HINSTANCE) { return 1; }
 int RegisterLayerPickerClasses(HINSTANCE) { return 1; }
 int RegisterColorPickerClasses(HINSTANCE) { return 1; }
@@ -19,7 +18,6 @@ int RegisterLineWidthPickerClasses(HINSTANCE) { return 1; }
 int RegisterLineStartPickerClasses(HINSTANCE) { return 1; }
 int RegisterLineEndPickerClasses(HINSTANCE) { return 1; }
 int RegisterRightPopupClasses(HINSTANCE) { return 1; }
-int UnregisterPushButtonClasses(HINSTANCE) { return 1; }
 int UnregisterPBoxClasses(HINSTANCE) { return 1; }
 int UnregisterLayerPickerClasses(HINSTANCE) { return 1; }
 int UnregisterColorPickerClasses(HINSTANCE) { return 1; }

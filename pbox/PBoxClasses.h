@@ -3,10 +3,12 @@
 // pickers, the parameter-box fonts, and the right-click popup.
 // Interim: the classes are not registered yet (each call answers success), the
 // fonts are one GUI font, the popup menu file is only checked for existence and
-// the popup is a hidden window.
+// the popup is a hidden window. The button kit's registration is in
+// pbox/PushButtonKit.h.
 #include <windows.h>
 
-int RegisterPushButtonClasses(HINSTANCE);
+#include "pbox/PushButtonKit.h"
+
 int RegisterPBoxClasses(HINSTANCE);
 int RegisterLayerPickerClasses(HINSTANCE);
 int RegisterColorPickerClasses(HINSTANCE);
@@ -16,7 +18,6 @@ int RegisterLineWidthPickerClasses(HINSTANCE);
 int RegisterLineStartPickerClasses(HINSTANCE);
 int RegisterLineEndPickerClasses(HINSTANCE);
 int RegisterRightPopupClasses(HINSTANCE);
-int UnregisterPushButtonClasses(HINSTANCE);
 int UnregisterPBoxClasses(HINSTANCE);
 int UnregisterLayerPickerClasses(HINSTANCE);
 int UnregisterColorPickerClasses(HINSTANCE);

@@ -2,6 +2,7 @@
 // Small owners of Win32 handles: each releases its handle when it goes out of
 // scope, and can hand it over (Detach) or take another one (Attach).
 #include <windows.h>
+#include <commctrl.h>
 #include <shellapi.h>
 
 #include <utility>
@@ -87,6 +88,12 @@ struct DropTraits {  // a drop is finished whatever its handler did with it
     static void Close(HDROP h) { DragFinish(h); }
 };
 using CDropHandle = CHandleOwner<HDROP, DropTraits>;
+
+struct ImageListTraits {
+    static HIMAGELIST Invalid() { return nullptr; }
+    static void Close(HIMAGELIST h) { ImageList_Destroy(h); }
+};
+using CImageListHandle = CHandleOwner<HIMAGELIST, ImageListTraits>;
 
 // A device context of a window, released with ReleaseDC.
 class CClientDC {

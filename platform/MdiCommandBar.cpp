@@ -7,7 +7,13 @@
 
 namespace {
 
-constexpr UINT kButtonIdBase = 0xEF00;  // command ids of the bar's own buttons
+constexpr UINT kButtonIdBase = 0xEF00;  // command ids of the menu buttons: base + menu index
+// The buttons of a maximised MDI child: its system menu, minimise, restore, close.
+constexpr UINT kChildSysMenuId = 0xEFF0;
+constexpr UINT kChildMinimizeId = 0xEFF1;
+constexpr UINT kChildRestoreId = 0xEFF2;
+constexpr UINT kChildCloseId = 0xEFF3;
+constexpr int kChildImageSize = 16;
 thread_local CMdiCommandBar* t_trackingBar = nullptr;
 
 // Tool-bar resource: version, image width, image height, count, then the ids.
@@ -49,9 +55,60 @@ BOOL CMdiCommandBar::AttachMenu(HMENU menu) {
     return TRUE;
 }
 
+void CMdiCommandBar::AddChildButton(UINT id, int image) {
+    TBBUTTON b = {};
+    b.iBitmap = image;
+    b.idCommand = static_cast<int>(id);
+    b.fsState = TBSTATE_ENABLED;
+    b.fsStyle = BTNS_BUTTON | BTNS_AUTOSIZE;
+    b.iString = -1;
+    ::SendMessageA(m_hWnd, TB_ADDBUTTONSA, 1, reinterpret_cast<LPARAM>(&b));
+}
+
+void CMdiCommandBar::MakeChildImages() {
+    if (m_childImages.IsValid()) return;
+    m_childImages.Attach(ImageList_Create(kChildImageSize, kChildImageSize, ILC_COLOR32 | ILC_MASK, 4, 0));
+    if (!m_childImages.IsValid()) return;
+    HDC screen = GetDC(nullptr);
+    for (UINT frame : {0u, UINT(DFCS_CAPTIONMIN), UINT(DFCS_CAPTIONRESTORE), UINT(DFCS_CAPTIONCLOSE)}) {
+        HBITMAP bmp = CreateCompatibleBitmap(screen, kChildImageSize, kChildImageSize);
+        {
+            CMemoryDC dc(screen);
+            CSelectObject sel(dc, bmp);
+            RECT rc = {0, 0, kChildImageSize, kChildImageSize};
+            FillRect(dc, &rc, GetSysColorBrush(COLOR_BTNFACE));
+            if (frame) DrawFrameControl(dc, &rc, DFC_CAPTION, frame);
+        }
+        ImageList_AddMasked(m_childImages, bmp, GetSysColor(COLOR_BTNFACE));
+        DeleteObject(bmp);
+    }
+    ReleaseDC(nullptr, screen);
+    ::SendMessageA(m_hWnd, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(m_childImages.Get()));
+}
+
+void CMdiCommandBar::SyncMdiChild() {
+    HWND client = m_clientHook.m_hWnd;
+    BOOL maximized = FALSE;
+    HWND active = client ? reinterpret_cast<HWND>(::SendMessageA(client, WM_MDIGETACTIVE, 0,
+                                                                reinterpret_cast<LPARAM>(&maximized)))
+                         : nullptr;
+    HWND child = (active && maximized) ? active : nullptr;
+    if (child == m_maximizedChild) return;
+    m_maximizedChild = child;
+    RebuildButtons();
+}
+
 void CMdiCommandBar::RebuildButtons() {
     if (!m_hWnd) return;
     while (::SendMessageA(m_hWnd, TB_DELETEBUTTON, 0, 0)) {
+    }
+    if (m_maximizedChild) {
+        MakeChildImages();
+        HICON icon = reinterpret_cast<HICON>(::SendMessageA(m_maximizedChild, WM_GETICON, ICON_SMALL, 0));
+        if (!icon) icon = reinterpret_cast<HICON>(GetClassLongPtrA(m_maximizedChild, GCLP_HICONSM));
+        if (!icon) icon = LoadIcon(nullptr, IDI_APPLICATION);
+        if (m_childImages.IsValid()) ImageList_ReplaceIcon(m_childImages, 0, icon);
+        AddChildButton(kChildSysMenuId, 0);
     }
     int count = m_hMenu ? GetMenuItemCount(m_hMenu) : 0;
     for (int i = 0; i < count; ++i) {
@@ -71,6 +128,11 @@ void CMdiCommandBar::RebuildButtons() {
         }
         b.iString = reinterpret_cast<INT_PTR>(shown.c_str());
         ::SendMessageA(m_hWnd, TB_ADDBUTTONSA, 1, reinterpret_cast<LPARAM>(&b));
+    }
+    if (m_maximizedChild) {
+        AddChildButton(kChildMinimizeId, 1);
+        AddChildButton(kChildRestoreId, 2);
+        AddChildButton(kChildCloseId, 3);
     }
     ::SendMessageA(m_hWnd, TB_AUTOSIZE, 0, 0);
     HWND parent = ::GetParent(m_hWnd);
@@ -152,6 +214,7 @@ LRESULT CMdiCommandBar::CClientHook::OnMDISetMenu(UINT uMsg, WPARAM wParam, LPAR
     HMENU old = m_bar->m_hMenu;
     HMENU frameMenu = reinterpret_cast<HMENU>(wParam);
     if (frameMenu) m_bar->AttachMenu(frameMenu);
+    m_bar->SyncMdiChild();
     (void)uMsg;
     (void)lParam;
     return reinterpret_cast<LRESULT>(old);
@@ -183,11 +246,49 @@ BOOL CMdiCommandBar::PreTranslateMessage(MSG* msg) {
     return TRUE;
 }
 
+int CMdiCommandBar::ButtonIdAt(POINT clientPt) const {
+    int index = static_cast<int>(::SendMessageA(m_hWnd, TB_HITTEST, 0, reinterpret_cast<LPARAM>(&clientPt)));
+    int count = static_cast<int>(::SendMessageA(m_hWnd, TB_BUTTONCOUNT, 0, 0));
+    if (index < 0 || index >= count) return -1;
+    TBBUTTON b = {};
+    ::SendMessageA(m_hWnd, TB_GETBUTTON, index, reinterpret_cast<LPARAM>(&b));
+    return b.idCommand;
+}
+
+int CMdiCommandBar::MenuIndexAt(POINT clientPt) const {
+    int id = ButtonIdAt(clientPt);
+    int count = m_hMenu ? GetMenuItemCount(m_hMenu) : 0;
+    return (id >= static_cast<int>(kButtonIdBase) && id < static_cast<int>(kButtonIdBase) + count)
+               ? id - static_cast<int>(kButtonIdBase)
+               : -1;
+}
+
+void CMdiCommandBar::OnChildButton(UINT id) {
+    HWND child = m_maximizedChild;
+    if (!child || !::IsWindow(child)) return;
+    if (id == kChildSysMenuId) {
+        int index = static_cast<int>(::SendMessageA(m_hWnd, TB_COMMANDTOINDEX, id, 0));
+        RECT rc = {};
+        ::SendMessageA(m_hWnd, TB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&rc));
+        MapWindowPoints(m_hWnd, nullptr, reinterpret_cast<POINT*>(&rc), 2);
+        UINT cmd = TrackPopupMenu(GetSystemMenu(child, FALSE), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD,
+                                  rc.left, rc.bottom, 0, m_hWnd, nullptr);
+        if (cmd) ::PostMessageA(child, WM_SYSCOMMAND, cmd, 0);
+        return;
+    }
+    UINT sc = id == kChildMinimizeId ? SC_MINIMIZE : id == kChildRestoreId ? SC_RESTORE : SC_CLOSE;
+    ::PostMessageA(child, WM_SYSCOMMAND, sc, 0);
+}
+
 LRESULT CMdiCommandBar::OnLButtonDown(UINT, WPARAM, LPARAM lParam, BOOL& handled) {
     POINT pt = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-    int index = static_cast<int>(::SendMessageA(m_hWnd, TB_HITTEST, 0, reinterpret_cast<LPARAM>(&pt)));
-    int count = static_cast<int>(::SendMessageA(m_hWnd, TB_BUTTONCOUNT, 0, 0));
-    if (index < 0 || index >= count) {
+    int id = ButtonIdAt(pt);
+    if (id >= static_cast<int>(kChildSysMenuId) && id <= static_cast<int>(kChildCloseId)) {
+        OnChildButton(static_cast<UINT>(id));
+        return 0;
+    }
+    int index = MenuIndexAt(pt);
+    if (index < 0) {
         handled = FALSE;
         return 0;
     }
@@ -199,14 +300,14 @@ LRESULT CALLBACK CMdiCommandBar::MenuHookProc(int code, WPARAM wParam, LPARAM lP
     CMdiCommandBar* bar = t_trackingBar;
     if (code == MSGF_MENU && bar) {
         MSG* msg = reinterpret_cast<MSG*>(lParam);
-        int count = static_cast<int>(::SendMessageA(bar->m_hWnd, TB_BUTTONCOUNT, 0, 0));
+        int count = bar->m_hMenu ? GetMenuItemCount(bar->m_hMenu) : 0;
         if (msg->message == WM_MOUSEMOVE) {
             POINT pt = msg->pt;
             if (pt.x != bar->m_lastMouse.x || pt.y != bar->m_lastMouse.y) {
                 bar->m_lastMouse = pt;
                 ScreenToClient(bar->m_hWnd, &pt);
-                int index = static_cast<int>(::SendMessageA(bar->m_hWnd, TB_HITTEST, 0, reinterpret_cast<LPARAM>(&pt)));
-                if (index >= 0 && index < count && index != bar->m_trackIndex) {
+                int index = bar->MenuIndexAt(pt);
+                if (index >= 0 && index != bar->m_trackIndex) {
                     bar->m_nextIndex = index;
                     ::SendMessageA(bar->m_hWnd, WM_CANCELMODE, 0, 0);
                     EndMenu();
@@ -228,10 +329,11 @@ void CMdiCommandBar::TrackMenu(int index) {
     while (index >= 0 && m_hMenu) {
         HMENU sub = GetSubMenu(m_hMenu, index);
         if (!sub) return;
-        RECT rc = {};
-        ::SendMessageA(m_hWnd, TB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&rc));
-        MapWindowPoints(m_hWnd, nullptr, reinterpret_cast<POINT*>(&rc), 2);
         UINT buttonId = kButtonIdBase + index;
+        int buttonIndex = static_cast<int>(::SendMessageA(m_hWnd, TB_COMMANDTOINDEX, buttonId, 0));
+        RECT rc = {};
+        ::SendMessageA(m_hWnd, TB_GETITEMRECT, buttonIndex, reinterpret_cast<LPARAM>(&rc));
+        MapWindowPoints(m_hWnd, nullptr, reinterpret_cast<POINT*>(&rc), 2);
         ::SendMessageA(m_hWnd, TB_PRESSBUTTON, buttonId, TRUE);
         m_trackIndex = index;
         m_nextIndex = -1;

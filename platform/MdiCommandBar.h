@@ -29,8 +29,12 @@ public:
     BOOL SetMDIClient(HWND mdiClient);
     // The right edge and height of the last button (the bar's minimum size).
     SIZE GetMinSize() const;
-    // Opens the drop-down menu of button index.
+    // Opens the drop-down menu of menu item index.
     void TrackMenu(int index);
+    // Shows or removes the buttons of a maximised MDI child (its system menu,
+    // minimise, restore, close) as the MDI client's state changed.
+    void SyncMdiChild();
+    HWND GetMaximizedChild() const { return m_maximizedChild; }
 
     BOOL PreTranslateMessage(MSG* msg) override;
 
@@ -63,6 +67,11 @@ private:
     LRESULT OnCommand(UINT, WPARAM, LPARAM, BOOL&);
     LRESULT OnDestroy(UINT, WPARAM, LPARAM, BOOL&);
     void RebuildButtons();
+    void AddChildButton(UINT id, int image);
+    void MakeChildImages();
+    void OnChildButton(UINT id);
+    int ButtonIdAt(POINT clientPt) const;
+    int MenuIndexAt(POINT clientPt) const;
     void ApplyImages(HMENU menu);
     int FindMnemonic(char ch) const;
     static LRESULT CALLBACK MenuHookProc(int code, WPARAM wParam, LPARAM lParam);
@@ -77,5 +86,7 @@ private:
     int m_trackIndex = -1;   // the button whose menu is open
     int m_nextIndex = -1;    // the menu to open when the open one closes
     HHOOK m_hook = nullptr;
+    HWND m_maximizedChild = nullptr;
+    CImageListHandle m_childImages;
     POINT m_lastMouse = {-1, -1};
 };

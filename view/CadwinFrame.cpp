@@ -136,7 +136,10 @@ HWND CCadwinFrame::CreateEx(HWND mdiClient, const RECT* rect, const char* captio
     std::string title = caption && *caption ? caption : LoadResourceText(kFrameResourceId, "ドキュメント");
     if (title.size() > 255) title.resize(255);
     HWND h = Create(mdiClient, rect, title.c_str(), style, exStyle, kFrameResourceId, param);
-    // Interim: the key assignments of drawing windows wait for the key file reader.
+    if (h) {
+        m_accel.Load(kKeyFileName);
+        m_hAccel = m_accel.GetAccelTable();
+    }
     return h;
 }
 

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "document/CadDatabase.h"
+#include "panels/MainAccelerator.h"
 #include "platform/Window.h"
 #include "view/CadwinScrollButton.h"
 #include "view/CadwinView.h"
@@ -136,6 +137,7 @@ private:
     void CancelClose(LPARAM cancelFlag);
 
     CCadwinView m_view;
+    CMainAccelerator m_accel;  // the key assignments of "ZirIzeziz.key"
     HACCEL m_hAccel = nullptr;
     CCadwinScrollButton m_buttons[kButtonCount];
     CCadDatabase m_database;

@@ -381,6 +381,9 @@ TEST_F(SettingsApply, SavingTheInstalledConfigDataAsksFirst) {
     const std::string installed = testutil::ProgramFolder() + "\\ConfigData.xml";
     const std::string original = testutil::ReadFileBytes(installed);
     ASSERT_FALSE(original.empty());
+    // The installed copy is put back with its time, which decides provisioning.
+    WIN32_FILE_ATTRIBUTE_DATA stamp;
+    ASSERT_TRUE(GetFileAttributesExA(installed.c_str(), GetFileExInfoStandard, &stamp));
     SetSettingsMessageHook(Answer);
     CCadSystem& sys = GetCadSystem();
     sys.m_configData = ConfigData();
@@ -399,6 +402,10 @@ TEST_F(SettingsApply, SavingTheInstalledConfigDataAsksFirst) {
     sys.SaveConfigData(3800);
     const std::string written = testutil::ReadFileBytes(installed);
     ASSERT_TRUE(testutil::WriteFileBytes(installed, original));
+    HANDLE h = CreateFileA(installed.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    SetFileTime(h, nullptr, nullptr, &stamp.ftLastWriteTime);
+    CloseHandle(h);
     EXPECT_NE(std::string::npos, written.find("<TT>installed</TT>"));
     EXPECT_EQ(2u, g_asked.size());
 }

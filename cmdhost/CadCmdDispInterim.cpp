@@ -1,0 +1,4 @@
+// Interim: see cmdhost/CadCmdDisp.h.
+#include "cmdhost/CadCmdDisp.h"
+
+int PanView(int) { return 0; }

@@ -1,0 +1,72 @@
+#pragma once
+// Stand-ins for the main frame in tests of the parts that reach it through
+// GetMainWnd() and GetStatusBarWnd(): a plain top-level window that records
+// the messages it gets, made the main window together with a prompt bar.
+#include "common/TestCommon.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/CadSystem.h"
+#include "view/CadStatusBar.h"
+
+namespace testutil {
+
+// One recorded message of the stand-in frame.
+struct FrameMessage {
+    UINT msg;
+    WPARAM wParam;
+    LPARAM lParam;
+    std::string text;  // lParam read as a text for the messages that carry one
+};
+
+class StandInFrame {
+public:
+    StandInFrame();
+    ~StandInFrame();
+    StandInFrame(const StandInFrame&) = delete;
+    StandInFrame& operator=(const StandInFrame&) = delete;
+
+    HWND Frame() const { return m_frame; }
+    CCadStatusBar& Bar() { return m_bar; }
+    // Messages seen since the last Clear (WM_COMMAND, the host messages 2000-2999
+    // and 33000-33999); posted messages count once Pump ran.
+    std::vector<FrameMessage>& Seen() { return m_seen; }
+    void Clear() { m_seen.clear(); }
+    void Pump();
+    // Count of seen messages of one kind (and one WM_COMMAND id when given).
+    int Count(UINT msg, int id = -1) const;
+
+    // Answers a message before it is recorded; return true with the result set
+    // to take it.
+    std::function<bool(UINT, WPARAM, LPARAM, LRESULT&)> handler;
+
+private:
+    static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
+    HWND m_frame = nullptr;
+    CCadStatusBar m_bar;
+    std::vector<FrameMessage> m_seen;
+};
+
+// The one stand-in frame of a test program (a top-level window costs time
+// under the X server); its handler is cleared and its record emptied.
+StandInFrame& SharedFrame();
+
+// Presses OK on every message box titled `title` until stopped, keeping their texts.
+class BoxAnswerer {
+public:
+    explicit BoxAnswerer(const char* title);
+    ~BoxAnswerer();
+    std::vector<std::string> Texts();
+
+private:
+    static DWORD WINAPI Run(void*);
+    std::string m_title;
+    HANDLE m_thread = nullptr;
+    volatile LONG m_stop = 0;
+    CRITICAL_SECTION m_lock;
+    std::vector<std::string> m_texts;
+};
+
+}  // namespace testutil
