@@ -280,12 +280,12 @@ constexpr size_t kElementDataSize = offsetof(ElementRecord, next);
 static_assert(kElementDataSize == 174 + 2 * (sizeof(void*) - 4), "ElementRecord layout");
 
 // One undo record. A step is the run of records from one record whose
-// endOfStep is 1 (exclusive) to the next (inclusive).
+// endOfStep is 1 (exclusive) to the next (inclusive). A member taken out of a
+// group is recorded as a change (302) of its group, which replays it.
 enum UndoKind : int32_t {
     UNDO_ADD = 300,
     UNDO_DELETE = 301,
     UNDO_CHANGE = 302,
-    UNDO_MEMBER_DELETE = 303,
     UNDO_MEMBER_ADD = 304,
 };
 struct UndoRecord {

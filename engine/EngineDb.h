@@ -121,7 +121,22 @@ ElementMark* MZioGetElementMarkByPointWithMark(double x, double y, double z, dou
                                                const SearchFilter* filter, DrawingDb* db,
                                                const void* viewRecord, ElementMark* inMark);
 
+// The head of the view record that searches and snaps take: the host's
+// per-view record begins with the handle of the database block, 16 reserved
+// bytes and the database handle. The snaps that take no database search the
+// drawing named here when they are given no mark.
+#pragma pack(push, 1)
+struct ViewRecordHead {
+    HGLOBAL block;
+    uint8_t reserved[16];
+    DrawingDb* db;
+};
+#pragma pack(pop)
+
 // ---- snaps: 1 with the point written to out (3 doubles), 0 when none lies within t --------
+// With a mark, the snaps look at its elements only; without one, at the
+// elements near the point: MZioSerchPoint in db and tempDb, the others in the
+// drawing of the view record (none without a view record).
 int MZioSerchPoint(double x, double y, double z, double* out, double t, DrawingDb* db,
                    DrawingDb* tempDb, const void* viewRecord, ElementMark* mark);
 int MZioSerchPoint2(double x, double y, double z, double* out, double t, const void* viewRecord,

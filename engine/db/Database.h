@@ -40,10 +40,14 @@ struct ElementExt {
     }
 };
 
-// The saved other state of a changed element (undo kind 302).
+// The saved other state of a changed element (undo kind 302). A member taken
+// out of a group is recorded as a change of its group: each replay of the
+// record puts the member back behind `memberAfter` or takes it out again.
 struct SavedState {
     uint8_t data[kElementDataSize];
     std::string text;
+    ElementRecord* member = nullptr;
+    ElementRecord* memberAfter = nullptr;
 };
 
 // Layer names of one page; the page's PageLayerBlock points into them.

@@ -339,16 +339,27 @@ int MZioDeleteElement(ElementRecord* element, DrawingDb* db)
     if (state == STATE_MEMBER) {
         ElementRecord* group = element->groupHeader;
         ElementRecord* prev = element->memberLink;
+        // Undo replays change records of groups, so a member that leaves a group
+        // is recorded as a change of that group (figure headers keep no undo).
+        const bool record = d->Recording() && group && (group->engineFlags & kStateMask) != STATE_HEADER;
+        SavedState* s = record ? SaveState(*d, group) : nullptr;
         d->RemoveMember(element);
-        if (d->Recording()) {
-            UndoRecord* r = d->Record(UNDO_MEMBER_DELETE, element, db);
+        if (s) {
+            s->member = element;
+            s->memberAfter = prev;
+            UndoRecord* r = d->Record(UNDO_CHANGE, group, db);
             if (r) {
+                r->otherState = s;
+                d->savedStates.insert(s);
+                ++d->undoRefs[element];
                 r->memberArg = reinterpret_cast<INT_PTR>(group);
                 r->memberReAddArg = reinterpret_cast<INT_PTR>(prev);
+            } else {
+                delete s;
+                s = nullptr;
             }
-        } else if (!d->undoRefs.count(element)) {
-            d->ReleaseTree(element);
         }
+        if (!s && !d->undoRefs.count(element)) d->ReleaseTree(element);
         d->SyncBlock(db);
         return 1;
     }

@@ -375,7 +375,11 @@ int Draw(DrawingDb* db, DrawParams* params, RenderSurface* surface)
             break;
         }
     }
-    if (release) ReleaseDC(params->hwnd, dc);
+    if (release) {
+        ReleaseDC(params->hwnd, dc);
+        // The window's DC is gone: the surface must not name it any longer.
+        if (surface && !IsBadWritePtr(surface, sizeof *surface) && surface->drawDc == dc) surface->drawDc = nullptr;
+    }
     return 1;
 }
 

@@ -165,8 +165,24 @@ struct Best {
     }
 };
 
-// The primitives of the candidate elements: the mark's, or those near the point.
-std::vector<Prim> Candidates(Database* d, ElementMark* mark, Vec2 q, double t, bool requireMark)
+// The detectable elements of a drawing whose extent comes within t of the point.
+std::vector<ElementRecord*> NearbyElements(Database& d, Vec2 q, double t)
+{
+    std::vector<ElementRecord*> out;
+    if (AnyDisplayTransform(d)) {
+        for (ElementRecord* e = d.first; e; e = e->next)
+            if (d.Detectable(e)) out.push_back(e);
+        return out;
+    }
+    const double box[4] = {q.x - t, q.y - t, q.x + t, q.y + t};
+    IndexOf(d).Query(box, [&](ElementRecord* e) {
+        if (d.Detectable(e)) out.push_back(e);
+    });
+    return out;
+}
+
+// The primitives of the candidate elements: the mark's, or those of d near the point.
+std::vector<Prim> Candidates(Database* d, ElementMark* mark, Vec2 q, double t)
 {
     std::vector<Prim> prims;
     if (MarkImpl* m = MarkFrom(mark)) {
@@ -178,16 +194,8 @@ std::vector<Prim> Candidates(Database* d, ElementMark* mark, Vec2 q, double t, b
         }
         return prims;
     }
-    if (requireMark || !d) return prims;
-    const double box[4] = {q.x - t, q.y - t, q.x + t, q.y + t};
-    if (AnyDisplayTransform(*d)) {
-        for (ElementRecord* e = d->first; e; e = e->next)
-            if (d->Detectable(e)) DisplayedPrims(*d, e, prims);
-        return prims;
-    }
-    IndexOf(*d).Query(box, [&](ElementRecord* e) {
-        if (d->Detectable(e)) Primitives(e, prims);
-    });
+    if (!d) return prims;
+    for (ElementRecord* e : NearbyElements(*d, q, t)) DisplayedPrims(*d, e, prims);
     return prims;
 }
 
@@ -236,6 +244,13 @@ bool Output(const Best& best, double* out)
 
 bool OutOk(double* out) { return out && !IsBadWritePtr(out, 3 * sizeof(double)); }
 
+// The drawing a view record names, 0 for none.
+Database* ViewDatabase(const void* viewRecord)
+{
+    if (!viewRecord || IsBadReadPtr(viewRecord, sizeof(ViewRecordHead))) return nullptr;
+    return FromBlock(static_cast<const ViewRecordHead*>(viewRecord)->db);
+}
+
 }  // namespace
 
 int MZioSerchPoint(double x, double y, double /*z*/, double* out, double t, DrawingDb* db, DrawingDb* tempDb,
@@ -244,19 +259,19 @@ int MZioSerchPoint(double x, double y, double /*z*/, double* out, double t, Draw
     if (!OutOk(out)) return 0;
     Best best{{x, y}, std::fabs(t)};
     Database* d = FromBlock(db);
-    EndPoints(Candidates(d, mark, best.q, best.t, false), best);
+    EndPoints(Candidates(d, mark, best.q, best.t), best);
     if (!MarkFrom(mark))
-        if (Database* temp = FromBlock(tempDb)) EndPoints(Candidates(temp, nullptr, best.q, best.t, false), best);
+        if (Database* temp = FromBlock(tempDb)) EndPoints(Candidates(temp, nullptr, best.q, best.t), best);
     return Output(best, out) ? 1 : 0;
 }
 
-int MZioSerchPoint2(double x, double y, double /*z*/, double* out, double t, const void* /*viewRecord*/,
+int MZioSerchPoint2(double x, double y, double /*z*/, double* out, double t, const void* viewRecord,
                     int divisions, ElementMark* mark)
 {
     if (!OutOk(out)) return 0;
     Best best{{x, y}, std::fabs(t)};
     const int n = divisions >= 2 && divisions <= 1000 ? divisions : 2;
-    for (const Prim& p : Candidates(nullptr, mark, best.q, best.t, true)) {
+    for (const Prim& p : Candidates(ViewDatabase(viewRecord), mark, best.q, best.t)) {
         if (p.kind == Prim::SEGMENT && !p.curve) {
             for (int k = 1; k < n; ++k)
                 best.Offer({p.a.x + (p.b.x - p.a.x) * k / n, p.a.y + (p.b.y - p.a.y) * k / n});
@@ -270,34 +285,42 @@ int MZioSerchPoint2(double x, double y, double /*z*/, double* out, double t, con
     return Output(best, out) ? 1 : 0;
 }
 
-int MZioSerchPoint2_2(double x, double y, double /*z*/, double* out, double t, const void* /*viewRecord*/,
+int MZioSerchPoint2_2(double x, double y, double /*z*/, double* out, double t, const void* viewRecord,
                       ElementMark* mark)
 {
     if (!OutOk(out)) return 0;
     Best best{{x, y}, std::fabs(t)};
-    for (const Prim& p : Candidates(nullptr, mark, best.q, best.t, true)) {
+    Database* d = ViewDatabase(viewRecord);
+    for (const Prim& p : Candidates(d, mark, best.q, best.t)) {
         if (p.kind == Prim::ARC) best.Offer(p.c);
     }
-    // Ellipse centres come from their records.
+    // Ellipse centres come from their records: the mark's, or those of the
+    // drawing whose extent holds the point (a centre lies inside its ellipse).
+    auto offerCentre = [&](ElementRecord* e, Database& owner) {
+        const Affine t = DisplayOf(owner, e->page);
+        if (e->type == ELT_ELLIPSE) best.Offer(t.Apply({e->ellipse.cx, e->ellipse.cy}));
+        if (e->type == ELT_ELLIPTIC_ARC) best.Offer(t.Apply({e->earc.cx, e->earc.cy}));
+    };
     if (MarkImpl* m = MarkFrom(mark)) {
+        if (m->IsLinkMark()) return 0;
         for (void* item : m->Items()) {
             auto* e = static_cast<ElementRecord*>(item);
             Database* owner = OwnerOf(e);
-            if (!owner || !IsLive(e)) continue;
-            const Affine t = DisplayOf(*owner, e->page);
-            if (e->type == ELT_ELLIPSE) best.Offer(t.Apply({e->ellipse.cx, e->ellipse.cy}));
-            if (e->type == ELT_ELLIPTIC_ARC) best.Offer(t.Apply({e->earc.cx, e->earc.cy}));
+            if (owner && IsLive(e)) offerCentre(e, *owner);
         }
+    } else if (d) {
+        for (ElementRecord* e : NearbyElements(*d, best.q, best.t))
+            if (e->type == ELT_ELLIPSE || e->type == ELT_ELLIPTIC_ARC) offerCentre(e, *d);
     }
     return Output(best, out) ? 1 : 0;
 }
 
-int MZioSerchPoint3(double x, double y, double /*z*/, double* out, double t, const void* /*viewRecord*/,
+int MZioSerchPoint3(double x, double y, double /*z*/, double* out, double t, const void* viewRecord,
                     ElementMark* mark)
 {
     if (!OutOk(out)) return 0;
     Best best{{x, y}, std::fabs(t)};
-    std::vector<Prim> prims = Candidates(nullptr, mark, best.q, best.t, true);
+    std::vector<Prim> prims = Candidates(ViewDatabase(viewRecord), mark, best.q, best.t);
     // Only primitives that come near the point can give an intersection within t.
     std::vector<const Prim*> nearby;
     for (const Prim& p : prims) {
@@ -316,12 +339,12 @@ int MZioSerchPoint3(double x, double y, double /*z*/, double* out, double t, con
     return Output(best, out) ? 1 : 0;
 }
 
-int MZioSerchPoint4(double x, double y, double /*z*/, double* out, double t, const void* /*viewRecord*/,
+int MZioSerchPoint4(double x, double y, double /*z*/, double* out, double t, const void* viewRecord,
                     ElementMark* mark)
 {
     if (!OutOk(out)) return 0;
     Best best{{x, y}, std::fabs(t)};
-    for (const Prim& p : Candidates(nullptr, mark, best.q, best.t, true)) {
+    for (const Prim& p : Candidates(ViewDatabase(viewRecord), mark, best.q, best.t)) {
         if (p.kind == Prim::SEGMENT || p.kind == Prim::ARC) best.Offer(NearestOn(p, best.q));
     }
     return Output(best, out) ? 1 : 0;

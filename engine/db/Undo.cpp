@@ -53,6 +53,13 @@ void Database::DropRecord(UndoRecord* r)
                 if (view->raster.compressed) VirtualFree(view->raster.compressed, 0, MEM_RELEASE);
                 if (view->raster.pixels) VirtualFree(view->raster.pixels, 0, MEM_RELEASE);
             }
+            if (ElementRecord* m = s->member) {
+                auto ref = undoRefs.find(m);
+                if (ref != undoRefs.end() && --ref->second <= 0) {
+                    undoRefs.erase(ref);
+                    if ((m->engineFlags & kStateMask) == STATE_DETACHED) ReleaseTree(m);
+                }
+            }
             delete s;
         }
     }
@@ -242,6 +249,22 @@ int MZioUndoChgElement(ElementRecord* element, void* otherState, DrawingDb* db, 
         if (element->type == ELT_TEXT) element->text.string = ext.text.c_str();
     }
     if (inChain) d->IndexInsert(element);
+    if (ElementRecord* m = s->member) {
+        const uint32_t state = m->engineFlags & kStateMask;
+        if (state == STATE_DETACHED) {
+            ElementRecord* after = s->memberAfter;
+            if (after != element) {
+                const std::vector<ElementRecord*> members = AllMembers(element);
+                if (std::find(members.begin(), members.end(), after) == members.end()) after = nullptr;
+            }
+            d->AddMember(element, m, after);
+        } else if (state == STATE_MEMBER && m->groupHeader == element) {
+            s->memberAfter = m->memberLink;
+            d->ForgetInMarks(m);
+            d->RemoveMember(m);
+        }
+        d->SyncBlock(db);
+    }
     return 1;
 }
 

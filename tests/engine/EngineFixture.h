@@ -90,6 +90,14 @@ inline ElementRecord Text(double x, double y, const char* s)
     return r;
 }
 
+inline ElementRecord Group(ElementType type = ELT_GROUP)
+{
+    ElementRecord r;
+    std::memset(&r, 0, sizeof r);
+    r.type = type;
+    return r;
+}
+
 // Element count by walking the chain the host walks.
 inline int ChainLength(DrawingDb* db)
 {

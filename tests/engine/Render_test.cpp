@@ -142,6 +142,18 @@ TEST(EngineDraw, FramesHighlightAndBadParameters)
     ASSERT_EQ(1, MZioDrawAll(&db, &p, &surface));
     EXPECT_EQ(RGB(0, 0, 255), c.At(100, 120));
     EXPECT_EQ(c.dc, surface.drawDc);
+    // With the window's own DC the engine gives the DC back and the surface
+    // keeps no handle of it.
+    HWND wnd = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 200, 200, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, wnd);
+    p = c.Params();
+    p.deviceMode = DRAW_DEVICE_WINDOW;
+    p.hwnd = wnd;
+    p.hdc = nullptr;
+    ASSERT_EQ(1, MZioDrawAll(&db, &p, &surface));
+    EXPECT_EQ(nullptr, surface.drawDc);
+    EXPECT_EQ(wnd, surface.hwnd);
+    DestroyWindow(wnd);
 
     DrawParams bad = c.Params();
     bad.size = 100;

@@ -1,9 +1,15 @@
 #include <cmath>
 #include "tests/engine/EngineFixture.h"
+#include "document/CadDatabase.h"
 
 #include <vector>
 
 using namespace enginetest;
+
+// The host's per-view record is what the snaps read as a view record.
+static_assert(offsetof(PDBINFO, hDbBlock) == offsetof(ViewRecordHead, block) &&
+                  offsetof(PDBINFO, pDb) == offsetof(ViewRecordHead, db),
+              "the view record head matches the per-view record");
 
 namespace {
 
@@ -90,11 +96,65 @@ TEST(EngineSnaps, WholeDrawingAndTemporaryDatabaseWithoutMark)
     EXPECT_DOUBLE_EQ(0, out[0]);
     EXPECT_EQ(1, MZioSerchPoint(109.9, 100.2, 0, out, 0.5, &s.db, &temp, nullptr, nullptr));
     EXPECT_DOUBLE_EQ(110, out[0]);
-    // The other snaps need a mark.
-    EXPECT_EQ(0, MZioSerchPoint2_2(20, 0, 0, out, 0.5, nullptr, nullptr));
     // Dividing into three gives the third points.
     EXPECT_EQ(1, MZioSerchPoint2(3.2, 0, 0, out, 0.5, nullptr, 3, s.all));
     EXPECT_NEAR(10.0 / 3, out[0], 1e-9);
+}
+
+// Without a mark, the snaps that take no database search the drawing of the
+// view record: a circle's centre is found although its outline is far away.
+TEST(EngineSnaps, WithoutMarkTheViewRecordNamesTheDrawing)
+{
+    Scene s;
+    ElementRecord big = Circle(100, 100, 50);
+    MZioAppendElement(&big, &s.db);
+    ElementRecord el;
+    std::memset(&el, 0, sizeof el);
+    el.type = ELT_ELLIPSE;
+    el.ellipse.cx = -100;
+    el.ellipse.ax = -60;
+    el.ellipse.ratio = 0.5;
+    MZioAppendElement(&el, &s.db);
+    ViewRecordHead view{};
+    view.db = &s.db;
+    ViewRecordHead noDrawing{};   // a view record without a database
+
+    struct Case {
+        const char* what;
+        const void* record;
+        Snap kind;
+        double x, y;
+        int found;
+        double ex, ey;
+    } cases[] = {
+        {"circle centre", &view, CENTRE, 100.2, 99.9, 1, 100, 100},
+        {"ellipse centre", &view, CENTRE, -100.3, 0.1, 1, -100, 0},
+        {"centre out of reach", &view, CENTRE, 101, 100, 0, 0, 0},
+        {"midpoint", &view, MID, 5.1, 0.2, 1, 5, 0},
+        {"intersection", &view, CROSS, 4.9, 0.1, 1, 5, 0},
+        {"on the line", &view, ON, 2, 0.3, 1, 2, 0},
+        {"no view record", nullptr, CENTRE, 100.2, 99.9, 0, 0, 0},
+        {"view record without drawing", &noDrawing, CENTRE, 100.2, 99.9, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        double out[3] = {-1, -1, -1};
+        int got = 0;
+        switch (c.kind) {
+        case MID: got = MZioSerchPoint2(c.x, c.y, 0, out, 0.5, c.record, 2, nullptr); break;
+        case CENTRE: got = MZioSerchPoint2_2(c.x, c.y, 0, out, 0.5, c.record, nullptr); break;
+        case CROSS: got = MZioSerchPoint3(c.x, c.y, 0, out, 0.5, c.record, nullptr); break;
+        case ON: got = MZioSerchPoint4(c.x, c.y, 0, out, 0.5, c.record, nullptr); break;
+        default: break;
+        }
+        EXPECT_EQ(c.found, got) << c.what;
+        if (got && c.found) {
+            EXPECT_NEAR(c.ex, out[0], 1e-9) << c.what;
+            EXPECT_NEAR(c.ey, out[1], 1e-9) << c.what;
+        }
+    }
+    // A mark still limits the search to its elements.
+    double out[3];
+    EXPECT_EQ(0, MZioSerchPoint2_2(100, 100, 0, out, 0.5, &view, s.all));
 }
 
 TEST(EngineSearch, WindowSearchHonoursDetectBitsFilterAndLocks)

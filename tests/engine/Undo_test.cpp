@@ -63,6 +63,20 @@ std::string Snapshot(DrawingDb* db)
     return s;
 }
 
+// A drawing that records undo, with one empty group and a member record.
+struct UndoGroup {
+    Db db;
+    ElementRecord* group;
+    ElementRecord member = Line(0, 0, 1, 1);
+    UndoGroup()
+    {
+        MZioUndoFgSet(&db, 10);
+        ElementRecord g = Group();
+        group = MZioAppendElement(&g, &db);
+    }
+    ElementRecord* Add() { return MZioAppendMemberElement(&member, group, &db); }
+};
+
 }  // namespace
 
 TEST(EngineUndo, UndoAndRedoRestoreExactly)
@@ -145,13 +159,10 @@ TEST(EngineUndo, DepthTrimsAndZeroOrNegativeDepths)
 
 TEST(EngineUndo, MemberAddUndoAndGroupDeleteComeBackWhole)
 {
-    Db db;
-    MZioUndoFgSet(&db, 10);
-    ElementRecord g;
-    std::memset(&g, 0, sizeof g);
-    g.type = ELT_GROUP;
-    ElementRecord* group = MZioAppendElement(&g, &db);
-    ElementRecord m = Line(0, 0, 1, 1);
+    UndoGroup u;
+    Db& db = u.db;
+    ElementRecord* group = u.group;
+    ElementRecord& m = u.member;
     ElementRecord* a = MZioAppendMemberElement(&m, group, &db);
     MZioMakUndoPass(&db);
     ElementRecord* b = MZioAppendMemberElement(&m, group, &db);
@@ -170,6 +181,36 @@ TEST(EngineUndo, MemberAddUndoAndGroupDeleteComeBackWhole)
     EXPECT_EQ(group, db.block.firstElement);
     EXPECT_EQ(2, group->memberCount);
     EXPECT_EQ(a, group->member);
+}
+
+// A member deleted on its own (a group pick) comes back into its place on undo
+// and leaves again on redo, with the records the host replays.
+TEST(EngineUndo, DeletedMemberComesBackIntoItsGroup)
+{
+    UndoGroup u;
+    ElementRecord* a = u.Add();
+    ElementRecord* b = u.Add();
+    ElementRecord* c = u.Add();
+    MZioMakUndoPass(&u.db);
+    ASSERT_EQ(1, MZioDeleteElement(b, &u.db));
+    MZioMakUndoPass(&u.db);
+    EXPECT_EQ(2, u.group->memberCount);
+    EXPECT_EQ(c, a->member);
+    EXPECT_EQ(UNDO_CHANGE, u.db.block.undoCurrent->kind);
+    EXPECT_EQ(u.group, u.db.block.undoCurrent->element);
+
+    ASSERT_TRUE(UndoStep(&u.db.block));
+    EXPECT_EQ(3, u.group->memberCount);
+    EXPECT_EQ(b, a->member);
+    EXPECT_EQ(c, b->member);
+    EXPECT_EQ(b, MZioReadElement(b, 0, nullptr, &u.db));
+    ASSERT_TRUE(RedoStep(&u.db.block));
+    EXPECT_EQ(2, u.group->memberCount);
+    EXPECT_EQ(c, a->member);
+    // Dropping the record frees the member that stayed out.
+    EXPECT_EQ(1, MZioClearUndoElement(&u.db));
+    EXPECT_EQ(nullptr, MZioReadElement(b, 0, nullptr, &u.db));
+    EXPECT_EQ(2, MZioGetMemberNum(u.group, &u.db));
 }
 
 TEST(EngineUndo, ClearUndoFreesDeletedElements)
