@@ -105,12 +105,12 @@ struct EllipseBody {             // type 6
     double d89, d97;             // reset to 0
     double d105;                 // reset to 1
 };
-struct EllipticArcBody {         // type 7
+struct EllipticArcBody {         // type 7; end angles are directions seen from the centre
     StyledHead s;
     double cx, cy, cz;
     double ax, ay, az;
     double ratio;                // 81
-    double startAngle;           // 89
+    double startAngle;           // 89: radians
     double endAngle;             // 97
     int16_t direction;           // 105
     double d107, d115;           // reset to 0

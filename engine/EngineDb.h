@@ -157,16 +157,29 @@ int MZioFFTagElement(LPARAM arg, ElementRecord* element, DrawingDb* db);
 int MZioFFTagFasHeader(LPARAM arg, ElementRecord* element, DrawingDb* db);
 
 // ---- fonts and dictionary ---------------------------------------------------------------------
-// The dictionary request: function 18 takes a text element and returns the
-// four corners of its frame.
+// The engine's dictionary request. The host fills the fields a function takes
+// (the module's text areas by address). Function 18 takes a text record at
+// `element` (or, without one, at `text1`) and returns the four corners of its
+// frame. Functions of the vector-font dictionaries, which this engine does
+// not carry, answer 0.
 #pragma pack(push, 1)
-struct DicRequest {
+struct DicFunctionRequest {
     int32_t function;
-    ElementRecord* element;      // a copy of a text record
-    double corners[4][3];        // out: lower left, lower right, upper right, upper left
+    ElementRecord* element;      // 18: a copy of a text record
+    double corners[4][3];        // 18, out: lower left, lower right, upper right, upper left
+    int32_t kind;
+    INT_PTR text;                // a text pointer or an int value
+    int32_t param;
+    char* text1;
+    char* text2;
+    double value1;
+    double value2;
+    double result;               // out
+    int32_t code;
+    int32_t code2;
 };
 #pragma pack(pop)
-int MZioDicFunction(DicRequest* request);
+int MZioDicFunction(DicFunctionRequest* request);
 int MZioGetFontNum(int kind);
 int MZioGetFontNm(int reserved, int kind, int code);
 

@@ -80,6 +80,17 @@ void AddEllipse(std::vector<Prim>& out, Vec2 c, Vec2 axisEnd, double ratio, doub
     }
 }
 
+// The parameter of the ellipse point that lies in direction `angle` seen from
+// the centre (the end angles of an elliptic arc are such directions).
+double EllipseParameter(Vec2 c, Vec2 axisEnd, double ratio, double angle)
+{
+    const double a = std::hypot(axisEnd.x - c.x, axisEnd.y - c.y);
+    const double b = a * ratio;
+    if (a == 0 || b == 0 || !std::isfinite(b)) return angle;
+    const double phi = angle - std::atan2(axisEnd.y - c.y, axisEnd.x - c.x);
+    return std::atan2(std::sin(phi) / b, std::cos(phi) / a);
+}
+
 void AddRect(std::vector<Prim>& out, const Vec2 c[4], const ElementRecord* src, const ElementRecord* e)
 {
     for (int i = 0; i < 4; ++i) AddSegment(out, c[i], c[(i + 1) % 4], src, e);
@@ -133,10 +144,13 @@ void Expand(const ElementRecord* e, const Xform* xf, std::vector<Prim>& out, con
         AddEllipse(out, {e->ellipse.cx, e->ellipse.cy}, {e->ellipse.ax, e->ellipse.ay}, e->ellipse.ratio, 0, 0,
                    true, false, src, e);
         break;
-    case ELT_ELLIPTIC_ARC:
-        AddEllipse(out, {e->earc.cx, e->earc.cy}, {e->earc.ax, e->earc.ay}, e->earc.ratio, e->earc.startAngle,
-                   e->earc.endAngle, false, e->earc.direction != 0, src, e);
+    case ELT_ELLIPTIC_ARC: {
+        const Vec2 c{e->earc.cx, e->earc.cy}, axis{e->earc.ax, e->earc.ay};
+        AddEllipse(out, c, axis, e->earc.ratio, EllipseParameter(c, axis, e->earc.ratio, e->earc.startAngle),
+                   EllipseParameter(c, axis, e->earc.ratio, e->earc.endAngle), false, e->earc.direction != 0, src,
+                   e);
         break;
+    }
     case ELT_THREE_POINT:
         AddSegment(out, {e->tri.x1, e->tri.y1}, {e->tri.x2, e->tri.y2}, src, e);
         AddSegment(out, {e->tri.x2, e->tri.y2}, {e->tri.x3, e->tri.y3}, src, e);

@@ -352,11 +352,12 @@ int MZioSerchPoint4(double x, double y, double /*z*/, double* out, double t, con
 
 // ---- dictionary and fonts ---------------------------------------------------------------------
 
-int MZioDicFunction(DicRequest* request)
+int MZioDicFunction(DicFunctionRequest* request)
 {
     if (!request || IsBadWritePtr(request, sizeof *request)) return 0;
     if (request->function != 18) return 0;
-    const ElementRecord* e = request->element;
+    const ElementRecord* e = request->element ? request->element
+                                              : reinterpret_cast<const ElementRecord*>(request->text1);
     if (!e || IsBadReadPtr(e, kElementDataSize) || e->type != ELT_TEXT) return 0;
     ElementRecord copy;
     std::memcpy(&copy, e, kElementDataSize);

@@ -113,6 +113,8 @@ void FillDrawing(DrawingDb* db)
     ElementRecord* nested = MZioAppendMemberElement(&r, group, db);
     MZioAppendMemberElement(&l, nested, db);
     MZioAppendMemberElement(&l, group, db);
+    r.type = ELT_GROUP3;
+    MZioAppendMemberElement(&l, MZioAppendElement(&r, db), db);
     MZioSetTag(member, 210, 1);
     MZioSetTagString(member, "OKAVI20000");
     unsigned char user[256];

@@ -291,13 +291,25 @@ TEST(EngineElements, DictionaryGivesTextFrame)
     ElementRecord t = Text(10, 20, "ABCD");
     t.text.width = 8;
     t.text.height = 2;
-    DicRequest req{};
+    DicFunctionRequest req{};
     req.function = 18;
     req.element = &t;
     ASSERT_EQ(1, MZioDicFunction(&req));
     EXPECT_DOUBLE_EQ(10, req.corners[0][0]);
     EXPECT_DOUBLE_EQ(18, req.corners[1][0]);
     EXPECT_DOUBLE_EQ(22, req.corners[2][1]);
+    // A module's request carries the record in its first text area.
+    char area[356] = {};
+    std::memcpy(area, &t, kElementDataSize);
+    DicFunctionRequest byText{};
+    byText.function = 18;
+    byText.text1 = area;
+    ASSERT_EQ(1, MZioDicFunction(&byText));
+    EXPECT_DOUBLE_EQ(22, byText.corners[2][1]);
+    // Not a text, and functions of dictionaries the engine does not carry.
+    ElementRecord line = Line(0, 0, 1, 1);
+    byText.text1 = reinterpret_cast<char*>(&line);
+    EXPECT_EQ(0, MZioDicFunction(&byText));
     req.function = 17;
     EXPECT_EQ(0, MZioDicFunction(&req));
 }

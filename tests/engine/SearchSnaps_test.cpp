@@ -13,22 +13,32 @@ static_assert(offsetof(PDBINFO, hDbBlock) == offsetof(ViewRecordHead, block) &&
 
 namespace {
 
-// A small drawing: two crossing lines, a circle, an arc and a point.
+// A small drawing: two crossing lines, a circle, an arc, a point and an
+// elliptic arc whose major axis points up, from direction 0 to direction 90°.
 struct Scene {
     Db db;
-    ElementRecord *h, *v, *circle, *arc, *point;
+    ElementRecord *h, *v, *circle, *arc, *point, *earc;
     ElementMark* all;
     Scene()
     {
         ElementRecord rh = Line(0, 0, 10, 0), rv = Line(5, -5, 5, 5), rc = Circle(20, 0, 2),
                       ra = Arc(30, 0, 3, 0, 3.14159265358979 / 2), rp = Point(40, 1);
+        ElementRecord re;
+        std::memset(&re, 0, sizeof re);
+        re.type = ELT_ELLIPTIC_ARC;
+        re.earc.cx = 60;
+        re.earc.ax = 60;
+        re.earc.ay = 4;
+        re.earc.ratio = 0.5;
+        re.earc.endAngle = 3.14159265358979 / 2;
         h = MZioAppendElement(&rh, &db);
         v = MZioAppendElement(&rv, &db);
         circle = MZioAppendElement(&rc, &db);
         arc = MZioAppendElement(&ra, &db);
         point = MZioAppendElement(&rp, &db);
+        earc = MZioAppendElement(&re, &db);
         all = MZioCreateMark(&db);
-        for (ElementRecord* e : {h, v, circle, arc, point}) MZioSetMark(e, all);
+        for (ElementRecord* e : {h, v, circle, arc, point, earc}) MZioSetMark(e, all);
     }
     ~Scene() { MZioDestroyMark(all); }
 };
@@ -64,6 +74,9 @@ TEST(EngineSnaps, InsideAndOutsideTheTolerance)
         {END, 33.2, 0.1, 0.5, 1, 33, 0},       // arc start
         {END, 30.1, 2.8, 0.5, 1, 30, 3},       // arc end
         {END, 22.0, 0.0, 0.5, 0, 0, 0},        // a full circle has no end points
+        {END, 62.2, 0.1, 0.5, 1, 62, 0},       // elliptic arc: its end in direction 0
+        {END, 60.1, 3.8, 0.5, 1, 60, 4},       // and in direction 90°, on the major axis
+        {END, 58.1, 0.0, 0.5, 0, 0, 0},        // the far side of the ellipse is not on the arc
         {MID, 4.8, 0.3, 0.5, 1, 5, 0},
         {MID, 5.2, 0.4, 0.3, 0, 0, 0},
         {CENTRE, 20.3, 0.2, 0.5, 1, 20, 0},
