@@ -90,7 +90,8 @@ inline ElementRecord Text(double x, double y, const char* s)
     return r;
 }
 
-inline ElementRecord Group(ElementType type = ELT_GROUP)
+// A zeroed record of a type.
+inline ElementRecord Record(ElementType type)
 {
     ElementRecord r;
     std::memset(&r, 0, sizeof r);

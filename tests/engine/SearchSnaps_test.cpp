@@ -23,9 +23,7 @@ struct Scene {
     {
         ElementRecord rh = Line(0, 0, 10, 0), rv = Line(5, -5, 5, 5), rc = Circle(20, 0, 2),
                       ra = Arc(30, 0, 3, 0, 3.14159265358979 / 2), rp = Point(40, 1);
-        ElementRecord re;
-        std::memset(&re, 0, sizeof re);
-        re.type = ELT_ELLIPTIC_ARC;
+        ElementRecord re = Record(ELT_ELLIPTIC_ARC);
         re.earc.cx = 60;
         re.earc.ax = 60;
         re.earc.ay = 4;

@@ -71,7 +71,7 @@ struct UndoGroup {
     UndoGroup()
     {
         MZioUndoFgSet(&db, 10);
-        ElementRecord g = Group();
+        ElementRecord g = Record(ELT_GROUP);
         group = MZioAppendElement(&g, &db);
     }
     ElementRecord* Add() { return MZioAppendMemberElement(&member, group, &db); }
