@@ -394,13 +394,7 @@ void Database::AddMember(ElementRecord* group, ElementRecord* m, ElementRecord* 
     m->engineFlags = (m->engineFlags & ~kStateMask) | STATE_MEMBER;
     // Every group above counts its direct members only; the chain grew for all of them.
     ++group->memberCount;
-    for (ElementRecord* top = group; top; top = top->groupHeader) {
-        if ((top->engineFlags & kStateMask) == STATE_CHAIN) {   // the extent may grow
-            IndexRemove(top);
-            IndexInsert(top);
-        }
-        if ((top->engineFlags & kStateMask) != STATE_MEMBER) break;
-    }
+    RefreshAncestors(group);
 }
 
 void Database::RemoveMember(ElementRecord* m)
@@ -417,12 +411,20 @@ void Database::RemoveMember(ElementRecord* m)
     m->memberLink = nullptr;
     m->engineFlags = (m->engineFlags & ~kStateMask) | STATE_DETACHED;
     if (group->memberCount > 0) --group->memberCount;
+    RefreshAncestors(group);
+}
+
+void Database::RefreshAncestors(ElementRecord* group)
+{
     for (ElementRecord* top = group; top; top = top->groupHeader) {
-        if ((top->engineFlags & kStateMask) == STATE_CHAIN) {
+        const uint32_t state = top->engineFlags & kStateMask;
+        if (state == STATE_CHAIN) {
             IndexRemove(top);
             IndexInsert(top);
+        } else if (state == STATE_HEADER) {
+            index.reset();   // its references moved: rebuilt on the next search
         }
-        if ((top->engineFlags & kStateMask) != STATE_MEMBER) break;
+        if (state != STATE_MEMBER) break;
     }
 }
 

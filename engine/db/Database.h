@@ -132,6 +132,9 @@ public:
     std::unique_ptr<SpatialIndex> index;
     void IndexInsert(ElementRecord* e);
     void IndexRemove(ElementRecord* e);
+    // The extent of a group (or figure header) changed with its members: the
+    // index follows for the top element (for a header, every reference).
+    void RefreshAncestors(ElementRecord* group);
 
     HBITMAP ownPreview = nullptr;           // a preview bitmap the engine made
 

@@ -313,6 +313,7 @@ ElementRecord* Change(ElementRecord* element, const ElementRecord* record, Drawi
     d->StoreData(element, record);
     AdoptBlocks(element, &old);
     if (inChain) d->IndexInsert(element);
+    else d->RefreshAncestors(element->groupHeader);
     d->SyncBlock(db);
     return element;
 }

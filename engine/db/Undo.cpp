@@ -249,6 +249,7 @@ int MZioUndoChgElement(ElementRecord* element, void* otherState, DrawingDb* db, 
         if (element->type == ELT_TEXT) element->text.string = ext.text.c_str();
     }
     if (inChain) d->IndexInsert(element);
+    else d->RefreshAncestors(element->groupHeader);
     if (ElementRecord* m = s->member) {
         const uint32_t state = m->engineFlags & kStateMask;
         if (state == STATE_DETACHED) {

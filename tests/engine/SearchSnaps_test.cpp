@@ -275,3 +275,44 @@ TEST(EngineSearch, IndexFollowsChangesAndDeletes)
     EXPECT_EQ(nullptr, MZioGetElementMarkByPointWithMark(0.5, 3, 0, 0.2, nullptr, &db, nullptr, in));
     MZioDestroyMark(in);
 }
+
+// A group moved by changing its members in place, and a figure whose header
+// gains a member, are found where they now are.
+TEST(EngineSearch, IndexFollowsMembersChangedInPlace)
+{
+    Db db;
+    ElementRecord g = Record(ELT_GROUP);
+    ElementRecord* group = MZioAppendElement(&g, &db);
+    ElementRecord r = Line(0, 0, 1, 0);
+    ElementRecord* member = MZioAppendMemberElement(&r, group, &db);
+    ElementRecord h = Record(ELT_FIGURE_HEADER);
+    ElementRecord* header = MZioCreateFgroupHead(&h, &db);
+    MZioAppendMemberElement(&r, header, &db);
+    ElementRecord ref = Record(ELT_FIGURE_REF);
+    ref.ref.scale = 1;
+    ref.ref.x = 50;
+    ElementRecord* figure = MZioAppendFgroup(header, &ref, &db);
+    const double atOrigin[4] = {-0.5, 0.5, 0.5, -0.5};
+    ElementMark* m = MZioGetWakuElement(atOrigin, &db, nullptr);   // builds the index
+    ASSERT_NE(nullptr, m);
+    MZioDestroyMark(m);
+
+    ElementRecord moved = Line(200, 0, 201, 0);
+    ASSERT_NE(nullptr, MZioMemChangeElement(member, &moved, &db));
+    ElementRecord high = Line(0, 300, 1, 300);
+    MZioAppendMemberElement(&high, header, &db);
+    struct Case {
+        const char* what;
+        double box[4];
+        ElementRecord* found;
+    } cases[] = {
+        {"the group at its new place", {199.5, 0.5, 200.5, -0.5}, group},
+        {"the figure's new member", {49.5, 300.5, 50.5, 299.5}, figure},
+        {"nothing where the group was", {-0.5, 0.5, 0.5, -0.5}, nullptr},
+    };
+    for (const Case& c : cases) {
+        m = MZioGetWakuElement(c.box, &db, nullptr);
+        EXPECT_EQ(c.found, m ? MZioGetNextMark(nullptr, m) : nullptr) << c.what;
+        if (m) MZioDestroyMark(m);
+    }
+}
