@@ -210,7 +210,7 @@ static_assert(sizeof(Page0Transform) == 101, "Page0Transform layout");
 // The database block: allocated zero-filled by its owner; its address is the
 // handle of every database call.
 struct DrawingDb {
-    INT_PTR viewRecord;                 // the view record while a file is loaded or saved
+    INT_PTR viewRecord;                 // the view record while a file is loaded or saved; a load clears it
     kelvora_engine::Database* engine;   // the engine's own state; 0 until created
     ElementRecord* firstElement;        // head of the element chain (next at ElementRecord::next)
     uint8_t engine24[8];

@@ -756,6 +756,9 @@ int Load(const char* path, DrawingDb* db, int* flags, bool infoOnly)
         db->pageState.currentPage = 0;
     db->page0 = page0;
     if (preview) db->previewBitmap = preview;
+    // The files keep no view of their own: the view record's word is given
+    // back, so that the caller fits the new drawing into its view.
+    if (!infoOnly) db->viewRecord = 0;
     db->engine->SyncBlock(db);
     if (flags) *flags = 0;
     return 1;

@@ -152,9 +152,11 @@ TEST(EngineFiles, SaveThenLoadGivesTheSameDrawing)
     // A zeroed, never created block: the load creates it.
     DrawingDb loaded;
     std::memset(&loaded, 0, sizeof loaded);
+    loaded.viewRecord = 0x1234;   // set by a caller that loads into a window
     int flags = 12345;
     ASSERT_EQ(1, MZioLoadFileOfCWX(path.c_str(), &loaded, &flags));
     EXPECT_EQ(0, flags);   // rewritten on success
+    EXPECT_EQ(0, loaded.viewRecord);   // no view comes from the file: the caller fits the drawing
     EXPECT_EQ(before, Dump(&loaded));
     EXPECT_EQ(MZioGetElmNum(&db), MZioGetElmNum(&loaded));
     // The same through the other writer and reader.
