@@ -18,3 +18,9 @@ LRESULT ServeDbDelMark(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DB_DEL
 LRESULT ServeDbGetNextMark(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DB_GET_NEXT_MARK
 LRESULT ServeDbHiliteMarked(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DB_HILITE_MARKED
 LRESULT ServeDbGetExtNextMark(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DB_GET_EXT_NEXT_MARK
+
+// The pick aperture of the element searches, in pixels (8 until the local settings set it).
+int GetPickAperture();
+// Sets the aperture and returns the previous one; a value outside 1..998 changes nothing and
+// returns 0.
+int SetPickAperture(int pixels);

@@ -2,18 +2,11 @@
 
 #include <string>
 
+#include "cmdhost/MarkServices.h"
 #include "core/LocalSettings.h"
 #include "core/SettingsApply.h"
 #include "core/SysParam.h"
 #include "engine/EngineDb.h"
-
-#if __has_include("cmdhost/PickServices.h")
-#include "cmdhost/PickServices.h"
-#else
-// Interim: the pick aperture belongs to the command host, which has not
-// published its setter yet; the value read here is dropped until it does.
-static int SetPickAperture(int) { return 0; }
-#endif
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "cmdhost/MarkServices.h"
 #include "core/CadSystem.h"
 #include "core/IniValue.h"
 #include "core/LocalSettings.h"
@@ -253,6 +254,29 @@ TEST_F(ProfileAccess, LocalIniKeys) {
     EXPECT_EQ(-1, static_cast<int>(GetPrivateProfileIntA("System", "iHighlightColor", -1, ini.c_str())));
     WriteHighlightColorIni(setup, ini.c_str(), 1);
     EXPECT_EQ(17, static_cast<int>(GetPrivateProfileIntA("System", "iHighlightColor", -1, ini.c_str())));
+}
+
+TEST_F(ProfileAccess, PickApertureFromTheLocalIni) {
+    testutil::TempDir dir;
+    const std::string ini = dir.File("LocalSettings.ini");
+    LocalSettingsSetup setup;
+    struct Case {
+        const char* text;
+        int aperture;
+    } cases[] = {
+        {"[Mouse]\r\niCursorFindArea=12\r\n", 12},
+        {"[System]\r\n", 8},                        // missing key: the default
+        {"[Mouse]\r\niCursorFindArea=998\r\n", 998},
+        {"[Mouse]\r\niCursorFindArea=0\r\n", 998},  // outside 1..998: kept
+        {"[Mouse]\r\niCursorFindArea=999\r\n", 998},
+        {"[Mouse]\r\niCursorFindArea=1\r\n", 1},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(testutil::WriteFileBytes(ini, c.text));
+        ReadLocalSettingsIni(setup, ini.c_str());
+        EXPECT_EQ(c.aperture, GetPickAperture()) << c.text;
+    }
+    SetPickAperture(8);
 }
 
 namespace {
