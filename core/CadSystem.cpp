@@ -281,6 +281,8 @@ void CCadSystem::PostStartCommand(HWND hWndFrame, bool cmdLineOpenedDrawing) {
         }
     }
     posted = posted || g_startCmdPosted;
+    // After a crash the auto-saves of the lost run are offered first.
+    if (!posted && m_fileBackup.IsRecoveryMode() && m_fileBackup.OfferRecovery(hWndFrame) == 0) return;
     if (!posted && m_configData.AUTOCMD != 0) {
         m_nPendingStartCmd = m_configData.AUTOCMD;
         PostMessageA(hWndFrame, WM_COMMAND, m_configData.AUTOCMD, 0);

@@ -54,7 +54,7 @@ struct PDBINFO {
     int defColor;                     // 0..256
     int defLineType;                  // 0..31
     int defAttr[3];                   // 0..15 each
-    WORD reserved108;
+    short inputLayer;                 // the layer new elements go to
     WORD layerMaskA[kLayerMaskWords]; // all bits set at set-up
     WORD layerMaskB[kLayerMaskWords];
     TextDefaults text;

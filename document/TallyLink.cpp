@@ -1,4 +1,61 @@
 #include "document/TallyLink.h"
 
-// Interim: see the header.
-int ReadTallyLinkMode(int) { return -1; }
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/Log.h"
+#include "core/PathUtil.h"
+#include "engine/EngineSupport.h"
+
+namespace {
+
+std::string DataFile(int folder, const char* name) {
+    std::string dir, path;
+    GetProgramFolderPath(dir);
+    return MakeDataFilePath(folder, dir, path, name) ? path : std::string();
+}
+
+void CreateEmpty(const std::string& path) {
+    if (path.empty()) return;
+    FILE* f = fopen(path.c_str(), "w");
+    if (f) fclose(f);
+}
+
+}  // namespace
+
+void GetProgramFolderPath(std::string& out) { GetModuleDir(out); }
+
+bool MakeDataFilePath(int folder, const std::string& base, std::string& out, const char* name) {
+    char relative[MAX_PATH] = {};
+    if (!Eslib_GetDataPath(folder, relative, name, 0)) return false;
+    out = base;
+    return AppendPath(out, relative) && out.size() < MAX_PATH;
+}
+
+int ReadTallyLinkMode(int kind) {
+    const std::string path = DataFile(7, "to_cad.atr");
+    if (kind == 1) return !path.empty() && GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES ? 1 : -1;
+    FILE* f = path.empty() ? nullptr : fopen(path.c_str(), "r");
+    if (!f) return -1;
+    char line[256] = {};
+    if (!fgets(line, sizeof line, f)) line[0] = '\0';
+    fclose(f);
+    const int code = atoi(line);
+    int mode = -1;
+    switch (code) {
+    case 1: mode = 99; break;
+    case 2: mode = 0; break;
+    case 3: case 4: case 5: case 6: case 7: mode = code - 2; break;
+    case 10: mode = 10; break;
+    default: break;
+    }
+    if (code == 1 || code == 2) CreateEmpty(DataFile(10, "hiroisyuukei.csv"));
+    // The file is left as the tally application wrote it, so every start reads
+    // it again: say so, so that a file left behind is found.
+    WriteLog(1, "[Tally link  ] : %s code %d -> run mode %d", path.c_str(), code, mode);
+    return mode;
+}
+
+void WriteFromCadSignal() { CreateEmpty(DataFile(7, "from_cad.atr")); }

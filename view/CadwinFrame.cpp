@@ -331,7 +331,7 @@ bool CCadwinFrame::AskAndSave(HWND view) {
                        "\n\n[はい]----保存する\n[いいえ]--保存しない\n[ｷｬﾝｾﾙ]--終了しない";
     const int answer = MessageBoxA(m_hWnd, text.c_str(), caption, MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDNO) return true;
-    if (answer == IDYES) return SaveDrawingWindow(view, 1) != 0;
+    if (answer == IDYES) return SaveDrawingWindow(view, 1) == 1;
     // Cancel, or the box could not be shown: the drawing stays open.
     return false;
 }

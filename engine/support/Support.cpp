@@ -35,6 +35,8 @@ const char* const kDataFolders[] = {
     "Data\\Tally\\",     // 6 tally exchange files
     "Data\\Ini\\",       // 7 settings files
     "Data\\Temp\\",      // 8 work files
+    "Data\\Tally\\",     // 9 tally work files
+    "Data\\Tally\\",     // 10 tally results
 };
 
 // A solid brush that lives until the process ends.
