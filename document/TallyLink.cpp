@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "core/Log.h"
@@ -19,8 +18,24 @@ std::string DataFile(int folder, const char* name) {
 
 void CreateEmpty(const std::string& path) {
     if (path.empty()) return;
-    FILE* f = fopen(path.c_str(), "w");
-    if (f) fclose(f);
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+}
+
+// The first line of the file, at most 255 bytes; false when it cannot be opened.
+bool ReadFirstLine(const std::string& path, char (&line)[256]) {
+    line[0] = '\0';
+    if (path.empty()) return false;
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    DWORD got = 0;
+    if (!ReadFile(h, line, sizeof line - 1, &got, nullptr)) got = 0;
+    CloseHandle(h);
+    line[got] = '\0';
+    for (DWORD i = 0; i < got; ++i)
+        if (line[i] == '\n') line[i] = '\0';
+    return true;
 }
 
 }  // namespace
@@ -37,11 +52,8 @@ bool MakeDataFilePath(int folder, const std::string& base, std::string& out, con
 int ReadTallyLinkMode(int kind) {
     const std::string path = DataFile(7, "to_cad.atr");
     if (kind == 1) return !path.empty() && GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES ? 1 : -1;
-    FILE* f = path.empty() ? nullptr : fopen(path.c_str(), "r");
-    if (!f) return -1;
-    char line[256] = {};
-    if (!fgets(line, sizeof line, f)) line[0] = '\0';
-    fclose(f);
+    char line[256];
+    if (!ReadFirstLine(path, line)) return -1;
     const int code = atoi(line);
     int mode = -1;
     switch (code) {
