@@ -1,0 +1,120 @@
+// The DXF road: the open road hands the file to the import module, which makes
+// the drawing through the host messages.
+#include "document/FileRoadFixture.h"
+
+#include "cmdhost/HostInterface.h"
+#include "core/MsgText.h"
+#include "document/OpenDrawing.h"
+
+namespace {
+
+using filetest::FileRoadFixture;
+
+const char kDxf[] =
+    "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1009\n  0\nENDSEC\n"
+    "  0\nSECTION\n  2\nENTITIES\n"
+    "  0\nLINE\n  8\n0\n 62\n3\n 10\n1.5\n 20\n-2\n 30\n0\n 11\n40\n 21\n25.25\n 31\n0\n"
+    "  0\nPOINT\n  8\nWALL\n 10\n7\n 20\n8\n"
+    "  0\nCIRCLE\n  8\nWALL\n 10\n10\n 20\n12\n 40\n7.5\n"
+    "  0\nARC\n  8\n0\n 10\n0\n 20\n0\n 40\n5\n 50\n0\n 51\n90\n"
+    "  0\nLWPOLYLINE\n  8\n0\n 90\n2\n 10\n0\n 20\n0\n 10\n1\n 20\n1\n"
+    "  0\nLINE\n  8\n0\n 10\n1\n 20\n1\n 11\n2\n"  // no end y: skipped
+    "  0\nTEXT\n  8\nWALL\n 10\n3\n 20\n4\n 40\n2.5\n  1\nA-1 %s%n\n"
+    "  0\nENDSEC\n  0\nEOF\n";
+
+const char kExpected[] =
+    "L0 c3 1.5,-2-40,25.25;P1 7,8;C1 c1 10,12 r7.5;A0 0,0 r5 0.0000-1.5708;T1 3,4 h2.5 [A-1 %s%n];";
+
+class DxfImportTest : public FileRoadFixture {
+protected:
+    void SetUp() override {
+        FileRoadFixture::SetUp();
+        m_main = &testutil::SharedFrame();
+    }
+    void TearDown() override {
+        m_main->handler = nullptr;
+        FileRoadFixture::TearDown();
+    }
+
+    // Stand-ins for the database services behind the main window: a new
+    // drawing window, and elements appended to the active drawing.
+    void ServeDrawingMessages() {
+        m_main->handler = [this](UINT msg, WPARAM, LPARAM l, LRESULT& result) {
+            switch (msg) {
+            case CWM_DB_NEW_WINDOW_DB: {
+                HWND view = NewWindow();
+                result = reinterpret_cast<LRESULT>(view ? GetViewDb(view) : nullptr);
+                return true;
+            }
+            case CWM_DB_ADD_ELEMENT:
+                result = reinterpret_cast<LRESULT>(
+                    MZioAppendElement(reinterpret_cast<const ElementRecord*>(l), GetActiveDb()));
+                SetDrawingModified(nullptr);
+                return true;
+            default:
+                return false;
+            }
+        };
+    }
+
+    testutil::StandInFrame* m_main = nullptr;
+};
+
+TEST_F(DxfImportTest, DxfOpensThroughTheImportModuleAndShowsItsElements) {
+    ServeDrawingMessages();
+    const std::string path = m_dir.File("site plan.DXF");
+    ASSERT_TRUE(testutil::WriteFileBytes(path, kDxf));
+    const int views = CountViews();
+    ASSERT_EQ(OpenDrawingFile(m_frame, path.c_str()), 1);
+    EXPECT_EQ(CountViews(), views + 1);
+    EXPECT_EQ(Describe(GetActiveDb()), kExpected);
+    // The imported drawing is not bound to the DXF file.
+    EXPECT_EQ(ViewsBoundTo(path), 0);
+    EXPECT_EQ(m_main->Count(CWM_DB_ADD_ELEMENT), 5);
+}
+
+TEST_F(DxfImportTest, UnreadableDxfMakesNoDrawing) {
+    ServeDrawingMessages();
+    struct {
+        const char* name;
+        const char* content;
+    } cases[] = {{"binary.dxf", "AutoCAD Binary DXF\r\n\x1a"},
+                 {"noentities.dxf", "  0\nSECTION\n  2\nHEADER\n  0\nENDSEC\n  0\nEOF\n"},
+                 {"text.dxf", "hello\nworld\n"}};
+    for (const auto& c : cases) {
+        const std::string path = m_dir.File(c.name);
+        ASSERT_TRUE(testutil::WriteFileBytes(path, c.content));
+        const int views = CountViews();
+        testutil::BoxAnswerer report("DXF");
+        EXPECT_EQ(OpenDrawingFile(m_frame, path.c_str()), 0) << c.name;
+        EXPECT_EQ(CountViews(), views) << c.name;
+    }
+    EXPECT_EQ(m_main->Count(CWM_DB_NEW_WINDOW_DB), 0);
+}
+
+TEST_F(DxfImportTest, FormatsWithoutAModuleSaySo) {
+    for (const char* name : {"a.jww", "a.dwg", "a.sfc", "a.pdf", "a.jwc"}) {
+        const std::string path = m_dir.File(name);
+        ASSERT_TRUE(testutil::WriteFileBytes(path, "x"));
+        testutil::BoxAnswerer errors(filetest::kErrorCaption);
+        EXPECT_EQ(OpenDrawingFile(m_frame, path.c_str()), 0) << name;
+        Sleep(100);
+        const auto texts = errors.Texts();
+        ASSERT_EQ(texts.size(), 1u) << name;
+        EXPECT_EQ(texts[0], GetMsgText(5118)) << name;
+    }
+    testutil::BoxAnswerer errors(filetest::kErrorCaption);
+    EXPECT_EQ(OpenDrawingFile(m_frame, m_dir.File("a.xyz").c_str()), 0);
+}
+
+// Needs the database services of the command host (CWM_DB_NEW_WINDOW_DB and
+// CWM_DB_ADD_ELEMENT served behind the main window), which are still
+// stand-ins that refuse every request in this branch; enable once they land.
+TEST_F(DxfImportTest, DISABLED_DxfOpensThroughTheHostServices) {
+    const std::string path = m_dir.File("served.dxf");
+    ASSERT_TRUE(testutil::WriteFileBytes(path, kDxf));
+    ASSERT_EQ(OpenDrawingFile(m_frame, path.c_str()), 1);
+    EXPECT_EQ(Describe(GetActiveDb()), kExpected);
+}
+
+}  // namespace
