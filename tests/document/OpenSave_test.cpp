@@ -319,3 +319,31 @@ TEST_F(OpenSaveTest, WriteProbeTellsMissingFromUnwritable) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OpenSaveTest, FileHeldByAnotherWriterOpensForReferenceOnly) {
+    const std::string path = m_dir.File("held.tcf");
+    SavedDrawing(path);
+    const std::string bytes = testutil::ReadFileBytes(path);
+    HANDLE other = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(other, INVALID_HANDLE_VALUE);
+    ASSERT_EQ(OpenDrawingFile(m_frame, path.c_str()), 1);
+    CloseHandle(other);
+    HWND view = GetActiveView();
+    PDBINFO* r = GetViewInfo(view);
+    EXPECT_EQ(r->openMode, 1);
+    EXPECT_EQ(r->shareLockFlag, 0);
+    EXPECT_NE(Caption(view).find("(参照)"), std::string::npos);
+    EXPECT_EQ(SaveDrawingWindow(view, 1), 0);
+    EXPECT_EQ(testutil::ReadFileBytes(path), bytes);
+    // Saved under another name it becomes an ordinary drawing of that file.
+    const std::string copy = m_dir.File("held copy.tcf");
+    ChooseInDialog(copy);
+    EXPECT_EQ(SaveDrawingWindow(view, 0), 1);
+    EXPECT_EQ(r->openMode, 0);
+    EXPECT_STREQ(r->path, copy.c_str());
+}
+
+}  // namespace
