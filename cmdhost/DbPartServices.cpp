@@ -290,7 +290,7 @@ LRESULT ServeDbGetLayerName(HWND, WPARAM wParam, LPARAM lParam)
         const PageInfo* info = db ? MZioGetDbInfoPtr(GetCurrentPage(), db) : nullptr;
         return info ? reinterpret_cast<LRESULT>(info->layers.layerNames[layer]) : 0;
     }
-    if (!IsWritableBlock(req->pText, kLayerNameSize) || (req->pText2 && !IsWritableBlock(req->pText2, 1)))
+    if (!IsWritableBlock(req->pText, kLayerNameSize) || (req->pText2 && !IsWritableBlock(req->pText2, kGroupNameSize)))
         return 0;
     return GetLayerName(GetCurrentPage(), layer, req->pText, req->pText2);
 }
