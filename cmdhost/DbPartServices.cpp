@@ -28,15 +28,17 @@ CmdRequest* Request(LPARAM lParam)
 }
 
 // Copies a text field of the drawing information: up to and including its terminating zero,
-// never more than the field holds; the bytes after the zero keep what the target held.
+// never more than the field holds; the bytes after the zero keep what the target held. A text
+// without its zero within the field is cut to the field, so the target always ends in one.
 template <size_t N>
 void CopyTextField(char (&to)[N], const char (&from)[N])
 {
     for (size_t i = 0; i < N; ++i) {
         to[i] = from[i];
         if (from[i] == '\0')
-            break;
+            return;
     }
+    to[N - 1] = '\0';
 }
 
 // The fields of the drawing information a module reads and writes, one by one.

@@ -361,7 +361,7 @@ LRESULT ServeCloseByName(HWND, WPARAM, LPARAM lParam)
     if (!view)
         return 0;  // no window shows the file
     g_closingByCommand = 1;
-    SendMessageA(view, WM_CLOSE, 0, 0);
+    SendMessageA(GetParent(view), WM_CLOSE, 0, 0);  // the drawing window closes with its view
     g_closingByCommand = 0;
     return 1;
 }
