@@ -27,6 +27,7 @@ public:
         s_frame = new CMainFrame();
         RECT rc = {0, 0, 1000, 800};
         s_frame->CreateEx(nullptr, &rc);
+        ShowWindow(s_frame->m_hWnd, SW_SHOW);
         MSG msg;
         while (PeekMessageA(&msg, s_frame->m_hWnd, CWM_RESTORE_LAYOUT, CWM_RESTORE_LAYOUT, PM_REMOVE)) {
         }
