@@ -1,5 +1,6 @@
 // Interim: the host-wide flags with their initial values; the unit value of a
-// database is not built yet, and the zoom knows neither the keyboard cursor nor the layer tiles nor the frame-element view.
+// database is not built yet, and the zoom
+// knows neither the keyboard cursor nor the layer tiles nor the frame-element view.
 #include "cmdhost/HostState.h"
 
 #include "cmdhost/HostInterface.h"

@@ -317,9 +317,13 @@ TEST_F(ElementServicesTest, OpenAndCloseByName)
     Pump();
     EXPECT_EQ(view, GetActiveView());
 
-    std::string longName(300, 'a');
+    // Folder and name each fit a path, together they do not.
+    std::string longName(150, 'a');
+    std::string folder = "C:\\" + std::string(150, 'd');
+    strcpy(g_sysParam.ZUMENDIR, folder.c_str());
     req.pText = &longName[0];
     EXPECT_EQ(0, Send(CWM_OPEN_BY_NAME, 0, &req));
+    strcpy(g_sysParam.ZUMENDIR, "C:\\drawings");
 
     req.pText = const_cast<char*>("missing.tcf");
     EXPECT_EQ(0, Send(CWM_CLOSE_BY_NAME, 0, &req));
