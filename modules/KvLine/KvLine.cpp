@@ -15,6 +15,7 @@ namespace {
 constexpr int kCancelId = 1;
 constexpr int kBoxWidth = 160;
 constexpr int kBoxHeight = 60;
+constexpr WPARAM kInputToDrawing = 9;  // CWM_INPUT_SCALE: a point from input scale to drawing units
 
 // The head of the current-attribute record: pen colour, line type, width and line ends.
 struct CurAttrHead {
@@ -127,6 +128,9 @@ extern "C" int WINAPI StartCmd(HWND main, LPSTR)
                 result = 0;
             break;
         }
+        // The wait gives input-scale coordinates; the drawing keeps drawing units.
+        Host(main, CWM_INPUT_SCALE, kInputToDrawing, reinterpret_cast<LPARAM>(&start));
+        Host(main, CWM_INPUT_SCALE, kInputToDrawing, reinterpret_cast<LPARAM>(&end));
         ElementRecord record;
         MakeLine(main, start, end, &record);
         const LRESULT element = Host(main, CWM_DB_ADD_ELEMENT, 0, reinterpret_cast<LPARAM>(&record));
