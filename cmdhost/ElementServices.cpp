@@ -284,11 +284,9 @@ int RunViewNotifyCmd(PDBINFO* record, int kind)
     case 4:
         SetWindowPos(GetMainWnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
         return RunCmdFromView(active, 6203, "");
-    case 1: {
-        // The save-by-command flag lives with the drawing's views; nothing of it is kept yet
-        // beyond the views themselves, so only the record is needed.
+    case 1:
+        // The view records of this build carry no save-by-command flag: nothing to clear.
         return record ? 1 : 0;
-    }
     default:
         return 1;
     }
