@@ -345,6 +345,36 @@ TEST_F(MainFrameTest, DroppedFilesAreOpenedAndTheDropFinished) {
     }
 }
 
+// A second instance hands a command line too long for a global atom over by
+// WM_COPYDATA: the running frame ends the waiting command and opens every
+// drawing the line names, paths with blanks included.
+TEST_F(MainFrameTest, LongHandedOverLineReachesTheOpenRoad) {
+    testutil::TempDir dir;
+    const std::string folder = dir.File("my drawings " + std::string(120, 'f'));
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+    const std::string a = folder + "\\floor 1.tcf", b = folder + "\\floor 2.tcf";
+    ASSERT_TRUE(testutil::WriteFileBytes(a, "x"));
+    ASSERT_TRUE(testutil::WriteFileBytes(b, "x"));
+    const std::string line = "\"" + a + "\" \"" + b + "\"";
+    ASSERT_GT(line.size(), 255u);
+
+    COPYDATASTRUCT cds = {};
+    cds.dwData = kCopyDataCmdLine;
+    cds.cbData = static_cast<DWORD>(line.size() + 1);
+    cds.lpData = const_cast<char*>(line.c_str());
+    EXPECT_EQ(TRUE, SendMessageA(m_hWnd, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds)));
+    EXPECT_EQ((std::vector<std::string>{"abort", "open " + a, "open " + b}), g_log);
+
+    // Data of another kind is not a command line.
+    g_log.clear();
+    cds.dwData = kCopyDataCmdLine + 1;
+    EXPECT_EQ(FALSE, SendMessageA(m_hWnd, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds)));
+    EXPECT_TRUE(g_log.empty());
+    DeleteFileA(a.c_str());
+    DeleteFileA(b.c_str());
+    RemoveDirectoryA(folder.c_str());
+}
+
 // The frame's parts: the menu bar carries menu 128, the four panes are docked
 // at their first places, and the pane windows answer CWM_GET_PANE_WINDOW.
 TEST_F(MainFrameTest, FramePartsAndFirstLayout) {
@@ -448,33 +478,42 @@ TEST_F(MainFrameTest, LayoutSavedAtCloseAndRestored) {
 }
 
 // A layout saved on a screen of another size comes back scaled by the ratio of
-// the work areas.
+// the work areas; a saved screen width of 0 or below (an edited or damaged
+// file) counts as missing and leaves the width as it was saved.
 TEST_F(MainFrameTest, LayoutScaledToOtherScreen) {
     LayoutFileGuard guard;
     GetCadSystem().m_setup.bWindowSz = 1;
     SetWindowPos(m_hWnd, nullptr, 10, 20, 400, 300, SWP_NOZORDER | SWP_SHOWWINDOW | SWP_NOACTIVATE);
     m_frame->BuildLayoutState();
     SendMessageA(m_hWnd, WM_CLOSE, 0, 0);
-    {
-        CStgXML stg;
-        ASSERT_TRUE(SUCCEEDED(stg.Load(guard.Path().c_str(), "config", "Msxml2.FreeThreadedDOMDocument")));
-        CStgXML general;
-        ASSERT_EQ(0, general.OpenSection(stg, "General", IStorge::kModeWrite));
-        int half = CWindowStateManager::WorkAreaSize().cx / 2;
-        general.SetBytes("SM_CXSCREEN", &half, sizeof half);
-        ASSERT_TRUE(SUCCEEDED(stg.Save(guard.Path().c_str())));
+    const int work = CWindowStateManager::WorkAreaSize().cx;
+    struct Case {
+        int savedCx;
+        double width;
+    } cases[] = {
+        {work / 2, 400.0 * work / (work / 2)},
+        {0, 400.0},
+        {-1280, 400.0},
+    };
+    for (const Case& c : cases) {
+        {
+            CStgXML stg;
+            ASSERT_TRUE(SUCCEEDED(stg.Load(guard.Path().c_str(), "config", "Msxml2.FreeThreadedDOMDocument")));
+            CStgXML general;
+            ASSERT_EQ(0, general.OpenSection(stg, "General", IStorge::kModeWrite));
+            general.SetBytes("SM_CXSCREEN", &c.savedCx, sizeof c.savedCx);
+            ASSERT_TRUE(SUCCEEDED(stg.Save(guard.Path().c_str())));
+        }
+        CMainFrame next;
+        RECT rc = {0, 0, 800, 600};
+        ASSERT_NE(nullptr, next.CreateEx(nullptr, &rc));
+        ASSERT_TRUE(next.RestoreLayout());
+        WINDOWPLACEMENT wp = {sizeof wp};
+        GetWindowPlacement(next.m_hWnd, &wp);
+        EXPECT_NEAR(c.width, wp.rcNormalPosition.right - wp.rcNormalPosition.left, 2) << c.savedCx;
+        EXPECT_EQ(300, wp.rcNormalPosition.bottom - wp.rcNormalPosition.top) << c.savedCx;
+        DestroyWindow(next.m_hWnd);
     }
-    CMainFrame next;
-    RECT rc = {0, 0, 800, 600};
-    ASSERT_NE(nullptr, next.CreateEx(nullptr, &rc));
-    ASSERT_TRUE(next.RestoreLayout());
-    WINDOWPLACEMENT wp = {sizeof wp};
-    GetWindowPlacement(next.m_hWnd, &wp);
-    int work = CWindowStateManager::WorkAreaSize().cx;
-    double ratio = static_cast<double>(work) / (work / 2);
-    EXPECT_NEAR(400 * ratio, wp.rcNormalPosition.right - wp.rcNormalPosition.left, 2);
-    EXPECT_EQ(300, wp.rcNormalPosition.bottom - wp.rcNormalPosition.top);
-    DestroyWindow(next.m_hWnd);
 }
 
 // With "bWindowSz" off nothing is written.
