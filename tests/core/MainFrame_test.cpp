@@ -10,6 +10,7 @@
 #include "cmdhost/HostInterface.h"
 #include "core/CadSystem.h"
 #include "core/CommandLine.h"
+#include "core/FrameDeps.h"
 #include "core/MainFrame.h"
 #include "core/StgXML.h"
 
@@ -24,6 +25,7 @@ int g_basicResult = 1;
 HWND g_fakeView = nullptr;
 int g_commandView = 0;
 int g_childRefuses = 0;
+int g_childSaves = 0;
 WNDPROC g_frameProc = nullptr;
 
 void Log(const std::string& what, UINT id) { g_log.push_back(what + " " + std::to_string(id)); }
@@ -66,6 +68,7 @@ LRESULT CALLBACK ChildProc(HWND h, UINT m, WPARAM w, LPARAM l) {
             *reinterpret_cast<int*>(l) = 1;
             return 0;
         }
+        if (g_childSaves) g_savedThisSession = 1;  // saved at its close question
         SendMessageA(GetParent(h), WM_MDIDESTROY, reinterpret_cast<WPARAM>(h), 0);
         return 0;
     }
@@ -97,6 +100,8 @@ protected:
         g_fakeView = nullptr;
         g_commandView = 0;
         g_childRefuses = 0;
+        g_childSaves = 0;
+        g_savedThisSession = 0;
         g_moduleCmdRunning = 0;
         m_savedRouter = CMainFrame::s_router;
         CMainFrame::s_router = {FakeActiveView, RecordInterrupt, RecordBasic, FakeIsCommandView};
@@ -248,19 +253,49 @@ TEST_F(MainFrameTest, StartCommandPassesOnceWithoutDrawing) {
 }
 
 // The exit command of the start switches ("DESTROY") reaches the executor
-// with the switches and "/Save0", even though no drawing is open at the end.
-TEST_F(MainFrameTest, ExitCommandIsNotSwallowed) {
+// once every drawing has closed, with the switches and "/Save1" when a drawing
+// was saved (also at the close's own question), else "/Save0"; no drawing is
+// left open then, yet the router lets it pass. A close that a drawing refuses
+// sends nothing.
+TEST_F(MainFrameTest, ExitCommandFollowsTheClosedDrawings) {
     char exe[MAX_PATH] = {};
     DWORD n = GetModuleFileNameA(nullptr, exe, MAX_PATH);
     std::string ini(exe, n);
     ini = ini.substr(0, ini.find_last_of('.')) + ".ini";
     ASSERT_TRUE(WritePrivateProfileStringA("DESTROY", "/A/NUM", "7001", ini.c_str()));
-    strcpy(g_bootKey, "/A/NUM");
-    strcpy(g_bootSwitchText, "-a12");
-    SendMessageA(m_hWnd, WM_CLOSE, 0, 0);
+    struct Case {
+        const char* name;
+        bool drawing, saves;
+        const char* expected;
+    } cases[] = {
+        {"no drawing", false, false, "exec 7001 -a12/Save0"},
+        {"drawing closed unsaved", true, false, "exec 7001 -a12/Save0"},
+        {"drawing saved at its close", true, true, "exec 7001 -a12/Save1"},
+    };
+    for (const Case& c : cases) {
+        if (!IsWindow(m_hWnd)) {
+            TearDown();
+            SetUp();
+        }
+        strcpy(g_bootKey, "/A/NUM");
+        strcpy(g_bootSwitchText, "-a12");
+        g_savedThisSession = 0;
+        g_childSaves = c.saves;
+        if (c.drawing) {
+            ASSERT_NE(nullptr, AddChild()) << c.name;
+            // A drawing kept open: the program stays and nothing is sent.
+            g_childRefuses = 1;
+            SendMessageA(m_hWnd, WM_CLOSE, 0, 0);
+            EXPECT_TRUE(IsWindow(m_hWnd)) << c.name;
+            EXPECT_TRUE(g_log.empty()) << c.name;
+            EXPECT_STREQ("-a12", g_bootSwitchText) << c.name;
+            g_childRefuses = 0;
+        }
+        SendMessageA(m_hWnd, WM_CLOSE, 0, 0);
+        EXPECT_EQ(std::vector<std::string>{c.expected}, g_log) << c.name;
+        EXPECT_FALSE(IsWindow(m_hWnd)) << c.name;
+    }
     DeleteFileA(ini.c_str());
-    EXPECT_EQ(std::vector<std::string>{"exec 7001 -a12/Save0"}, g_log);
-    EXPECT_FALSE(IsWindow(m_hWnd));
 }
 
 // A close while a module command runs asks it to end, and closes once it has;
