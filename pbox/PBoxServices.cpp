@@ -35,9 +35,12 @@ bool ReadModuleText(const char* text, size_t maxLen, std::string& out, bool null
         out = text;
         return true;
     }
-    if (!IsReadableBlock(text, maxLen))
+    // Longer than the field: cut, looking one byte further when it can be read, so that a
+    // double-byte character across the end is left out whole.
+    const size_t readable = IsReadableBlock(text, maxLen + 1) ? maxLen + 1 : maxLen;
+    if (!IsReadableBlock(text, readable))
         return false;
-    out.assign(text, SjisPrefixLength(text, maxLen, maxLen));
+    out.assign(text, SjisPrefixLength(text, readable, maxLen));
     return true;
 }
 
