@@ -107,6 +107,25 @@ void SetField(FoundItem& found, INT32 PBoxItem::*field, INT32 value)
         found.mirror->*field = value;
 }
 
+enum class Access { Done, Refused, Set };
+
+// The int that pValue points to: a get (flag 0) writes current there, a set reads the new value
+// from there; Refused when the module's address cannot be used.
+Access AccessThroughPointer(const PBoxRequest* req, INT32 current, INT32& newValue)
+{
+    INT32* p = reinterpret_cast<INT32*>(req->pValue);
+    if (req->flag == 0) {
+        if (!IsWritableBlock(p, sizeof *p))
+            return Access::Refused;
+        *p = current;
+        return Access::Done;
+    }
+    if (!IsReadableBlock(p, sizeof *p))
+        return Access::Refused;
+    newValue = *p;
+    return Access::Set;
+}
+
 int ColorNumberOrDefault(INT_PTR n)
 {
     return n >= 0 && n <= kMaxColorNumber ? static_cast<int>(n) : -1;
@@ -153,12 +172,26 @@ void LookupPBoxItemColors(PBoxItem& item)
     item.backColor = ParseColorNumber(back);
 }
 
-// Adds an item to the box of the request with the given label text; null when the box number
-// is bad, the box is full or the label cannot be allocated.
-PBoxItem* AddItem(const PBoxRequest* req, int type, const std::string& label)
+// Reads the label of an add request: null is empty, an unreadable or over-long label refuses.
+bool ReadAddLabel(const PBoxRequest* req, std::string& label)
 {
-    if (!IsValidPBoxIndex(req->addBox))
+    const char* text = reinterpret_cast<const char*>(req->addLabel);
+    if (!text)
+        return true;
+    if (!IsReadableText(text, kPBoxLabelMaxLength))
+        return false;
+    label = text;
+    return true;
+}
+
+// Adds an item to the box of the request with its label (after prefix); null when the box
+// number is bad, the box is full or the label cannot be read or allocated.
+PBoxItem* AddItem(const PBoxRequest* req, int type, const std::string& prefix = std::string())
+{
+    std::string label;
+    if (!IsValidPBoxIndex(req->addBox) || !ReadAddLabel(req, label))
         return nullptr;
+    label.insert(0, prefix);
     PBox& box = g_pboxTable[req->addBox];
     const int index = box.FindFreeItem();
     if (index < 0)
@@ -185,25 +218,10 @@ PBoxItem* AddItem(const PBoxRequest* req, int type, const std::string& label)
     return &item;
 }
 
-// Reads the label of an add request: null is empty, an unreadable or over-long label refuses.
-bool ReadAddLabel(const PBoxRequest* req, std::string& label)
-{
-    const char* text = reinterpret_cast<const char*>(req->addLabel);
-    if (!text)
-        return true;
-    if (!IsReadableText(text, kPBoxLabelMaxLength))
-        return false;
-    label = text;
-    return true;
-}
-
 LRESULT AddButtonItem(LPARAM lParam, int type)
 {
     PBoxRequest* req = Request(lParam);
-    std::string label;
-    if (!ReadAddLabel(req, label))
-        return 0;
-    PBoxItem* item = AddItem(req, type, label);
+    PBoxItem* item = AddItem(req, type);
     if (!item)
         return 0;
     if (type != PBOX_PUSH)
@@ -275,16 +293,11 @@ LRESULT AddPBoxCheck(HWND, WPARAM, LPARAM lParam)
 LRESULT AddPBoxList(HWND, WPARAM, LPARAM lParam)
 {
     PBoxRequest* req = Request(lParam);
-    std::string label;
-    if (!ReadAddLabel(req, label))
-        return 0;
-    if (req->aux != 0) {
-        // The drop-width mode travels in front of the entries: "\n<mode>\n".
-        char prefix[32];
+    // The drop-width mode travels in front of the entries: "\n<mode>\n".
+    char prefix[32] = "";
+    if (req->aux != 0)
         std::snprintf(prefix, sizeof prefix, "\n%d\n", static_cast<int>(req->aux));
-        label.insert(0, prefix);
-    }
-    PBoxItem* item = AddItem(req, PBOX_LIST, label);
+    PBoxItem* item = AddItem(req, PBOX_LIST, prefix);
     if (!item)
         return 0;
     item->value = static_cast<INT32>(req->addValue);
@@ -293,11 +306,7 @@ LRESULT AddPBoxList(HWND, WPARAM, LPARAM lParam)
 
 LRESULT AddPBoxEdit(HWND, WPARAM, LPARAM lParam)
 {
-    PBoxRequest* req = Request(lParam);
-    std::string label;
-    if (!ReadAddLabel(req, label))
-        return 0;
-    PBoxItem* item = AddItem(req, PBOX_EDIT, label);
+    PBoxItem* item = AddItem(Request(lParam), PBOX_EDIT);
     if (!item)
         return 0;
     item->historyKey[0] = '\0';
@@ -306,21 +315,16 @@ LRESULT AddPBoxEdit(HWND, WPARAM, LPARAM lParam)
 
 LRESULT AddPBoxText(HWND, WPARAM, LPARAM lParam)
 {
-    PBoxRequest* req = Request(lParam);
-    std::string label;
-    if (!ReadAddLabel(req, label))
-        return 0;
-    return AddItem(req, PBOX_TEXT, label) ? 1 : 0;
+    return AddItem(Request(lParam), PBOX_TEXT) ? 1 : 0;
 }
 
 LRESULT AddPBoxCombo(HWND, WPARAM, LPARAM lParam)
 {
     PBoxRequest* req = Request(lParam);
-    std::string label, text;
-    if (!ReadAddLabel(req, label) ||
-        !ReadModuleText(reinterpret_cast<const char*>(req->addValue), sizeof(PBoxItem::editText) - 1, text, true))
+    std::string text;
+    if (!ReadModuleText(reinterpret_cast<const char*>(req->addValue), sizeof(PBoxItem::editText) - 1, text, true))
         return 0;
-    PBoxItem* item = AddItem(req, PBOX_COMBO, label);
+    PBoxItem* item = AddItem(req, PBOX_COMBO);
     if (!item)
         return 0;
     CopyTextBounded(item->editText, text);
@@ -330,10 +334,7 @@ LRESULT AddPBoxCombo(HWND, WPARAM, LPARAM lParam)
 LRESULT AddPBoxOwnerDrawList(HWND, WPARAM, LPARAM lParam)
 {
     PBoxRequest* req = Request(lParam);
-    std::string label;
-    if (!ReadAddLabel(req, label))
-        return 0;
-    PBoxItem* item = AddItem(req, PBOX_LIST, label);
+    PBoxItem* item = AddItem(req, PBOX_LIST);
     if (!item)
         return 0;
     item->value = static_cast<INT32>(req->addValue);
@@ -356,13 +357,9 @@ LRESULT GetSetPBoxItemValue(HWND, WPARAM, LPARAM lParam)
     FoundItem found;
     if (!FindRequestItem(req, found))
         return 0;
-    if (req->flag == 0) {
-        INT32* out = reinterpret_cast<INT32*>(req->pValue);
-        if (!IsWritableBlock(out, sizeof *out))
-            return 0;
-        *out = found.item->value;
-        return 1;
-    }
+    INT32 value = 0;
+    if (req->flag == 0)
+        return AccessThroughPointer(req, found.item->value, value) == Access::Done ? 1 : 0;
     // A set carries the value itself in pValue, not its address.
     SetField(found, &PBoxItem::value, static_cast<INT32>(req->pValue));
     RepaintErase(found.window);
@@ -376,18 +373,13 @@ LRESULT GetSetPBoxItemValue2(HWND, WPARAM, LPARAM lParam)
     FoundItem found;
     if (!FindRequestItem(req, found))
         return 0;
-    INT32* p = reinterpret_cast<INT32*>(req->pValue);
-    if (req->flag == 0) {
-        if (!IsWritableBlock(p, sizeof *p))
-            return 0;
-        *p = static_cast<INT32>(found.item->value2);
-        return 1;
-    }
-    if (!IsReadableBlock(p, sizeof *p))
-        return 0;
-    found.item->value2 = *p;
+    INT32 value = 0;
+    const Access access = AccessThroughPointer(req, static_cast<INT32>(found.item->value2), value);
+    if (access != Access::Set)
+        return access == Access::Done ? 1 : 0;
+    found.item->value2 = value;
     if (found.mirror)
-        found.mirror->value2 = *p;
+        found.mirror->value2 = value;
     RedrawNow(found.window);
     RedrawNow(found.mirrorWindow);
     return 1;
@@ -399,18 +391,13 @@ LRESULT GetSetPBoxComboSel(HWND, WPARAM, LPARAM lParam)
     FoundItem found;
     if (!FindRequestItem(req, found))
         return 0;
-    INT32* p = reinterpret_cast<INT32*>(req->pValue);
-    if (req->flag == 0) {
-        if (!IsWritableBlock(p, sizeof *p))
-            return 0;
-        *p = found.item->value;
-        return 1;
-    }
-    if (!IsReadableBlock(p, sizeof *p))
-        return 0;
-    SetField(found, &PBoxItem::value, *p);
+    INT32 value = 0;
+    const Access access = AccessThroughPointer(req, found.item->value, value);
+    if (access != Access::Set)
+        return access == Access::Done ? 1 : 0;
+    SetField(found, &PBoxItem::value, value);
     if (found.item->innerWnd && IsWindow(found.item->innerWnd))
-        SendMessageA(found.item->innerWnd, CB_SETCURSEL, static_cast<WPARAM>(*p), 0);
+        SendMessageA(found.item->innerWnd, CB_SETCURSEL, static_cast<WPARAM>(value), 0);
     RedrawNow(found.window);
     RedrawNow(found.mirrorWindow);
     return 1;
