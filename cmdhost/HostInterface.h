@@ -417,7 +417,7 @@ static_assert(offsetof(PBoxRequest, flag) == 16 && offsetof(PBoxRequest, pValue)
               sizeof(PBoxRequest) == 160, "PBoxRequest offsets on 64-bit");
 #endif
 // aux carries the owner-drawn list's drawing routine (CWM_PBOX_ADD_LIST_ITEM), so it is
-// pointer-sized; the fields after it keep their places.
+// pointer-sized; aux2 moves up by four bytes, addBox and the fields after it keep their places.
 static_assert(sizeof(PBoxRequest::aux) == sizeof(void*), "PBoxRequest aux holds a routine");
 static_assert(offsetof(PBoxRequest, aux) % sizeof(INT_PTR) == 0 && offsetof(PBoxRequest, aux2) > offsetof(PBoxRequest, aux),
               "PBoxRequest layout");
