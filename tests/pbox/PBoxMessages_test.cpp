@@ -445,6 +445,15 @@ TEST_F(PBoxMessages, PopupCopyHasItsOwnSlotAndMirrorsOnlyWhileShown)
     EXPECT_EQ(1, Send(CWM_PBOX_VALUE, set));
     EXPECT_EQ(0, docked.value);
     EXPECT_EQ(1, copy->items[0].value);  // no longer mirrored
+
+    // Closing the docked box while the popup shows its copy takes the copy with it.
+    ASSERT_EQ(1, BuildPBoxItems(popup, nullptr, 1));
+    copyWindow = copy->itemWindows[0] ? copy->itemWindows[0]->m_hWnd : nullptr;
+    EXPECT_TRUE(IsWindow(copyWindow));
+    EXPECT_EQ(1, Send(CWM_PBOX_CLOSE, 1));
+    EXPECT_EQ(-1, GetPopupPBoxSource());
+    EXPECT_FALSE(IsWindow(copyWindow));
+    EXPECT_EQ(0, BuildPBoxItems(popup, nullptr, 1));  // no box is docked now
     DestroyWindow(popup);
 }
 
