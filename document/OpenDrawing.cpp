@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "cmdhost/CadAppCmd.h"
+#include "cmdhost/ElementServices.h"
 #include "cmdhost/HostState.h"
 #include "core/CadSystem.h"
 #include "core/Log.h"

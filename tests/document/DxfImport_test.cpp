@@ -2,7 +2,10 @@
 // the drawing through the host messages.
 #include "document/FileRoadFixture.h"
 
+#include <cstring>
+
 #include "cmdhost/HostInterface.h"
+#include "core/MainFrame.h"
 #include "core/MsgText.h"
 #include "document/OpenDrawing.h"
 
@@ -107,14 +110,80 @@ TEST_F(DxfImportTest, FormatsWithoutAModuleSaySo) {
     EXPECT_EQ(OpenDrawingFile(m_frame, m_dir.File("a.xyz").c_str()), 0);
 }
 
-// Needs the database services of the command host (CWM_DB_NEW_WINDOW_DB and
-// CWM_DB_ADD_ELEMENT served behind the main window), which are still
-// stand-ins that refuse every request in this branch; enable once they land.
-TEST_F(DxfImportTest, DISABLED_DxfOpensThroughTheHostServices) {
-    const std::string path = m_dir.File("served.dxf");
+// The whole road behind a real main frame: the host's own database services
+// answer the module's messages.
+class DxfThroughHostTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        strcpy(g_mainWndClassName, "KvDxfHostFrame");
+        s_hooks = g_cadSystemTestHooks;
+        g_cadSystemTestHooks.quietMessageBoxes = true;
+        s_frame = new CMainFrame();
+        RECT rc = {0, 0, 1000, 800};
+        s_frame->CreateEx(nullptr, &rc);
+        MSG msg;
+        while (PeekMessageA(&msg, s_frame->m_hWnd, CWM_RESTORE_LAYOUT, CWM_RESTORE_LAYOUT, PM_REMOVE)) {
+        }
+        // The frame becomes the main window; the second start-up step stops
+        // right after recording it.
+        g_cadSystemTestHooks.loadRecentCmdList = [] { return 0; };
+        GetCadSystem().InitMainWindow(s_frame->m_hWnd, s_frame->m_statusBar, "");
+        g_cadSystemTestHooks.loadRecentCmdList = nullptr;
+    }
+    static void TearDownTestSuite() {
+        if (s_frame && IsWindow(s_frame->m_hWnd)) DestroyWindow(s_frame->m_hWnd);
+        delete s_frame;
+        s_frame = nullptr;
+        Pump();
+        g_mainWndClassName[0] = '\0';
+        // The other tests of this program talk to the shared stand-in frame.
+        testutil::StandInFrame& shared = testutil::SharedFrame();
+        g_cadSystemTestHooks.loadRecentCmdList = [] { return 0; };
+        GetCadSystem().InitMainWindow(shared.Frame(), shared.Bar(), "");
+        g_cadSystemTestHooks = s_hooks;
+        shared.Pump();
+    }
+    void TearDown() override {
+        for (HWND v : g_viewList)
+            if (PDBINFO* r = GetViewInfo(v)) r->modified = 0;
+        HWND client = s_frame->m_hWndClient;
+        for (int guard = 0; guard < 300; ++guard) {
+            HWND child = GetWindow(client, GW_CHILD);
+            if (!child) break;
+            SendMessageA(child, WM_CLOSE, 0, 0);
+            if (IsWindow(child)) SendMessageA(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(child), 0);
+        }
+        Pump();
+        ClearViewList();
+    }
+    static void Pump() {
+        MSG m;
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+            if (m.message == WM_QUIT) continue;
+            TranslateMessage(&m);
+            DispatchMessageA(&m);
+        }
+    }
+    static CMainFrame* s_frame;
+    static CadSystemTestHooks s_hooks;
+};
+CMainFrame* DxfThroughHostTest::s_frame = nullptr;
+CadSystemTestHooks DxfThroughHostTest::s_hooks;
+
+TEST_F(DxfThroughHostTest, DxfOpensThroughTheHostServices) {
+    ASSERT_TRUE(IsWindow(s_frame->m_hWnd));
+    SetMDIClientWnd(s_frame->m_hWndClient);
+    ClearViewList();
+    ASSERT_EQ(GetMainWnd(), s_frame->m_hWnd);
+    testutil::TempDir dir;
+    const std::string path = dir.File("served.dxf");
     ASSERT_TRUE(testutil::WriteFileBytes(path, kDxf));
-    ASSERT_EQ(OpenDrawingFile(m_frame, path.c_str()), 1);
-    EXPECT_EQ(Describe(GetActiveDb()), kExpected);
+    ASSERT_EQ(OpenDrawingFile(s_frame->m_hWnd, path.c_str()), 1);
+    HWND view = GetActiveView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(FileRoadFixture::Describe(GetViewDb(view)), kExpected);
+    EXPECT_EQ(GetViewInfo(view)->modified, 1);
+    EXPECT_STREQ(GetViewInfo(view)->path, "");
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ namespace filetest {
 constexpr char kErrorCaption[] = "KvFileRoadError";
 
 class FileRoadFixture : public viewtest::MdiFixture {
-protected:
+public:
     void SetUp() override {
         MdiFixture::SetUp();
         m_hooks = g_cadSystemTestHooks;
