@@ -168,6 +168,9 @@ void CCadFileBackup::Init() {
     }
     m_interval = nBackupTimeSpanSec;
     if (m_runStarted) return;  // a settings reload: the run is already decided
+    // Fixed now, so that the end of the run does not ask the system object,
+    // which may be on its way out by then.
+    m_flagFile = FlagFile();
 
     // Another instance that runs now owns the flag and the auto-saves.
     m_runMutex = CreateMutexA(nullptr, FALSE, "Kelvora.BackupRun");

@@ -1,5 +1,7 @@
 #include "document/OpenDrawing.h"
 
+#include <commdlg.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -93,7 +95,7 @@ void CloseDrawingWindow(HWND view) {
 
 enum class LoadEnd { Clean, Partial, Failed, Declined };
 
-LoadEnd LoadIntoView(int type, const char* path, PDBINFO* r, bool readOnly) {
+LoadEnd LoadIntoView(int type, const char* path, PDBINFO* r) {
     int flags = 0;
     if (LoadOwnFormat(type, path, r->pDb, &flags)) {
         if (ReportDamage(flags, kOrderLoaded, 7)) return LoadEnd::Partial;
@@ -116,7 +118,6 @@ LoadEnd LoadIntoView(int type, const char* path, PDBINFO* r, bool readOnly) {
     }
     WriteLog(2, "[ERROR       ] : LOAD FILE EDS");
     if (!ReportDamage(flags, kOrderFailed, 7)) ShowErrorBox(GetMsgText(1004));
-    (void)readOnly;
     return LoadEnd::Failed;
 }
 
@@ -163,7 +164,7 @@ int OpenOwnFormat(HWND owner, const char* path, int type) {
     if (readOnly && g_sysParam.bNoLoadErrMsg != 1 && GetCadSystem().GetRunModeKind() == 0)
         CadMessageBox(GetMainWnd(), GetMsgText(7222), GetMsgText(7380), MB_OK);
 
-    const LoadEnd end = LoadIntoView(type, path, r, readOnly);
+    const LoadEnd end = LoadIntoView(type, path, r);
     if (end == LoadEnd::Failed || end == LoadEnd::Declined) {
         // Nothing was loaded: no window stays behind bound to the file.
         CloseDrawingWindow(view);
@@ -257,3 +258,21 @@ int IsFileReadable(const char* path) {
 void SetFileLoadFlag(int value) { g_fileLoadFlag = value; }
 int GetFileLoadFlag() { return g_fileLoadFlag; }
 void SetFileLoadText(const char* text) { CopyTextBounded(g_fileLoadText, text ? text : ""); }
+
+int ChooseMemoFile() {
+    static char path[1024];
+    static const char kFilter[] = "memoファイル\0*.mem*\0All Files\0*.*\0";
+    path[0] = '\0';
+    OPENFILENAMEA ofn = {};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = GetMainWnd();
+    ofn.lpstrFilter = kFilter;
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = path;
+    ofn.nMaxFile = sizeof path;
+    ofn.lpstrInitialDir = g_sysParam.ZUMENDIR;
+    ofn.lpstrTitle = "メモの読込";
+    ofn.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
+    GetOpenFileNameA(&ofn);
+    return 1;
+}

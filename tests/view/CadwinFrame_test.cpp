@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/MainFrame.h"
+#include "document/SaveDrawing.h"
 #include "core/MsgText.h"
 
 namespace {
@@ -85,9 +86,10 @@ TEST_F(CadwinFrameTest, SaveQuestionAnswers) {
         bool staysOpen;
     } cases[] = {
         {IDCANCEL, true},
-        {IDYES, true},  // an untitled drawing cannot be saved yet: the close stops
+        {IDYES, true},  // the save-as dialog of an untitled drawing is cancelled: the close stops
         {IDNO, false},
     };
+    SetSaveDialogForTest([](OPENFILENAMEA*) -> BOOL { return FALSE; });
     for (const auto& c : cases) {
         HWND v = NewWindow();
         PDBINFO* r = GetViewInfo(v);
@@ -112,6 +114,7 @@ TEST_F(CadwinFrameTest, SaveQuestionAnswers) {
             EXPECT_FALSE(Listed(v));
         }
     }
+    SetSaveDialogForTest(nullptr);
 }
 
 TEST_F(CadwinFrameTest, TheQuestionNamesTheDrawing) {
