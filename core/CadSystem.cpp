@@ -354,6 +354,7 @@ int CCadSystem::Terminate(HINSTANCE hInstance) {
         FreePopupMenuBuffer();
         WriteLocalSettings(nullptr);
     }
+    m_fileBackup.EndRun();
     StopDdeServer(GetMainWnd());
     ExitDdeClient(GetMainWnd());
     MZioAllFreeEBuffer();

@@ -129,11 +129,18 @@ CCadFileBackup& CCadFileBackup::operator=(const CCadFileBackup& o) {
     return *this;
 }
 
-CCadFileBackup::~CCadFileBackup() {
+// The system object lives until the process exits, when the platform's file
+// calls are gone already: the run is ended by EndRun at shutdown, not here.
+CCadFileBackup::~CCadFileBackup() = default;
+
+void CCadFileBackup::EndRun() {
     // Only the object that marked the run ends it: copies and scratch objects
     // of the settings code never touch the flag.
-    if (m_runStarted) WriteFatalErrorFlag(0);
+    if (!m_runStarted) return;
+    WriteFatalErrorFlag(0);
     if (m_runMutex) CloseHandle(m_runMutex);
+    m_runMutex = nullptr;
+    m_runStarted = false;
 }
 
 long long CCadFileBackup::Now() const { return m_clock ? m_clock() : SystemSeconds(); }

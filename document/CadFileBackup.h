@@ -21,6 +21,8 @@ public:
     // of a run it also decides the recovery mode from the crash flag and marks
     // the run as in progress.
     void Init();
+    // The normal end of the run (shutdown): the crash flag goes back to 0.
+    void EndRun();
     void StampActivity();
     int CheckTimer();
     void CountCommand();

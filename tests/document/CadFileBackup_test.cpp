@@ -13,6 +13,15 @@ namespace {
 using filetest::FileRoadFixture;
 
 long long g_now = 0;
+
+// A run that ends as a killed process would, unless the test ended it.
+struct EndAsKilled {
+    void operator()(CCadFileBackup* b) const {
+        b->AbandonRunForTest();
+        delete b;
+    }
+};
+using BackupRun = std::unique_ptr<CCadFileBackup, EndAsKilled>;
 long long TestClock() { return g_now; }
 
 class BackupTest : public FileRoadFixture {
@@ -28,8 +37,8 @@ protected:
         g_now = 1000;
     }
 
-    std::unique_ptr<CCadFileBackup> StartRun() {
-        auto b = std::make_unique<CCadFileBackup>();
+    BackupRun StartRun() {
+        BackupRun b(new CCadFileBackup);
         b->SetFlagFileForTest(m_flagFile);
         b->SetClockForTest(TestClock);
         b->Init();
@@ -134,6 +143,7 @@ TEST_F(BackupTest, DrawingLostWithTheProcessIsOfferedFromItsNewestBackup) {
     third->BackupModifiedDrawings();
     EXPECT_EQ(Files(m_backupDir + "$*.tcf").size(), 3u) << "a third numbering range";
     // A normal end, then a normal start: the auto-saves go.
+    third->EndRun();
     third.reset();
     auto normal = StartRun();
     EXPECT_EQ(normal->IsRecoveryMode(), 0);
@@ -145,7 +155,7 @@ TEST_F(BackupTest, CopiesOfTheSettingsDoNotEndTheRun) {
     { CCadFileBackup copy(*run); }
     { CCadFileBackup scratch; }
     EXPECT_EQ(run->ReadFatalErrorFlag(), 1);
-    run.reset();
+    run->EndRun();
     EXPECT_EQ(GetPrivateProfileIntA("System", "FatalError", 9, m_flagFile.c_str()), 0);
 }
 
@@ -164,7 +174,7 @@ TEST_F(BackupTest, TimedAndCountedTriggers) {
         bool backup;
     } timed[] = {{120, 119, false}, {120, 120, true}, {0, 100000, false}, {-5, 100000, false}};
     for (const auto& c : timed) {
-        auto b = std::make_unique<CCadFileBackup>();
+        BackupRun b(new CCadFileBackup);
         b->SetFlagFileForTest(m_flagFile);
         b->SetClockForTest(TestClock);
         b->bTimeBackup = 1;
@@ -178,6 +188,7 @@ TEST_F(BackupTest, TimedAndCountedTriggers) {
         b->StampActivity();
         b->CheckTimer();
         EXPECT_FALSE(written());
+        b->EndRun();
     }
     auto b = StartRun();
     b->bCountBakup = 1;
