@@ -20,3 +20,7 @@ LRESULT ServeDbAppendElement(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_
 LRESULT ServeDbChangeElement(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DB_CHANGE_ELEMENT
 LRESULT ServeDbDeleteMarked(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DB_DELETE_MARKED
 LRESULT ServeDbHiliteColor(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DB_HILITE_COLOR
+
+// Host state of the element services.
+extern int g_readOnlyMsgArmed;   // 1: the read-only-page message may still be shown (re-armed per command)
+extern int g_hiliteColor;        // colour written into highlighted elements (0 after every command)

@@ -7,3 +7,6 @@
 
 LRESULT ServeTempDb(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_TEMP_DB
 LRESULT ServeGetTempDb(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_GET_TEMP_DB
+
+// After a fault trapped inside a module: frees the temporary database the command held.
+void AbandonTempDb();

@@ -11,3 +11,8 @@ LRESULT ServeDbUndo(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DB_UNDO
 LRESULT ServeDbRedo(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DB_REDO
 LRESULT ServeDbSetUndoEnable(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DB_SET_UNDO_ENABLE
 LRESULT ServeDbClearUndo(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DB_CLEAR_UNDO
+
+// Undo and redo act only while this is non-zero (1 again after every command).
+extern int g_undoEnabled;
+// While 1, closing an undo step does nothing (reset after every command).
+extern int g_undoPassSuspended;
