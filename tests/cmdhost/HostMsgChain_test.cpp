@@ -132,8 +132,9 @@ TEST(HostMsgChain, InterfaceObjectHandlesItsFamiliesOnly)
     for (const Case& c : cases) {
         LRESULT r = -7;
         EXPECT_EQ(c.handled, sys.ProcessWindowMessage(nullptr, c.msg, c.w, c.l, r, 0)) << c.msg;
-        if (c.handled)
+        if (c.handled) {
             EXPECT_EQ(c.result, r) << c.msg;
+        }
     }
     LRESULT r = 0;
     EXPECT_FALSE(sys.ProcessWindowMessage(nullptr, CWM_NOOP1, 0, 0, r, 1));  // other map ids
@@ -193,6 +194,24 @@ TEST(HostMsgChain, AdaptersCheckTheRecordBeforeTheService)
         const LRESULT r = RunHostEntry(entry, nullptr, 0, c.lParam);
         EXPECT_EQ(c.called ? 1 : 0, g_calls) << static_cast<int>(c.kind) << " " << c.lParam;
         EXPECT_EQ(c.called ? 1 : 0, r);
+    }
+    // A path buffer: wParam 0 asks for a 260-byte out buffer, anything else gives a text.
+    struct PathCase {
+        WPARAM w;
+        LPARAM lParam;
+        bool called;
+    };
+    const PathCase paths[] = {
+        {0, reinterpret_cast<LPARAM>(edge - MAX_PATH), true},
+        {0, reinterpret_cast<LPARAM>(edge - 100), false},
+        {1, reinterpret_cast<LPARAM>(shortText), true},
+        {1, reinterpret_cast<LPARAM>(text300), false},
+    };
+    for (const PathCase& c : paths) {
+        g_calls = 0;
+        HostMsgEntry entry = {9999, ArgKind::PathBuffer, MAX_PATH, CountCall};
+        RunHostEntry(entry, nullptr, c.w, c.lParam);
+        EXPECT_EQ(c.called ? 1 : 0, g_calls) << c.w << " " << c.lParam;
     }
     VirtualFree(pages, 0, MEM_RELEASE);
 }
