@@ -14,6 +14,7 @@
 #include "common/MainWindows.h"
 #include "core/CadSystem.h"
 #include "core/MsgText.h"
+#include "core/SettingsFolders.h"
 #include "core/SysParam.h"
 #include "view/ViewFixture.h"
 #include "view/ViewList.h"
@@ -363,6 +364,45 @@ TEST_F(CmdExecutorTest, RunModuleCmdAndLoadingRoads)
     std::vector<std::string> texts = boxes.Texts();
     ASSERT_EQ(2u, texts.size());
     EXPECT_EQ(GetMsgText(5119), texts[1]);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CmdExecutorTest, SystemCommandsWithoutWhatTheyNeed)
+{
+    NewWindow();
+    // Nothing copied: the paste command says so.
+    const std::string paste = ExpandPathMacros("%USER_LOCAL_APPDATA%$CopyPaste", false);
+    DeleteFileA((paste + ".tcf").c_str());
+    DeleteFileA((paste + ".otcf").c_str());
+    {
+        testutil::BoxAnswerer boxes("確認");
+        EXPECT_EQ(1, Exec(4051));
+        std::vector<std::string> texts = boxes.Texts();
+        ASSERT_EQ(1u, texts.size());
+        EXPECT_EQ(0u, texts[0].find("貼り付ける図形が選択されていません。"));
+    }
+    // Every drawing-window slot taken: new drawing and start menu refuse before anything else.
+    HWND saved[kMaxViews];
+    memcpy(saved, g_viewList, sizeof saved);
+    for (HWND& slot : g_viewList)
+        if (!slot)
+            slot = m_main->Frame();
+    for (int id : {4000, 4050}) {
+        testutil::BoxAnswerer boxes(GetMsgText(5150));
+        EXPECT_EQ(1, Exec(id));
+        std::vector<std::string> texts = boxes.Texts();
+        ASSERT_EQ(1u, texts.size()) << id;
+        EXPECT_EQ(GetMsgText(7237), texts[0]);
+    }
+    memcpy(g_viewList, saved, sizeof saved);
+    EXPECT_EQ(0, g_recentCmdIds[0]);
+    // The file-delete command lands in the recent list with its caption by language.
+    EXPECT_EQ(1, Exec(4013));
+    EXPECT_EQ(4013, g_recentCmdIds[0]);
+    EXPECT_STREQ("ﾌｧｲﾙ削除", g_recentCmdNames[0]);
 }
 
 }  // namespace
