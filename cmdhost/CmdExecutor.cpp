@@ -28,6 +28,7 @@
 #include "document/SaveDrawing.h"
 #include "engine/DrawingRecords.h"
 #include "engine/EngineDb.h"
+#include "engine/EngineSupport.h"
 #include "panels/ToolPanel.h"
 #include "panels/ToolPanelDisp.h"
 #include "pbox/PBoxClasses.h"
@@ -319,6 +320,61 @@ int SaveCommand(int id, int textId, int mode)
     return 1;
 }
 
+void TitleSharedView(HWND view, PDBINFO* r, bool untitled)
+{
+    if (untitled)
+        SetUntitledViewTitle(view, r->pDb, r->untitledNo, r->viewNo);
+    else
+        SetViewTitle(view, r->pDb, r->viewNo);
+}
+
+// A second window on the active drawing: the new view takes the drawing's database block and
+// the view record of the old one; both are marked as shown in several views, so that closing
+// either leaves the database to the other.
+int SplitView()
+{
+    HWND view = GetActiveView();
+    PDBINFO* old = GetViewInfo(view);
+    if (!old || IsCommandViewLocked())
+        return 1;
+    HWND oldFrame = GetParent(view);
+    RECT frameRect;
+    if (!GetWindowRect(oldFrame, &frameRect) || frameRect.right - frameRect.left < 100 ||
+        frameRect.bottom - frameRect.top < 100)
+        return 1;
+    EsLayerSplit(0);
+    HWND added = CreateNewDrawingWindow(GetMainWnd(), 1, nullptr, nullptr);
+    PDBINFO* r = GetViewInfo(added);
+    if (!r)
+        return 1;
+    // The new window's own empty database goes; the record becomes a copy of the old one.
+    static_cast<CCadDatabase*>(r)->Release();
+    *r = *old;
+    old->shared = 1;
+    r->shared = 1;
+    r->viewNo = old->viewNo + 1;
+    std::unique_ptr<PageInfo> info = ReadDbInfo(old->pDb);
+    const bool untitled = !old->path[0] && (!info || !info->drawing.drawingName[0]);
+    TitleSharedView(view, old, untitled);
+    TitleSharedView(added, r, untitled);
+    FitViewToPaperOf(added);
+    StatusText(kStatusCount, GetViewElementCount(added));
+
+    // Both frames share the old frame's place: side by side, or one above the other.
+    POINT topLeft = {frameRect.left, frameRect.top};
+    ScreenToClient(GetParent(oldFrame), &topLeft);
+    const int w = frameRect.right - frameRect.left, h = frameRect.bottom - frameRect.top;
+    HWND addedFrame = GetParent(added);
+    if (w >= h) {
+        SetWindowPos(oldFrame, nullptr, topLeft.x, topLeft.y, w / 2, h, SWP_NOZORDER | SWP_NOCOPYBITS);
+        SetWindowPos(addedFrame, nullptr, topLeft.x + w / 2, topLeft.y, w / 2, h, SWP_NOZORDER | SWP_NOCOPYBITS);
+    } else {
+        SetWindowPos(oldFrame, nullptr, topLeft.x, topLeft.y, w, h / 2, SWP_NOZORDER | SWP_NOCOPYBITS);
+        SetWindowPos(addedFrame, nullptr, topLeft.x, topLeft.y + h / 2, w, h / 2, SWP_NOZORDER | SWP_NOCOPYBITS);
+    }
+    return 1;
+}
+
 int RunSystemCmd(HWND window, WPARAM wParam, int id)
 {
     switch (id) {
@@ -361,6 +417,8 @@ int RunSystemCmd(HWND window, WPARAM wParam, int id)
     case 4024:
         RunSetMarginDlg();
         return 1;
+    case 4025:
+        return SplitView();
     case 4027:
         if (GetActiveView())
             OpenDrawingDialog(window, 1);

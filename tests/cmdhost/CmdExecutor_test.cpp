@@ -406,3 +406,35 @@ TEST_F(CmdExecutorTest, SystemCommandsWithoutWhatTheyNeed)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CmdExecutorTest, SplitViewSharesTheDrawing)
+{
+    HWND view = NewWindow();
+    PDBINFO* old = GetViewInfo(view);
+    ASSERT_NE(nullptr, old);
+    DrawingDb* db = old->pDb;
+    EXPECT_EQ(1, Exec(4025));
+    HWND added = GetActiveView();
+    ASSERT_NE(view, added);
+    PDBINFO* r = GetViewInfo(added);
+    ASSERT_NE(nullptr, r);
+    EXPECT_EQ(db, r->pDb);
+    EXPECT_EQ(old->drawingId, r->drawingId);
+    EXPECT_EQ(1, old->shared);
+    EXPECT_EQ(1, r->shared);
+    EXPECT_EQ(old->viewNo + 1, r->viewNo);
+    char caption[256] = {};
+    GetWindowTextA(GetParent(added), caption, sizeof caption);
+    EXPECT_NE(nullptr, strstr(caption, " : 2")) << caption;
+    // Closing the new window leaves the drawing to the old one.
+    SendMessageA(GetParent(added), WM_CLOSE, 0, 0);
+    Pump();
+    ASSERT_EQ(old, GetViewInfo(view));
+    EXPECT_EQ(db, old->pDb);
+    EXPECT_EQ(0, old->shared);
+    EXPECT_EQ(0, GetViewElementCount(view));
+}
+
+}  // namespace
