@@ -23,7 +23,7 @@ function(kelvora_add_dll name spec)
         COMMAND winebuild --dll --fake-module -m64 -E ${spec} -F ${name}.dll
                 -o ${CMAKE_BINARY_DIR}/${name}.dll
         VERBATIM)
-    # Wine looks the builtin library up by the lower-case module name.
+    # Wine looks for the unix library of a builtin DLL under its lower-case name.
     string(TOLOWER ${name} lower)
     if(NOT lower STREQUAL name)
         add_custom_command(TARGET ${name} POST_BUILD

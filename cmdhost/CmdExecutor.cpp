@@ -32,6 +32,7 @@
 #include "panels/ToolPanel.h"
 #include "panels/ToolPanelDisp.h"
 #include "pbox/PBoxClasses.h"
+#include "pbox/PBoxTable.h"
 #include "pbox/RightPopupServices.h"
 #include "view/CadStatusBar.h"
 #include "view/InputScaleWnd.h"

@@ -36,9 +36,6 @@ int LoadPopupMenuFile(const char* path);
 int CreateRightPopupWindow(HWND hWndMain, HINSTANCE hInstance);
 int CloseRightPopup();
 
-// Closes every box and the popup copy, so that all boxes are free again (the executor runs it
-// after a module fault). Returns 1.
-int ClearAllPBoxes();
 // Empties the command stack of the right-click popup.
 int ResetStackCommands(int flag);
 // Whether the right-click popup window is shown, and an item added to its menu part.

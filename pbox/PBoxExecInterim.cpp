@@ -1,10 +1,9 @@
-// Interim: the box table, the command stack and the popup items that the executor and the
+// Interim: the command stack and the popup items that the executor and the
 // recent-command list call, until the parameter boxes and the popup bring them.
 #include "pbox/PBoxClasses.h"
 
 int g_rightPopupShown = 0;
 
-int ClearAllPBoxes() { return 1; }
 int ResetStackCommands(int) { return 1; }
 int AddRightPopupItem(HMENU menu, int, int id, const char* caption)
 {
