@@ -228,4 +228,26 @@ TEST_F(CmdWaitTest, ARightClickGivesAPointByTheSetting)
     }
 }
 
+// With both a point and an element asked for, a click on an element picks it and a click
+// elsewhere gives a point.
+TEST_F(CmdWaitTest, AClickPicksAnElementOrGivesAPoint)
+{
+    g_sysParam.LMsFg = SNAP_END | SNAP_FREE;
+    ElementRecord* circle = nullptr;
+    for (ElementRecord* e = m_db->firstElement; e; e = e->next)
+        if (e->type == ELT_CIRCLE)
+            circle = e;
+    ASSERT_NE(circle, nullptr);
+    CmdWaitRequest request = {};
+    EXPECT_EQ(Wait(PEV_GETPOS | PEV_GETELEM, &request, {[&] { ClickNear(203, 12); }}), PEV_GETELEM);
+    EXPECT_EQ(request.result, reinterpret_cast<INT_PTR>(circle));
+
+    request = CmdWaitRequest();
+    EXPECT_EQ(Wait(PEV_GETPOS | PEV_GETELEM, &request, {[&] { ClickNear(300, 250); }}), PEV_GETPOS);
+    EXPECT_EQ(request.result, 0);
+
+    // An element alone: a click on nothing is dropped.
+    EXPECT_EQ(Wait(PEV_GETELEM, &request, {[&] { ClickNear(300, 250); }, [] { g_cmdEvent.event = PEV_END; }}), 0);
+}
+
 }  // namespace
