@@ -47,6 +47,8 @@ LRESULT ServeWaitAddMask(HWND, WPARAM, LPARAM lParam)
 
 bool WaitPreTranslateMessage(HWND hWndMain, MSG* msg)
 {
+    if (msg->message < WM_KEYFIRST || msg->message > WM_KEYLAST)
+        return false;  // none of the three translates anything else
     CMainAccelerator* keys = reinterpret_cast<CMainAccelerator*>(SendMessageA(hWndMain, CWM_GET_KEY_TABLE, 0, 0));
     CCadSystem& sys = GetCadSystem();
     const int r = sys.PreTranslateKey(hWndMain, msg, keys);
@@ -147,7 +149,6 @@ LRESULT Wait::Run()
         bool quit = false;
         const bool fetched = Fetch(&msg, &quit);
         if (quit) {
-            WriteLog(0, "[◇ event    ] : QUIT");
             g_cmdEvent.event = 0;
             return 0;
         }

@@ -58,6 +58,22 @@ TEST_F(CmdWaitTest, AClickGivesTheSnappedPointOfEachKind)
     }
 }
 
+// An end point and an intersection as near as each other: the intersection is taken.
+TEST_F(CmdWaitTest, ATieGoesToTheIntersection)
+{
+    g_sysParam.LMsFg = SNAP_END_OR_CROSS;
+    const POINT click = PixelOf(65, 15);
+    double cx = 0, cy = 0;
+    PointOf(click, &cx, &cy);
+    // A line ending at the crossing (60, 10) mirrored through the cursor point.
+    Add(LineRecord(2 * cx - 60, 2 * cy - 10, 2 * cx - 60, 2 * cy + 150));
+    CmdWaitRequest request = {};
+    EXPECT_EQ(Wait(PEV_GETPOS, &request, {[&] { ClickAt(click); }}), PEV_GETPOS);
+    EXPECT_EQ(request.pt.x, 60.0);
+    EXPECT_EQ(request.pt.y, 10.0);
+    EXPECT_EQ(g_snapWin.ShownKind(), 2);
+}
+
 TEST_F(CmdWaitTest, AFreePointIsTheCursorPointAndAMissIsDropped)
 {
     g_sysParam.LMsFg = SNAP_END | SNAP_FREE;
