@@ -10,6 +10,7 @@
 #include "cmdhost/MarkServices.h"
 #include "cmdhost/PointSnaps.h"
 #include "cmdhost/SnapChain.h"
+#include "cmdhost/TempDbService.h"
 #include "cmdhost/WaitNeeds.h"
 #include "core/CadSystem.h"
 #include "core/Log.h"
@@ -32,6 +33,15 @@
 CmdEvent g_cmdEvent = {};
 
 int g_skipNextFetch = 0;
+
+namespace {
+
+// Waits under way (an interrupt command may wait inside a wait) and the lock-layer search mode
+// the outermost one found, to be put back when a fault unwinds them.
+int s_waitDepth = 0;
+int s_outerLockMode = 0;
+
+}  // namespace
 
 LRESULT ServeWaitClearMask(HWND, WPARAM, LPARAM)
 {
@@ -448,10 +458,23 @@ LRESULT ServeWaitEvent(HWND hWnd, WPARAM, LPARAM lParam)
 {
     CmdWaitRequest* request = reinterpret_cast<CmdWaitRequest*>(lParam);
     const int savedLock = TqGetLockLaySearchMode();
+    if (s_waitDepth++ == 0)
+        s_outerLockMode = savedLock;
     if (static_cast<UINT32>(g_cmdEvent.mask) & PEV_LOCKLAYER)
         TqSetLockLaySearchMode(1);
     Wait wait(hWnd, request);
     const LRESULT result = wait.Run();
     TqSetLockLaySearchMode(savedLock);
+    if (s_waitDepth > 0)
+        --s_waitDepth;
     return result;
+}
+
+void AbandonCmdWait()
+{
+    if (s_waitDepth > 0)
+        TqSetLockLaySearchMode(s_outerLockMode);
+    s_waitDepth = 0;
+    g_skipNextFetch = 0;
+    ClearTempOverlays();
 }

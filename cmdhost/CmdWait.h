@@ -7,6 +7,10 @@ LRESULT ServeWaitClearMask(HWND hWnd, WPARAM wParam, LPARAM lParam);  // CWM_WAI
 LRESULT ServeWaitAddMask(HWND hWnd, WPARAM wParam, LPARAM lParam);    // CWM_WAIT_ADD_MASK
 LRESULT ServeWaitEvent(HWND hWnd, WPARAM wParam, LPARAM lParam);      // CWM_WAIT_EVENT
 
+// After a fault trapped inside a module: forgets what the unwound wait left behind (its saved
+// lock-layer search mode and the overlay list).
+void AbandonCmdWait();
+
 // The keyboard pre-translation of the wait loop: the key table, the accelerators and the MDI
 // system keys. True when the message was used.
 bool WaitPreTranslateMessage(HWND hWndMain, MSG* msg);

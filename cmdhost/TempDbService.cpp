@@ -197,6 +197,8 @@ DrawingDb* GetFirstTempOverlayDb(DrawingDb* drawing)
     return GetNextTempOverlayDb(drawing);
 }
 
+void AbandonTempDb() { DeleteTempDb(); }
+
 void ReleaseCmdTempDbs()
 {
     DeleteTempDb();

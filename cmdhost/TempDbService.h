@@ -12,6 +12,9 @@ struct ElementRecord;
 LRESULT ServeTempDb(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_TEMP_DB
 LRESULT ServeGetTempDb(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_GET_TEMP_DB
 
+// After a fault trapped inside a module: frees the temporary database the command held.
+void AbandonTempDb();
+
 // The temporary database while it exists, else 0. A temporary database whose reference window
 // has closed is deleted first.
 DrawingDb* GetTempDb();

@@ -1,6 +1,7 @@
 #include "cmdhost/WaitFixture.h"
 
 #include "cmdhost/CmdWait.h"
+#include "cmdhost/TempDbService.h"
 #include "cmdhost/WaitNeeds.h"
 
 using waittest::CircleRecord;
@@ -264,6 +265,36 @@ TEST_F(CmdWaitTest, AClickPicksAnElementOrGivesAPoint)
 
     // An element alone: a click on nothing is dropped.
     EXPECT_EQ(Wait(PEV_GETELEM, &request, {[&] { ClickNear(300, 250); }, [] { g_cmdEvent.event = PEV_END; }}), 0);
+}
+
+// The lock-layer search mode is 1 while a wait asks for it and back afterwards; after a fault
+// the abandoned wait's mode is put back and the overlays are dropped.
+TEST_F(CmdWaitTest, TheLockLayerModeOfAWaitIsRestored)
+{
+    TqSetLockLaySearchMode(0);
+    int during = -1;
+    CmdWaitRequest request = {};
+    EXPECT_EQ(Wait(PEV_LOCKLAYER | PEV_ESC, &request,
+                   {[&] {
+                       during = TqGetLockLaySearchMode();
+                       g_cmdEvent.event = PEV_ESC;
+                   }}),
+              PEV_ESC);
+    EXPECT_EQ(during, 1);
+    EXPECT_EQ(TqGetLockLaySearchMode(), 0);
+
+    // A fault unwinds the wait: the executor's clean-up abandons it from inside.
+    AddTempOverlay(reinterpret_cast<DrawingDb*>(0x1000), m_view);
+    int afterAbandon = -1;
+    EXPECT_EQ(Wait(PEV_LOCKLAYER | PEV_ESC, &request,
+                   {[&] {
+                       AbandonCmdWait();
+                       afterAbandon = TqGetLockLaySearchMode();
+                       g_cmdEvent.event = PEV_ESC;
+                   }}),
+              PEV_ESC);
+    EXPECT_EQ(afterAbandon, 0);
+    EXPECT_EQ(GetFirstTempOverlayDb(m_db), nullptr);
 }
 
 }  // namespace
