@@ -304,9 +304,7 @@ LRESULT Wait::OnEvent(UINT32 event)
     case PEV_MIDPOINT:
         // A midpoint is a point: only a command that asks for one gets it.
         if (Has(PEV_GETPOS)) {
-            m_request->pt.x = g_midPoint[0];
-            m_request->pt.y = g_midPoint[1];
-            m_request->pt.z = g_midPoint[2];
+            m_request->pt = g_midPoint;
             return Report(PEV_GETPOS);
         }
         break;

@@ -1,31 +1,39 @@
 #include "cmdhost/PreviewDb.h"
 
-#include <cstring>
+#include <cstdlib>
 
 #include "engine/EngineDb.h"
 
-DrawingDb g_previewDb = {};
-DrawingDb g_previewDb2 = {};
+DrawingDb* g_previewDb = nullptr;
+DrawingDb* g_previewDb2 = nullptr;
 
-// A second creation releases the databases of the first instead of losing them.
-int CreatePreviewDbs()
-{
-    MZioDeleteDB(&g_previewDb);
-    MZioDeleteDB(&g_previewDb2);
-    TqCreateMemPools(&g_previewDb2);
-    TqCreateMemPools(&g_previewDb);
-    std::memset(&g_previewDb, 0, sizeof g_previewDb);
-    std::memset(&g_previewDb2, 0, sizeof g_previewDb2);
-    if (!MZioCreateDB(&g_previewDb2))
-        return 0;
-    return MZioCreateDB(&g_previewDb) ? 1 : 0;
+namespace {
+
+DrawingDb* CreateScratchDb() {
+    auto* db = static_cast<DrawingDb*>(std::calloc(1, sizeof(DrawingDb)));
+    if (db && !MZioCreateDB(db)) {
+        std::free(db);
+        db = nullptr;
+    }
+    return db;
 }
 
-int DeletePreviewDbs()
-{
-    MZioDeleteDB(&g_previewDb);
-    std::memset(&g_previewDb, 0, sizeof g_previewDb);
-    MZioDeleteDB(&g_previewDb2);
-    std::memset(&g_previewDb2, 0, sizeof g_previewDb2);
-    return 1;
+void DeleteScratchDb(DrawingDb*& db) {
+    if (!db) return;
+    MZioDeleteDB(db);
+    std::free(db);
+    db = nullptr;
+}
+
+}  // namespace
+
+int CreatePreviewDbs() {
+    if (!g_previewDb) g_previewDb = CreateScratchDb();
+    if (!g_previewDb2) g_previewDb2 = CreateScratchDb();
+    return g_previewDb && g_previewDb2 ? 1 : 0;
+}
+
+void DeletePreviewDbs() {
+    DeleteScratchDb(g_previewDb);
+    DeleteScratchDb(g_previewDb2);
 }

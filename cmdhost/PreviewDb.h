@@ -1,11 +1,11 @@
 #pragma once
-// The two scratch databases of the drag previews, from start-up to shutdown.
-#include "engine/DrawingRecords.h"
+// The two scratch databases of the drag previews: g_previewDb holds the set
+// shown on the screen, g_previewDb2 collects the elements of the next one.
+struct DrawingDb;
 
-extern DrawingDb g_previewDb;
-extern DrawingDb g_previewDb2;
+extern DrawingDb* g_previewDb;
+extern DrawingDb* g_previewDb2;
 
-// 1 when both exist, 0 otherwise.
+// Creates both (after the engine is initialised); 0 when either fails.
 int CreatePreviewDbs();
-// Deletes both and zero-fills their blocks; 1.
-int DeletePreviewDbs();
+void DeletePreviewDbs();

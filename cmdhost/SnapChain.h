@@ -44,6 +44,3 @@ int TakeFreePoint(CmdWaitRequest* request, const CmdPoint3& cursor, ElementMark*
 
 // One snap search at the cursor without waiting: 0x200 with the point in the request, or 1.
 int ResolveSnapPoint(CmdWaitRequest* request, int kinds, int showLabel, int moveRubber);
-// The hover snap of the drawing views: 1 at once while a box edit is active, else the search
-// result; the point and the request's result word are copied out when given.
-int SnapAtCursor(double* pointOut, INT_PTR* valueOut, int fromCommand);

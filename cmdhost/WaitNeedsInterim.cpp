@@ -3,7 +3,7 @@
 #include "cmdhost/WaitNeeds.h"
 
 __attribute__((weak)) int g_hiliteColor = 0;
-__attribute__((weak)) double g_midPoint[3] = {0.0, 0.0, 0.0};
+__attribute__((weak)) CmdPoint3 g_midPoint = {0.0, 0.0, 0.0};
 
 __attribute__((weak)) void PlayErrorSound(int kind)
 {

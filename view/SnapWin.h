@@ -1,20 +1,27 @@
 #pragma once
-// The snap label: a small window beside the cursor naming the kind of point the
-// last snap found, "端点" (1), "交点" (2), "線上" (3), "中点" (4) or "中心" (5).
-// Interim: no window is shown yet; the label only remembers the kind it was last
-// asked to show (0 after Hide).
+// The snap label: a small popup beside the cursor that names the kind of point
+// a command's snap found.
+// Interim: no window is shown yet; the label only keeps its text and whether it
+// would be shown.
 #include <windows.h>
+
+#include <string>
+
+// Snap kinds with a label: 1 end point .. 5 centre; 0 shows none.
+constexpr int kSnapKinds = 6;
 
 class CSnapWin {
 public:
-    // Shows the label of a kind beside the screen point (the cursor when null);
-    // kind 0 only hides it. Returns 0 for kind 0.
-    int Show(int kind, const POINT* screenPt);
+    // Replaces any label by the one of the kind, beside the screen point (the
+    // cursor when null). 1 when the label was shown; 0 for kind 0 or a kind out of range.
+    int Show(int kind, const POINT* point);
     void Hide();
-    int ShownKind() const { return m_kind; }
 
-private:
-    int m_kind = 0;
+    BYTE m_shown = 0;
+    std::string m_text;
 };
+
+// The label texts by snap kind.
+const char* GetSnapLabelText(int kind);
 
 extern CSnapWin g_snapWin;

@@ -11,6 +11,14 @@ namespace {
 
 class CmdWaitTest : public waittest::WaitFixture {
 protected:
+    // The snap label shows the kind's text, or nothing for kind 0.
+    static void ExpectLabel(int kind, const char* what)
+    {
+        EXPECT_EQ(g_snapWin.m_shown, kind ? 1 : 0) << what;
+        if (kind)
+            EXPECT_EQ(g_snapWin.m_text, GetSnapLabelText(kind)) << what;
+    }
+
     void SetUp() override
     {
         waittest::WaitFixture::SetUp();
@@ -52,7 +60,7 @@ TEST_F(CmdWaitTest, AClickGivesTheSnappedPointOfEachKind)
         EXPECT_EQ(result, PEV_GETPOS) << c.what;
         EXPECT_NEAR(request.pt.x, c.x, 1e-9) << c.what;
         EXPECT_NEAR(request.pt.y, c.y, 1e-9) << c.what;
-        EXPECT_EQ(g_snapWin.ShownKind(), c.label) << c.what;
+        ExpectLabel(c.label, c.what);
         EXPECT_EQ(g_cmdEvent.event, 0) << c.what;
         EXPECT_EQ(g_rubberActive, 1) << c.what;
         EXPECT_NEAR(g_rubberBase.x, c.x, 1e-9) << c.what;
@@ -72,12 +80,13 @@ TEST_F(CmdWaitTest, ATieGoesToTheIntersection)
     EXPECT_EQ(Wait(PEV_GETPOS, &request, {[&] { ClickAt(click); }}), PEV_GETPOS);
     EXPECT_EQ(request.pt.x, 60.0);
     EXPECT_EQ(request.pt.y, 10.0);
-    EXPECT_EQ(g_snapWin.ShownKind(), 2);
+    ExpectLabel(2, "tie");
 }
 
 TEST_F(CmdWaitTest, AFreePointIsTheCursorPointAndAMissIsDropped)
 {
     g_sysParam.LMsFg = SNAP_END | SNAP_FREE;
+    g_snapWin.Show(1, nullptr);
     const POINT empty = PixelOf(300, 250);
     double x = 0, y = 0;
     PointOf(empty, &x, &y);
@@ -85,6 +94,7 @@ TEST_F(CmdWaitTest, AFreePointIsTheCursorPointAndAMissIsDropped)
     EXPECT_EQ(Wait(PEV_GETPOS, &request, {[&] { ClickAt(empty); }}), PEV_GETPOS);
     EXPECT_DOUBLE_EQ(request.pt.x, x);
     EXPECT_DOUBLE_EQ(request.pt.y, y);
+    ExpectLabel(0, "free point");
 
     // Without the free point a click on nothing is dropped; the wait ends only with the abort.
     g_sysParam.LMsFg = SNAP_END;
@@ -154,8 +164,7 @@ TEST_F(CmdWaitTest, EscapeBoxPushAndAbortEndTheWait)
 // A midpoint left by the interrupt command is a point only for a command that asks for one.
 TEST_F(CmdWaitTest, TheMidpointNeedsAPointRequest)
 {
-    g_midPoint[0] = 12.5;
-    g_midPoint[1] = -4;
+    g_midPoint = CmdPoint3{12.5, -4, 0};
     CmdWaitRequest request = {};
     EXPECT_EQ(Wait(PEV_GETPOS, &request, {[] { g_cmdEvent.event = PEV_MIDPOINT; }}), PEV_GETPOS);
     EXPECT_DOUBLE_EQ(request.pt.x, 12.5);
