@@ -6,7 +6,7 @@
 #include "cmdhost/HostInterface.h"
 #include "cmdhost/HostState.h"
 #include "cmdhost/RequestCheck.h"
-#include "cmdhost/WaitNeeds.h"
+#include "cmdhost/ElementServices.h"
 #include "core/SysParam.h"
 #include "dialogs/YesNoDlg.h"
 #include "engine/EngineDb.h"

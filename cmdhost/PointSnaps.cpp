@@ -6,7 +6,7 @@
 #include "cmdhost/MarkServices.h"
 #include "cmdhost/HostState.h"
 #include "cmdhost/TempDbService.h"
-#include "cmdhost/WaitNeeds.h"
+#include "cmdhost/ElementServices.h"
 #include "core/SettingsValues.h"
 #include "core/SysParam.h"
 #include "engine/EngineDb.h"

@@ -2,7 +2,8 @@
 
 #include "cmdhost/CmdWait.h"
 #include "cmdhost/TempDbService.h"
-#include "cmdhost/WaitNeeds.h"
+#include "cmdhost/ElementServices.h"
+#include "cmdhost/InterruptWait.h"
 
 using waittest::CircleRecord;
 using waittest::LineRecord;

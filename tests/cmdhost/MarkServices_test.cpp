@@ -1,7 +1,7 @@
 #include "cmdhost/WaitFixture.h"
 
 #include "cmdhost/MarkServices.h"
-#include "cmdhost/WaitNeeds.h"
+#include "cmdhost/ElementServices.h"
 
 using waittest::CircleRecord;
 using waittest::LineRecord;
