@@ -330,12 +330,12 @@ ElementRecord* ChooseAmong(const std::vector<ElementRecord*>& hits, const std::v
         if (left == 1)
             return hits[i];
         const int answer = AskAboutCandidate(hits[i]);
-        if (answer == IDYES)
-            return hits[i];
-        if (answer == IDCANCEL)
-            return nullptr;
+        if (answer == IDYES || answer == IDCANCEL) {
+            s_choice.valid = 0;  // the next pick asks near the cursor again
+            return answer == IDYES ? hits[i] : nullptr;
+        }
     }
-    s_choice.valid = 0;  // the walk ran out: the next question starts near the cursor again
+    s_choice.valid = 0;
     return nullptr;
 }
 

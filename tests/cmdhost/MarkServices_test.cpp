@@ -1,7 +1,14 @@
 #include "cmdhost/WaitFixture.h"
 
+#include <string>
+#include <vector>
+
 #include "cmdhost/MarkServices.h"
 #include "cmdhost/ElementServices.h"
+#include "engine/EngineSupport.h"
+#include "pbox/PushButtonKit.h"
+#include "platform/Window.h"
+#include "resources/dialogs.h"
 
 using waittest::CircleRecord;
 using waittest::LineRecord;
@@ -159,6 +166,61 @@ TEST_F(MarkServicesTest, PickingTakesTheOneQualifyingHit)
     GetCursorPos(&cursor);
     EXPECT_EQ(cursor.x, 321);
     EXPECT_EQ(cursor.y, 234);
+}
+
+// The user's answers to the choice questions, and what was shown highlighted at each question.
+std::vector<int> g_answers;
+std::vector<ElementRecord*> g_asked;
+std::vector<ElementRecord*> g_candidates;
+
+BOOL CALLBACK FindQuestion(HWND window, LPARAM found)
+{
+    char cls[16] = {};
+    GetClassNameA(window, cls, sizeof cls);
+    if (std::string(cls) == "#32770" && IsWindowVisible(window) && IsWindowEnabled(window)) {
+        *reinterpret_cast<HWND*>(found) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CALLBACK AnswerQuestion(HWND, UINT, UINT_PTR, DWORD)
+{
+    HWND dlg = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindQuestion, reinterpret_cast<LPARAM>(&dlg));
+    const size_t question = g_asked.size();
+    if (!dlg || question >= g_answers.size())
+        return;
+    ElementRecord* shown = nullptr;
+    for (ElementRecord* e : g_candidates)
+        if ((e->displayFlags & 1) && e->hiliteColor == EsGET_HILIGHT_COLOR() + 257)
+            shown = e;
+    g_asked.push_back(shown);
+    const int id = g_answers[question];
+    SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dlg, id)));
+}
+
+// Two lines under the cursor are offered last-drawn first; No goes on to the next, Yes takes
+// it, and neither keeps its question highlight.
+TEST_F(MarkServicesTest, SeveralHitsAreOfferedOneByOne)
+{
+    RegisterPushButtonClasses(GetWindowModuleInstance());
+    g_sysParam.YNCMSG = 0;
+    g_sysParam.bElmHit = 0;
+    ElementRecord* later = Add(LineRecord(10, 12, 110, 12));
+    g_candidates = {m_line, later};
+    g_asked.clear();
+    g_answers = {IDC_YNC_NO, IDC_YNC_YES};
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, AnswerQuestion);
+    ElementRecord* picked = nullptr;
+    EXPECT_EQ(PickElementAt(&picked, 50, 11), 1);
+    KillTimer(nullptr, timer);
+    ASSERT_EQ(g_asked.size(), 2u);
+    EXPECT_EQ(g_asked[0], later);
+    EXPECT_EQ(g_asked[1], m_line);
+    EXPECT_EQ(picked, m_line);
+    EXPECT_EQ(m_line->displayFlags & 1, 0);
+    EXPECT_EQ(later->displayFlags & 1, 0);
 }
 
 }  // namespace
