@@ -2,6 +2,8 @@
 
 #include "cmdhost/CmdWait.h"
 #include "cmdhost/TempDbService.h"
+#include "pbox/PBoxTable.h"
+#include "pbox/PanelItemInterim.h"
 #include "cmdhost/ElementServices.h"
 #include "cmdhost/InterruptWait.h"
 
@@ -160,6 +162,33 @@ TEST_F(CmdWaitTest, EscapeBoxPushAndAbortEndTheWait)
                    {[] { g_cmdEvent.event = PEV_ESC; }, [] { g_cmdEvent.event = PEV_PBOX; },
                     [] { g_cmdEvent.event = PEV_INFO; }}),
               PEV_INFO);
+}
+
+// A push in a shown box ends the wait with the item, as the box raised it.
+TEST_F(CmdWaitTest, APushInAShownBoxEndsTheWait)
+{
+    const int box = static_cast<int>(SendMessageA(m_main, CWM_PBOX_OPEN, 0, reinterpret_cast<LPARAM>("Wait")));
+    ASSERT_GT(box, 0);
+    PBoxRequest push = {};
+    push.addBox = box;
+    push.addId = 40;
+    push.addLabel = reinterpret_cast<INT_PTR>("Push");
+    push.cx = 80;
+    push.cy = 20;
+    ASSERT_EQ(SendMessageA(m_main, CWM_PBOX_ADD_PUSH, 0, reinterpret_cast<LPARAM>(&push)), 1);
+    PBoxRequest show = {};
+    show.addBox = box;
+    show.addId = 200;
+    show.addLabel = 30;
+    ASSERT_EQ(SendMessageA(m_main, CWM_PBOX_DISPLAY, 0, reinterpret_cast<LPARAM>(&show)), 1);
+    auto* item = static_cast<CPanelItemInterim*>(g_pboxTable[box].itemWindows[0]);
+    ASSERT_NE(item, nullptr);
+    CmdWaitRequest request = {};
+    EXPECT_EQ(Wait(PEV_GETPOS | PEV_PBOX, &request, {[&] { SendMessageA(item->Control(), BM_CLICK, 0, 0); }}),
+              PEV_PBOX);
+    EXPECT_EQ(request.itemKind, PBOX_EVENT_PUSH);
+    EXPECT_EQ(request.itemId, 40);
+    ClearAllPBoxes();
 }
 
 // A midpoint left by the interrupt command is a point only for a command that asks for one.

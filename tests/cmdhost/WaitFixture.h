@@ -91,12 +91,13 @@ protected:
         return s_frame;
     }
 
-    // Drops what start-up posted (the start command and the like).
+    // Drops what start-up posted (the start command and the like); the frame still lays out its
+    // panes, which names the application panel of docked boxes.
     static void DrainPosted()
     {
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_TIMER || msg.message == WM_PAINT) {
+            if (msg.message == WM_TIMER || msg.message == WM_PAINT || msg.message == CWM_RESTORE_LAYOUT) {
                 DispatchMessageA(&msg);
             }
         }
