@@ -20,6 +20,7 @@
 #include "panels/MainAccelerator.h"
 #include "panels/ToolPanel.h"
 #include "pbox/PBoxEdit.h"
+#include "pbox/PBoxTable.h"
 #include "view/InputPointDlg.h"
 #include "view/InputScaleWnd.h"
 #include "view/KeyCursor.h"
@@ -323,7 +324,7 @@ LRESULT Wait::OnBoxItem()
     m_request->itemValue = g_cmdEvent.pboxValue;
     const int id = g_cmdEvent.pboxId;
     if (g_cmdEvent.tempPointMode && (id == kTempOffsetXItem || id == kTempOffsetYItem)) {
-        char label[1024] = {};
+        char label[kPBoxLabelMaxLength + 1] = {};  // the longest label a box keeps
         PBoxRequest box;
         std::memset(&box, 0, sizeof box);
         box.box = 0;
