@@ -77,3 +77,11 @@ LRESULT ServeDbGetExtNextMark(HWND, WPARAM, LPARAM)
 {
     return 0;
 }
+
+// Interim: see cmdhost/MarkServices.h.
+int PickElementAt(ElementRecord** out, double, double)
+{
+    if (out)
+        *out = nullptr;
+    return 0;
+}

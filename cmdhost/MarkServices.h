@@ -24,3 +24,8 @@ int GetPickAperture();
 // Sets the aperture and returns the previous one; a value outside 1..998 changes nothing and
 // returns 0.
 int SetPickAperture(int pixels);
+
+struct ElementRecord;
+// Picks one element near (x, y); 1 with the element in out, else 0.
+// Interim: element picking is not built yet; nothing is picked.
+int PickElementAt(ElementRecord** out, double x, double y);

@@ -6,4 +6,6 @@ struct ElementMark;
 
 int SnapEndPoint(const double point[3], double out[3], ElementMark* mark);
 int SnapMidPoint(const double point[3], double out[3], ElementMark* mark);
+int SnapCenterPoint(const double point[3], double out[3], ElementMark* mark);
 int SnapCrossPoint(const double point[3], double out[3], ElementMark* mark);
+int SnapOnLinePoint(const double point[3], double out[3], ElementMark* mark);
