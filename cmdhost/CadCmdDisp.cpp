@@ -131,5 +131,7 @@ double GetDbUnitFactor(PDBINFO* record, int flag) {
     if (!record || !record->pDb) return 1.0;
     auto info = std::make_unique<PageInfo>();
     MZioGetDBInfo(info.get(), record->pDb);
-    return info->drawing.scale * (flag ? 1000000.0 : 0.0001);
+    // A drawing without a scale of its own is drawn at 1:1.
+    const double scale = info->drawing.scale > 0.0 ? info->drawing.scale : 1.0;
+    return scale * (flag ? 1000000.0 : 0.0001);
 }
