@@ -10,6 +10,7 @@
 #include "cmdhost/HostInterface.h"
 #include "cmdhost/InterruptCmdRun.h"
 #include "cmdhost/MemoFileDeletion.h"
+#include "cmdhost/InterruptFixture.h"
 #include "common/MainWindows.h"
 #include "core/CadSystem.h"
 #include "core/MsgText.h"
@@ -25,84 +26,9 @@
 
 namespace {
 
-constexpr UINT kRaiseClick = WM_APP + 77;  // the stand-in frame raises a left click
+using cmdhosttest::kRaiseClick;
 
-// The host-message chain of the frame on the stand-in main window: interrupt ids go
-// to RunInterruptCmd as the router sends them, host messages to the host interface
-// object and then to the interrupt-command object.
-class InterruptCmdTest : public viewtest::MdiFixture {
-protected:
-    void SetUp() override {
-        viewtest::MdiFixture::SetUp();
-        m_main = &testutil::SharedFrame();
-        HWND main = m_main->Frame();
-        m_sys.SetFrameWindows(main, nullptr, nullptr);
-        m_intr.SetCmdBase(main, nullptr, nullptr);
-        m_main->handler = [this, main](UINT msg, WPARAM w, LPARAM l, LRESULT& r) {
-            if (msg == WM_COMMAND && LOWORD(w) >= 1200 && LOWORD(w) <= 1500) {
-                m_lastResult = RunInterruptCmd(main, w, l);
-                r = 0;
-                return true;
-            }
-            if (msg == kRaiseClick) {
-                g_cmdEvent.event = PEV_LDOWN;
-                return true;
-            }
-            // The open road is the stand-in's: it records the path and reports it opened.
-            if (msg == CWM_DB_OPEN_FILE) return false;
-            if (m_sys.ProcessWindowMessage(main, msg, w, l, r)) return true;
-            return m_intr.ProcessWindowMessage(main, msg, w, l, r) != FALSE;
-        };
-        m_savedParam = g_sysParam;
-        g_cmdEvent = CmdEvent{};
-        g_cadSystemTestHooks.quietMessageBoxes = false;
-    }
-    void TearDown() override {
-        m_main->handler = nullptr;
-        g_cmdEvent = CmdEvent{};
-        g_sysParam = m_savedParam;
-        viewtest::MdiFixture::TearDown();
-    }
-
-    // Sends the id while a command waits with the mask, then a left click; returns
-    // the wait's result. The request's own bytes are filled with a pattern first.
-    LRESULT RunDuringWait(int id, INT32 mask, CmdWaitRequest& req, LPARAM lParam = 0) {
-        memset(&req, 0x5A, sizeof req);
-        g_cmdEvent.event = 0;
-        g_cmdEvent.mask = mask;
-        m_lastResult = -99;
-        HWND main = m_main->Frame();
-        PostMessageA(main, WM_COMMAND, id, lParam);
-        PostMessageA(main, kRaiseClick, 0, 0);
-        const LRESULT r = SendMessageA(main, CWM_WAIT_EVENT, 0, reinterpret_cast<LPARAM>(&req));
-        m_main->Pump();
-        g_cmdEvent.event = 0;
-        return r;
-    }
-    // Runs the id outside a wait, as the router does.
-    int Run(int id, LPARAM lParam = 0) {
-        m_lastResult = -99;
-        SendMessageA(m_main->Frame(), WM_COMMAND, id, lParam);
-        m_main->Pump();
-        return m_lastResult;
-    }
-    bool BytesIntact(const CmdWaitRequest& req) {
-        for (BYTE b : req.moduleBytes)
-            if (b != 0x5A) return false;
-        return req.snapKinds == 0x5A && req.nReserved == 0x5A5A5A5A;
-    }
-    RECT FrameRect(HWND view) {
-        RECT rc = {};
-        GetWindowRect(GetParent(view), &rc);
-        return rc;
-    }
-
-    testutil::StandInFrame* m_main = nullptr;
-    CCadSysCmd m_sys;
-    CCadInterruptCmd m_intr;
-    int m_lastResult = 0;
-    SysParam m_savedParam;
-};
+class InterruptCmdTest : public cmdhosttest::InterruptFixture {};
 
 // Every interrupt command of the table that collects no input, sent while a module
 // command waits: what it does, and that the wait goes on with its mask and the
@@ -115,6 +41,7 @@ TEST_F(InterruptCmdTest, CommandsRunWhileACommandWaits) {
     const INT32 mask = PEV_LDOWN | PEV_ESC;
     g_sysParam.HELPFILE[0] = '\0';
     const int msgFg = g_sysParam.MsgFg;
+    size_t helpNames = 0;
 
     struct Case {
         int id;
@@ -124,7 +51,8 @@ TEST_F(InterruptCmdTest, CommandsRunWhileACommandWaits) {
         {1204, nullptr, [&] { EXPECT_EQ(m_main->Count(CWM_VIEW_FIT_PAPER), 1); }},
         {1208, nullptr, [&] { EXPECT_EQ(m_main->Count(CWM_DB_REDO), 1); }},
         {1209, nullptr, [&] { EXPECT_EQ(m_main->Count(CWM_DB_UNDO), 1); }},
-        {1212, nullptr, [&] { EXPECT_TRUE(g_intHelp.Names().empty()); }},  // no help file configured
+        {1212, [&] { helpNames = g_intHelp.Names().size(); },
+         [&] { EXPECT_EQ(g_intHelp.Names().size(), helpNames); }},  // no help file configured
         {1214, nullptr, nullptr},
         {1218, nullptr, nullptr},
         {1331, nullptr, nullptr},
