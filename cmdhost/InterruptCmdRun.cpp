@@ -5,6 +5,7 @@
 #include "cmdhost/CadIntHelp.h"
 #include "cmdhost/CmdExecutor.h"
 #include "cmdhost/HostInterface.h"
+#include "cmdhost/MemoDataDlg.h"
 #include "cmdhost/MemoFileDeletion.h"
 #include "core/CadSystem.h"
 #include "core/CommandLine.h"
@@ -166,12 +167,15 @@ void FlipPatternSave() {
     WriteCmdIniProfileString("PTNSAVE", key, atoi(value.c_str()) != 0 ? "0" : "1");
 }
 
+// The drawing's attachment record (words: the third is the memo database), or 0.
+INT_PTR* AttachRecordOf(DrawingDb* db) { return db ? static_cast<INT_PTR*>(GetDbAttachRecord(db)) : nullptr; }
+
 // Takes the memo out of the active drawing (1311). The memo files are deleted
 // when the drawing is saved, so that a drawing closed unsaved keeps its memo.
 int DeleteMemo(HWND main) {
     HWND view = GetActiveView();
     DrawingDb* db = GetViewDb(view);
-    INT_PTR* rec = db ? static_cast<INT_PTR*>(GetDbAttachRecord(db)) : nullptr;
+    INT_PTR* rec = AttachRecordOf(db);
     DrawingDb* memo = rec ? reinterpret_cast<DrawingDb*>(rec[2]) : nullptr;
     if (!memo) {
         CadMessageBox(main, "この図面にメモ情報は含まれていません", "確認", MB_OK);
@@ -383,8 +387,11 @@ int ExecuteInterruptCmd(HWND window, LPARAM lParam, int id) {
     case 1316: return SetDisplayMode(2);
     case 1317: return SetDisplayMode(3);
     case 1318:
-        if (!HasMemoData(view, GetViewDb(view)))
+        if (!HasMemoData(view, GetViewDb(view))) {
             CadMessageBox(window ? window : main, "この図面にはメモデータが存在しません", "メモ", MB_OK);
+        } else if (INT_PTR* rec = AttachRecordOf(GetViewDb(view))) {
+            RunMemoDataDlg(window ? window : main, view, reinterpret_cast<DrawingDb*>(rec[2]));
+        }
         return 1;
     case 1320:
         RotateRasterImage(window, 1320, lParam);
