@@ -29,7 +29,8 @@ BOOL CALLBACK CloseHelpWindowProc(HWND window, LPARAM lParam) {
     const CCadIntHelp* help = reinterpret_cast<const CCadIntHelp*>(lParam);
     char title[260] = {};
     if (GetWindowTextA(window, title, sizeof title) > 0 && help->IsHelpWindowTitle(title))
-        SendMessageA(window, WM_CLOSE, 0, 0);
+        // A viewer that does not answer must not hold up the program's end.
+        SendMessageTimeoutA(window, WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
     return TRUE;
 }
 

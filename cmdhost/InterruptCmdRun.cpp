@@ -5,6 +5,7 @@
 #include "cmdhost/CadIntHelp.h"
 #include "cmdhost/CmdExecutor.h"
 #include "cmdhost/HostInterface.h"
+#include "cmdhost/InterruptInputCmds.h"
 #include "cmdhost/MemoDataDlg.h"
 #include "cmdhost/MemoFileDeletion.h"
 #include "core/CadSystem.h"
@@ -49,7 +50,8 @@ HWND MainWindow(HWND window) {
 
 // Erases the suspended command's drag preview when it tracks the cursor.
 void ErasePreview() {
-    if (g_cmdEvent.mask & PEV_TRACK) UpdateDragPreview(GetActiveView(), 0, 0, PREVIEW_ERASE);
+    HWND view = GetActiveView();
+    if (view && (g_cmdEvent.mask & PEV_TRACK)) UpdateDragPreview(view, 0, 0, PREVIEW_ERASE);
 }
 
 void SetSnapMask(int mask) {
@@ -405,9 +407,17 @@ int ExecuteInterruptCmd(HWND window, LPARAM lParam, int id) {
     case 1351:
         if (HWND panel = GetToolPanelWnd()) PostMessageA(panel, WM_COMMAND, 3516, 0);
         return 1;
+    case 1205:
+    case 1206:
+    case 1210:
+    case 1235:
+    case 1300:
+    case 1304:
+    case 1332:
+    case 1336:
+    case 1350:
+        return RunInputInterruptCmd(window, lParam, id);
     default:
-        // 1205, 1206, 1210, 1235, 1300, 1304, 1332, 1336 and 1350 collect input of
-        // their own and are not built yet; the other ids have no command.
-        return 0;
+        return 0;  // no command
     }
 }

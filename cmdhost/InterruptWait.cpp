@@ -29,7 +29,8 @@ POINT g_lastMoveScreen = {-1, -1};
 bool MaskHas(INT32 bit) { return (static_cast<UINT32>(g_cmdEvent.mask) & static_cast<UINT32>(bit)) != 0; }
 
 void ErasePreviewIfTracking() {
-    if (MaskHas(PEV_TRACK)) UpdateDragPreview(GetActiveView(), 0, 0, PREVIEW_ERASE);
+    HWND view = GetActiveView();
+    if (view && MaskHas(PEV_TRACK)) UpdateDragPreview(view, 0, 0, PREVIEW_ERASE);
 }
 
 void PlainCursorPoint(CmdPoint3& pt) {
