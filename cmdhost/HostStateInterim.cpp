@@ -1,5 +1,5 @@
-// Interim: the host-wide flags with their initial values; the view-notification
-// command is not built yet. The zoom lives with the display commands (CadCmdDisp).
+// Interim: the host-wide flags with their initial values. The zoom and the unit value
+// of a database live with the display commands (CadCmdDisp).
 #include "cmdhost/HostState.h"
 
 #include "cmdhost/HostInterface.h"
@@ -14,5 +14,3 @@ int g_gridOn = 0;
 GridOrigin g_gridOrigin = {0.0, 0.0};
 int g_rubberActive = 0;
 RubberBase g_rubberBase = {0.0, 0.0, 0.0};
-
-int RunViewNotifyCmd(PDBINFO*, int) { return 0; }

@@ -8,6 +8,7 @@
 #include "cmdhost/InterruptInputCmds.h"
 #include "cmdhost/MemoDataDlg.h"
 #include "cmdhost/MemoFileDeletion.h"
+#include "cmdhost/ViewServices.h"
 #include "core/CadSystem.h"
 #include "core/CommandLine.h"
 #include "core/MsgText.h"
@@ -19,7 +20,7 @@
 #include "document/AttachServices.h"
 #include "engine/EngineDb.h"
 #include "panels/ToolPanel.h"
-#include "pbox/PBoxServices.h"
+#include "pbox/PBoxTable.h"
 #include "pbox/RightPopupServices.h"
 #include "view/CadStatusBar.h"
 #include "view/Geometry.h"
@@ -43,10 +44,9 @@ constexpr int kLastTableId = 1351;
 // The help file handed over by SendHelpFileCommand while its command runs.
 const char* g_trustedHelpFile = nullptr;
 
-HWND MainWindow(HWND window) {
-    HWND main = GetMainWnd();
-    return main ? main : window;
-}
+// The frame window the router passes, or the main window for the key assignments,
+// which pass none.
+HWND MainWindow(HWND window) { return window ? window : GetMainWnd(); }
 
 // Erases the suspended command's drag preview when it tracks the cursor.
 void ErasePreview() {
@@ -225,7 +225,7 @@ int PreviousView() {
 }
 
 // Zoom to every element (1334).
-int ZoomToAllElements(HWND main) {
+int ZoomToAllElements() {
     HWND view = GetActiveView();
     DrawingDb* db = GetViewDb(view);
     if (!db) return 1;
@@ -249,10 +249,7 @@ int ZoomToAllElements(HWND main) {
         e = MZioReadElement(e, 1, buffer.get(), db);
     }
     if (!any) return 1;
-    CmdRequest req = {};
-    req.pt1 = CmdPoint3{box[0], box[1], 0.0};
-    req.pt2 = CmdPoint3{box[2], box[3], 0.0};
-    SendMessageA(main, CWM_VIEW_ZOOM_RECT, 0, reinterpret_cast<LPARAM>(&req));
+    ZoomViewToBox(CmdPoint3{box[0], box[1], 0.0}, CmdPoint3{box[2], box[3], 0.0});
     return 1;
 }
 
@@ -399,7 +396,7 @@ int ExecuteInterruptCmd(HWND window, LPARAM lParam, int id) {
         RotateRasterImage(window, 1320, lParam);
         return 1;
     case 1333: return PreviousView();
-    case 1334: return ZoomToAllElements(main);
+    case 1334: return ZoomToAllElements();
     case 1335:
         if (IsInputScaleActive()) CloseInputScaleWindow();
         else OpenInputScaleWindow();

@@ -30,8 +30,3 @@ LRESULT GetPBoxEditText(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_PBOX_
 LRESULT SetPBoxEditText(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_PBOX_SET_EDIT_WINDOW
 LRESULT AddPBoxCombo(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_PBOX_ADD_COMBO
 LRESULT AddPBoxOwnerDrawList(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_PBOX_ADD_LIST_ITEM
-
-// The shown box has an ENTER push item, and its id.
-// Interim: defined in PBoxEnterInterim.cpp until the box table lands.
-extern int g_pboxHasEnter;
-extern int g_pboxEnterId;

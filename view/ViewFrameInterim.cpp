@@ -7,7 +7,3 @@ int g_activeViewChanged = 0;
 
 int IsCommandView(HWND) { return 0; }
 int DrawFlashingElements(HWND, int, int) { return 1; }
-
-// Interim: the command-view lock is not built yet; a view is never locked.
-int IsCommandViewLocked() { return 0; }
-int UnlockCommandView() { return 1; }

@@ -18,7 +18,7 @@
 #include "core/StrUtil.h"
 #include "core/SysParam.h"
 #include "engine/EngineDb.h"
-#include "pbox/PBoxServices.h"
+#include "pbox/PBoxTable.h"
 #include "platform/Handles.h"
 #include "view/LayerTiles.h"
 #include "view/ViewFixture.h"
@@ -82,7 +82,7 @@ TEST_F(InterruptCmdTest, CommandsRunWhileACommandWaits) {
              EXPECT_EQ(r->slot0.scale, 6);
              EXPECT_EQ(r->prevSlot0.ox, 1);
          }},
-        {1334, nullptr, [&] { EXPECT_EQ(m_main->Count(CWM_VIEW_ZOOM_RECT), 0); }},  // no elements: no zoom
+        {1334, [&] { r->slot0 = ViewSlot{1, 2, 3}; }, [&] { EXPECT_EQ(r->slot0.scale, 3); }},  // no elements: no zoom
         {1335, nullptr, nullptr},
         {1351, nullptr, nullptr},
     };
