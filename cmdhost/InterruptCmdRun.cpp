@@ -338,7 +338,9 @@ int ExecuteInterruptCmd(HWND window, LPARAM lParam, int id) {
         // The atom belongs to the sending instance, which deletes it when the send returns.
         SendMessageA(main, CWM_CMD_ABORT, 0, 0);
         char text[1024] = {};
-        if (lParam && GlobalGetAtomNameA(static_cast<ATOM>(lParam), text, sizeof text))
+        // Only a string atom (0xC000..0xFFFF) is read: anything else, such as a
+        // control's window handle, carries no command line.
+        if (lParam >= 0xC000 && lParam <= 0xFFFF && GlobalGetAtomNameA(static_cast<ATOM>(lParam), text, sizeof text))
             ProcessCommandLine(main, text, SW_SHOW);
         return 1;
     }
