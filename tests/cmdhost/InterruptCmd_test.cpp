@@ -242,6 +242,11 @@ TEST_F(InterruptCmdTest, SecondStartHandsOverItsCommandLine) {
         char text[300] = {};
         EXPECT_NE(GlobalGetAtomNameA(atom.Get(), text, sizeof text), 0u) << "the receiver deleted the atom";
     }
+    // A window handle in lParam (a control's notification) is no atom: nothing is opened.
+    m_main->Clear();
+    SendMessageA(main, WM_COMMAND, kCmdHandOverCmdLine, reinterpret_cast<LPARAM>(main));
+    m_main->Pump();
+    EXPECT_EQ(m_main->Count(CWM_DB_OPEN_FILE) + m_main->Count(CWM_DB_NEW_WINDOW), 0);
     m_main->Clear();
     SendMessageA(main, WM_COMMAND, kCmdHandOverEmpty, 0);
     m_main->Pump();
