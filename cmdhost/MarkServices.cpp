@@ -406,3 +406,4 @@ int PickElementAt(ElementRecord** out, double x, double y)
         *out = taken;
     return 1;
 }
+

@@ -28,3 +28,4 @@ int UnlockCommandView() {
     s_lockedView = nullptr;
     return 1;
 }
+int IsCommandViewLocked() { return s_lockedView ? 1 : 0; }
