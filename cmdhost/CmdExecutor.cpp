@@ -468,6 +468,8 @@ void CleanUpAfterModuleCmd(CCadSystem& sys)
     g_undoPassSuspended = 0;
     CloseRightPopup();
     g_layerPickLock = 0;
+    // The temporary database and the overlays may name what the module owned: gone before it.
+    ReleaseCmdTempDbs();
     sys.m_appCmd.FreeCmdModule();
     g_saveFlagCmd = 0;
     sys.m_nRunningCmdId = 0;

@@ -7,6 +7,7 @@
 #include "core/CadSystem.h"
 #include "core/ProfileAccess.h"
 #include "pbox/PBoxClasses.h"
+#include "pbox/RightPopupServices.h"
 
 int g_recentCmdIds[kRecentCmdCount] = {};
 char g_recentCmdNames[kRecentCmdCount][kRecentCmdNameSize] = {};

@@ -38,6 +38,5 @@ int CloseRightPopup();
 
 // Empties the command stack of the right-click popup.
 int ResetStackCommands(int flag);
-// Whether the right-click popup window is shown, and an item added to its menu part.
-extern int g_rightPopupShown;
+// An item added to the menu part of the right-click popup.
 int AddRightPopupItem(HMENU menu, int kind, int id, const char* caption);

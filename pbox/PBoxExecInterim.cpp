@@ -2,8 +2,6 @@
 // recent-command list call, until the parameter boxes and the popup bring them.
 #include "pbox/PBoxClasses.h"
 
-int g_rightPopupShown = 0;
-
 int ResetStackCommands(int) { return 1; }
 int AddRightPopupItem(HMENU menu, int, int id, const char* caption)
 {
