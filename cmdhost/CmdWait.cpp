@@ -4,9 +4,6 @@
 #include "core/CadSystem.h"
 #include "panels/MainAccelerator.h"
 
-// Interim: the event record belongs with the drawing views' input; defined here until it lands.
-CmdEvent g_cmdEvent = {};
-
 LRESULT ServeWaitClearMask(HWND, WPARAM, LPARAM)
 {
     g_cmdEvent.mask = 0;

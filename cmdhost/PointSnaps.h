@@ -7,3 +7,6 @@ struct ElementMark;
 int SnapEndPoint(const double point[3], double out[3], ElementMark* mark);
 int SnapMidPoint(const double point[3], double out[3], ElementMark* mark);
 int SnapCrossPoint(const double point[3], double out[3], ElementMark* mark);
+
+// The hover snap at the cursor (all snap kinds) unless a parameter-box edit is active.
+int SnapAtCursor(int, int, int);

@@ -38,3 +38,6 @@ LRESULT ServeSetLayoutMode(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_SE
 LRESULT ServeViewDrawMarkedEx(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_VIEW_DRAW_MARKED_EX
 LRESULT ServeGetUiLanguage(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_GET_UI_LANGUAGE
 LRESULT ServeClearKeepCmd(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_CLEAR_KEEP_CMD
+
+// Gives the keyboard focus to the parameter-box edit being edited, else to the active view.
+void RestoreInputFocus();

@@ -35,3 +35,6 @@ void FreePopupMenuBuffer();
 int LoadPopupMenuFile(const char* path);
 int CreateRightPopupWindow(HWND hWndMain, HINSTANCE hInstance);
 int CloseRightPopup();
+// Opens the right-click popup for a view at the client point (lParam of the
+// mouse message); flag 1 when opened by a right drag.
+int ShowRightPopup(HWND view, LPARAM point, int flag);

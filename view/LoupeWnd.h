@@ -12,3 +12,6 @@ struct LoupeState {
 extern LoupeState g_loupeState;
 
 inline HWND GetLoupeWnd() { return nullptr; }
+
+// Shows or refreshes the loupe for the mode. Interim: there is no loupe.
+inline int SetLoupeWindow(int) { return 1; }
