@@ -23,6 +23,13 @@ function(kelvora_add_dll name spec)
         COMMAND winebuild --dll --fake-module -m64 -E ${spec} -F ${name}.dll
                 -o ${CMAKE_BINARY_DIR}/${name}.dll
         VERBATIM)
+    # Wine looks for the unix library of a builtin DLL under its lower-case name.
+    string(TOLOWER ${name} lower)
+    if(NOT lower STREQUAL name)
+        add_custom_command(TARGET ${name} POST_BUILD
+            COMMAND ${CMAKE_COMMAND} -E create_symlink ${name}.dll.so ${CMAKE_BINARY_DIR}/${lower}.dll.so
+            VERBATIM)
+    endif()
 endfunction()
 
 # A test program for one subsystem: every *_test.cpp of its folder, linked with

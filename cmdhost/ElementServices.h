@@ -20,3 +20,28 @@ LRESULT ServeDbAppendElement(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_
 LRESULT ServeDbChangeElement(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DB_CHANGE_ELEMENT
 LRESULT ServeDbDeleteMarked(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DB_DELETE_MARKED
 LRESULT ServeDbHiliteColor(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DB_HILITE_COLOR
+
+struct ElementRecord;
+struct DrawingDb;
+
+// Host state of the element services.
+extern int g_keepElementAttr;    // 1: add, append and change keep the module's attribute fields
+extern int g_readOnlyMsgArmed;   // 1: the read-only-page message may still be shown (re-armed per command)
+extern int g_hiliteColor;        // colour written into highlighted elements (0 after every command)
+extern int g_cmdOpenShow;        // 0 while the open-by-name service opens a drawing kept hidden
+
+// 1 when elements of the page may be edited in the active drawing, else 0 after telling the
+// user (the read-only message at most once per command; a page outside 0..256 every time).
+int CheckEditablePage(int page);
+// Resets the per-type attribute fields of a record (z values and the like) unless
+// g_keepElementAttr is 1.
+void ResetElementAttributes(ElementRecord* record);
+// Stores the display flags and the highlight colour on the element and its members (nested
+// groups included) and redraws it in the view (0: the active view). 0 for no element.
+int SetElementDisplayFlags(HWND view, ElementRecord* element, int flags, int colour);
+int GetElementDisplayFlags(ElementRecord* element, int* flags, int* colour);
+int HiliteElement(HWND view, ElementRecord* element);
+int UnhiliteElement(HWND view, ElementRecord* element);
+int UnhiliteAllElements(DrawingDb* db);
+// The error signal: the sound file of the settings, else a beep (kind 2: the hand beep).
+void PlayErrorSound(int kind);

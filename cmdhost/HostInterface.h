@@ -398,9 +398,9 @@ struct PBoxRequest {
     INT32   nReserved0;
     INT_PTR pValue;         // pointer to an int32 value in or out, or the value itself
     INT32   nReserved1[4];
-    INT32   aux;            // background colour; calculator kind; list mode; drawing routine; stack kind
+    INT_PTR aux;            // background colour; calculator kind; list mode; drawing routine; stack kind
     INT32   aux2;           // stack entry value
-    INT32   nReserved2[15];
+    INT32   nReserved2[14];
     INT32   addBox;         // box of the add messages and of CWM_PBOX_DISPLAY
     INT32   addId;          // id of the new item; box width for CWM_PBOX_DISPLAY
     INT_PTR addLabel;       // label of the new item; box height for CWM_PBOX_DISPLAY
@@ -415,6 +415,17 @@ static_assert(offsetof(PBoxRequest, flag) == 16 && offsetof(PBoxRequest, pValue)
               offsetof(PBoxRequest, aux) == 48 && offsetof(PBoxRequest, addBox) == 116 &&
               offsetof(PBoxRequest, addLabel) == 128 && offsetof(PBoxRequest, x) == 136 &&
               sizeof(PBoxRequest) == 160, "PBoxRequest offsets on 64-bit");
+#endif
+// aux carries the owner-drawn list's drawing routine (CWM_PBOX_ADD_LIST_ITEM), so it is
+// pointer-sized; aux2 moves up by four bytes, addBox and the fields after it keep their places.
+static_assert(sizeof(PBoxRequest::aux) == sizeof(void*), "PBoxRequest aux holds a routine");
+static_assert(offsetof(PBoxRequest, aux) % sizeof(INT_PTR) == 0 && offsetof(PBoxRequest, aux2) > offsetof(PBoxRequest, aux),
+              "PBoxRequest layout");
+static_assert(offsetof(PBoxRequest, addLabel) % sizeof(INT_PTR) == 0, "PBoxRequest layout");
+#ifdef _WIN64
+static_assert(offsetof(PBoxRequest, aux2) == 56 && offsetof(PBoxRequest, addId) == 120 &&
+              offsetof(PBoxRequest, cy) == 148 && offsetof(PBoxRequest, addValue) == 152,
+              "PBoxRequest offsets on 64-bit");
 #endif
 
 // The shared event record: one pending event written by the input sources, read and cleared by

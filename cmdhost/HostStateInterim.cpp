@@ -1,5 +1,5 @@
-// Interim: the host-wide flags with their initial values; the view-notification
-// command and the unit value of a database are not built yet, and the zoom
+// Interim: the host-wide flags with their initial values; the unit value of a
+// database is not built yet, and the zoom
 // knows neither the keyboard cursor nor the layer tiles nor the frame-element view.
 #include "cmdhost/HostState.h"
 
@@ -15,8 +15,6 @@ int g_gridOn = 0;
 GridOrigin g_gridOrigin = {0.0, 0.0};
 int g_rubberActive = 0;
 RubberBase g_rubberBase = {0.0, 0.0, 0.0};
-
-int RunViewNotifyCmd(PDBINFO*, int) { return 0; }
 
 double GetDbUnitFactor(PDBINFO*, int flag) { return flag ? 1e6 : 0.0001; }
 

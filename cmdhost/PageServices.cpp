@@ -1,175 +1,290 @@
 #include "cmdhost/PageServices.h"
 
-// Interim: page sub-function CWM_PAGE_GET_CURRENT is not built yet; it refuses the request.
+#include "cmdhost/HostInterface.h"
+#include "cmdhost/RequestCheck.h"
+#include "cmdhost/ServiceChecks.h"
+#include "cmdhost/ViewServices.h"
+#include "document/DocumentServices.h"
+#include "engine/EngineDb.h"
+#include "view/ViewList.h"
+
+namespace {
+
+CmdPageRequest* Request(LPARAM lParam)
+{
+    return reinterpret_cast<CmdPageRequest*>(lParam);
+}
+
+// Pages are 0 (the model page) to 256; any other number is refused before the engine sees it.
+bool PageInRange(INT_PTR page)
+{
+    return page >= 0 && page <= kMaxPage;
+}
+
+// The request's page, or -1 when it is out of range.
+int RequestPage(const CmdPageRequest* req)
+{
+    return PageInRange(req->nPage) ? static_cast<int>(req->nPage) : -1;
+}
+
+}  // namespace
+
 LRESULT ServePageGetCurrent(LPARAM)
 {
-    return 0;
+    return GetCurrentPage();
 }
 
-// Interim: page sub-function CWM_PAGE_SET_CURRENT is not built yet; it refuses the request.
-LRESULT ServePageSetCurrent(LPARAM)
+LRESULT ServePageSetCurrent(LPARAM lParam)
 {
-    return 0;
+    const int page = RequestPage(Request(lParam));
+    return page < 0 ? 0 : SetCurrentPage(static_cast<unsigned>(page));
 }
 
-// Interim: page sub-function CWM_PAGE_GET_STATE is not built yet; it refuses the request.
-LRESULT ServePageGetState(LPARAM)
+LRESULT ServePageGetState(LPARAM lParam)
 {
-    return 0;
+    PageState* out = reinterpret_cast<PageState*>(Request(lParam)->pText);
+    return IsWritableBlock(out, sizeof *out) ? GetPageState(out) : 0;
 }
 
-// Interim: page sub-function CWM_PAGE_SET_STATE is not built yet; it refuses the request.
-LRESULT ServePageSetState(LPARAM)
+LRESULT ServePageSetState(LPARAM lParam)
 {
-    return 0;
+    const PageState* in = reinterpret_cast<const PageState*>(Request(lParam)->pText);
+    return IsReadableBlock(in, sizeof *in) ? SetPageState(in) : 0;
 }
 
-// Interim: page sub-function CWM_PAGE_CHECK is not built yet; it refuses the request.
-LRESULT ServePageCheck(LPARAM)
+LRESULT ServePageCheck(LPARAM lParam)
 {
-    return 0;
+    DrawingDb* db = GetActiveDb();
+    if (!db || !PageInRange(lParam))
+        return 0;
+    return MZioChkPage(static_cast<int>(lParam), db);
 }
 
-// Interim: page sub-function CWM_PAGE_ADD is not built yet; it refuses the request.
-LRESULT ServePageAdd(LPARAM)
+LRESULT ServePageAdd(LPARAM lParam)
 {
-    return 0;
+    CmdPageRequest* req = Request(lParam);
+    const int page = RequestPage(req);
+    if (page < 0 || !PageInRange(req->pElement))
+        return 0;
+    return AddPage(page, static_cast<int>(req->pElement));
 }
 
-// Interim: page sub-function CWM_PAGE_GET_LAYER_INFO is not built yet; it refuses the request.
-LRESULT ServePageGetLayerInfo(LPARAM)
+LRESULT ServePageGetLayerInfo(LPARAM lParam)
 {
-    return 0;
+    CmdPageRequest* req = Request(lParam);
+    DrawingDb* db = GetActiveDb();
+    PageLayerBlock* out = reinterpret_cast<PageLayerBlock*>(req->pText);
+    const int page = RequestPage(req);
+    if (!db || page < 0 || !IsWritableBlock(out, sizeof *out))
+        return 0;
+    return MZioGetLayerInfo(page, out, db);
 }
 
-// Interim: page sub-function CWM_PAGE_SET_LAYER_INFO is not built yet; it refuses the request.
-LRESULT ServePageSetLayerInfo(LPARAM)
+LRESULT ServePageSetLayerInfo(LPARAM lParam)
 {
-    return 0;
+    CmdPageRequest* req = Request(lParam);
+    DrawingDb* db = GetActiveDb();
+    const PageLayerBlock* in = reinterpret_cast<const PageLayerBlock*>(req->pText);
+    const int page = RequestPage(req);
+    if (!db || page < 0 || !IsReadableBlock(in, sizeof *in))
+        return 0;
+    return MZioSetLayerInfo(page, in, db);
 }
 
-// Interim: page sub-function CWM_PAGE_GET_INFO is not built yet; it refuses the request.
-LRESULT ServePageGetInfo(LPARAM)
+LRESULT ServePageGetInfo(LPARAM lParam)
 {
-    return 0;
+    CmdPageRequest* req = Request(lParam);
+    DrawingInfo* out = reinterpret_cast<DrawingInfo*>(req->pText);
+    const int page = RequestPage(req);
+    if (page < 0 || !IsWritableBlock(out, sizeof *out))
+        return 0;
+    return GetPageInfo(static_cast<unsigned>(page), out);
 }
 
-// Interim: page sub-function CWM_PAGE_SET_INFO is not built yet; it refuses the request.
-LRESULT ServePageSetInfo(LPARAM)
+LRESULT ServePageSetInfo(LPARAM lParam)
 {
-    return 0;
+    CmdPageRequest* req = Request(lParam);
+    const DrawingInfo* in = reinterpret_cast<const DrawingInfo*>(req->pText);
+    const int page = RequestPage(req);
+    if (page < 0 || !IsReadableBlock(in, sizeof *in))
+        return 0;
+    return SetPageInfo(page, in);
 }
 
-// Interim: page sub-function CWM_PAGE_MODE_PAGE is not built yet; it refuses the request.
 LRESULT ServePageModePage(LPARAM)
 {
-    return 0;
+    return SwitchToViewMode1();
 }
 
-// Interim: page sub-function CWM_PAGE_MODE_MODEL is not built yet; it refuses the request.
 LRESULT ServePageModeModel(LPARAM)
 {
-    return 0;
+    return SwitchToViewMode0();
 }
 
-// Interim: page sub-function CWM_PAGE_MARK_PAGE is not built yet; it refuses the request.
-LRESULT ServePageMarkPage(LPARAM)
+LRESULT ServePageMarkPage(LPARAM lParam)
 {
-    return 0;
+    CmdPageRequest* req = Request(lParam);
+    const int page = RequestPage(req);
+    ElementMark* mark = reinterpret_cast<ElementMark*>(req->nArg1);
+    if (page < 0 || !IsReadableBlock(mark, sizeof *mark))
+        return 0;
+    return MarkPageElements(mark, page);
 }
 
-// Interim: page sub-function CWM_PAGE_GET_LEVEL is not built yet; it refuses the request.
-LRESULT ServePageGetLevel(LPARAM)
+LRESULT ServePageGetLevel(LPARAM lParam)
 {
-    return 0;
+    DrawingDb* db = GetActiveDb();
+    const int page = RequestPage(Request(lParam));
+    return db && page >= 0 ? MZioGetPageLv(page, db) : 0;
 }
 
-// Interim: page sub-function CWM_PAGE_GET_DOWN_NEXT is not built yet; it refuses the request.
-LRESULT ServePageGetDownNext(LPARAM)
+LRESULT ServePageGetDownNext(LPARAM lParam)
 {
-    return 0;
+    CmdPageRequest* req = Request(lParam);
+    DrawingDb* db = GetActiveDb();
+    const int page = RequestPage(req);
+    if (!db || page < 0)
+        return 0;
+    return MZioGetDownNextPage(page, static_cast<int>(req->nArg1), db);
 }
 
-// Interim: page sub-function CWM_PAGE_ZOOM_ELEMENT is not built yet; it refuses the request.
-LRESULT ServePageZoomElement(LPARAM)
+LRESULT ServePageZoomElement(LPARAM lParam)
 {
-    return 0;
+    ElementRecord* element = reinterpret_cast<ElementRecord*>(Request(lParam)->pElement);
+    return IsLiveElement(element) ? ShowFrameElementView(element) : 0;
 }
 
-// Interim: page sub-function CWM_PAGE_GET_VIEW_MODE is not built yet; it refuses the request.
 LRESULT ServePageGetViewMode(LPARAM)
 {
-    return 0;
+    PDBINFO* r = GetViewInfo(GetActiveView());
+    if (!r)
+        return 0;
+    return r->curSlot == 1 || r->curSlot == 2 ? r->curSlot : 0;
 }
 
-// Interim: page sub-function CWM_PAGE_GET_KIND is not built yet; it refuses the request.
-LRESULT ServePageGetKind(LPARAM)
+LRESULT ServePageGetKind(LPARAM lParam)
 {
-    return 0;
+    const int page = RequestPage(Request(lParam));
+    return page < 0 ? 0 : GetPageType(page);
 }
 
-// Interim: page sub-function CWM_PAGE_GET_TRANSFORM is not built yet; it refuses the request.
-LRESULT ServePageGetTransform(LPARAM)
+LRESULT ServePageGetTransform(LPARAM lParam)
 {
-    return 0;
+    CmdPageRequest* req = Request(lParam);
+    const int page = RequestPage(req);
+    if (page < 0 || !IsWritableBlock(req->pdValue1, sizeof(double)) ||
+        !IsWritableBlock(req->pdValue2, sizeof(double)))
+        return 0;
+    double origin[3] = {};
+    const int result = GetPageTransform(page, origin, req->pdValue1, req->pdValue2);
+    if (result) {
+        req->pt1.x = origin[0];
+        req->pt1.y = origin[1];
+        req->pt1.z = origin[2];
+    }
+    return result;
 }
 
-// Interim: page sub-function CWM_PAGE_SET_TRANSFORM is not built yet; it refuses the request.
-LRESULT ServePageSetTransform(LPARAM)
+LRESULT ServePageSetTransform(LPARAM lParam)
 {
-    return 0;
+    CmdPageRequest* req = Request(lParam);
+    const int page = RequestPage(req);
+    if (page < 0 || !IsReadableBlock(req->pdValue1, sizeof(double)) ||
+        !IsReadableBlock(req->pdValue2, sizeof(double)))
+        return 0;
+    const double origin[3] = {req->pt1.x, req->pt1.y, req->pt1.z};
+    return SetPageTransform(page, origin, *req->pdValue1, *req->pdValue2);
 }
 
-// Interim: page sub-function CWM_PAGE_GET_VIEW_RECT is not built yet; it refuses the request.
-LRESULT ServePageGetViewRect(LPARAM)
+LRESULT ServePageGetViewRect(LPARAM lParam)
 {
-    return 0;
+    CmdPageRequest* req = Request(lParam);
+    HWND view = GetActiveView();
+    PDBINFO* r = GetViewInfo(view);
+    if (!r)
+        return 0;
+    if (req->nPage < 0 || req->nPage > 2)
+        return 1;
+    const ViewSlot& s = GetViewSlot(r, static_cast<int>(req->nPage));
+    RECT rc = {};
+    GetClientRect(view, &rc);
+    const int w = rc.right, h = rc.bottom;
+    const int hw = w / 2, hh = h / 2;
+    if (s.scale == 0.0)
+        return 1;
+    req->pt1.x = -hw / s.scale - s.ox;
+    req->pt1.y = -s.oy + hh / s.scale;
+    req->pt2.x = (w - hw) / s.scale - s.ox;
+    req->pt2.y = -s.oy - (h - hh) / s.scale;
+    return 1;
 }
 
-// Interim: page sub-function CWM_PAGE_SET_TRANS_FLAG is not built yet; it refuses the request.
-LRESULT ServePageSetTransFlag(LPARAM)
+LRESULT ServePageSetTransFlag(LPARAM lParam)
 {
-    return 0;
+    return MZioSetTransFg(static_cast<int>(lParam));
 }
 
-// Interim: page sub-function CWM_PAGE_FIND_FRAME is not built yet; it refuses the request.
-LRESULT ServePageFindFrame(LPARAM)
+LRESULT ServePageFindFrame(LPARAM lParam)
 {
-    return 0;
+    ElementRecord* first = nullptr;
+    const int count = FindFrameElements(&first);
+    Request(lParam)->pElement = reinterpret_cast<INT_PTR>(first);
+    return count;
 }
 
-// Interim: page sub-function CWM_PAGE_GET_FIELD1 is not built yet; it refuses the request.
-LRESULT ServePageGetField1(LPARAM)
+LRESULT ServePageGetField1(LPARAM lParam)
 {
-    return 0;
+    DrawingDb* db = GetActiveDb();
+    const int page = RequestPage(Request(lParam));
+    if (!db || page <= 0)
+        return 0;
+    return MZioGetPage(page, &g_pageRecord, db) ? g_pageRecord.externalReference : 0;
 }
 
-// Interim: page sub-function CWM_PAGE_CHECK_VIEW is not built yet; it refuses the request.
-LRESULT ServePageCheckView(LPARAM)
+LRESULT ServePageCheckView(LPARAM lParam)
 {
-    return 0;
+    HWND view = reinterpret_cast<HWND>(lParam);
+    if (view && !CheckedViewInfo(view))
+        return 0;
+    return SyncViewTransformFlag(view);
 }
 
-// Interim: page sub-function CWM_PAGE_PARAM_COPY is not built yet; it refuses the request.
-LRESULT ServePageParamCopy(LPARAM)
+LRESULT ServePageParamCopy(LPARAM lParam)
 {
-    return 0;
+    CmdPageRequest* req = Request(lParam);
+    ElementRecord* from = reinterpret_cast<ElementRecord*>(req->nArg1);
+    ElementRecord* to = reinterpret_cast<ElementRecord*>(req->nArg2);
+    if (!IsLiveElement(from) || !IsLiveElement(to))
+        return 0;
+    return MZioElementParamCopy(from, to);
 }
 
-// Interim: page sub-function CWM_PAGE_ZOOM_RECT is not built yet; it refuses the request.
-LRESULT ServePageZoomRect(LPARAM)
+LRESULT ServePageZoomRect(LPARAM lParam)
 {
-    return 0;
+    CmdPageRequest* req = Request(lParam);
+    PDBINFO* r = GetViewInfo(GetActiveView());
+    if (!r)
+        return 0;
+    const int kept = r->curSlot;
+    if (req->nPage >= 0 && req->nPage <= 2)
+        r->curSlot = static_cast<int>(req->nPage);
+    ZoomViewToBox(req->pt1, req->pt2);
+    r->curSlot = kept;
+    return 1;
 }
 
-// Interim: page sub-function CWM_PAGE_GET_NEXT is not built yet; it refuses the request.
-LRESULT ServePageGetNext(LPARAM)
+LRESULT ServePageGetNext(LPARAM lParam)
 {
-    return 0;
+    DrawingDb* db = GetActiveDb();
+    if (!db || !PageInRange(lParam))
+        return 0;
+    return MZioGetNextPage(static_cast<int>(lParam), &g_pageRecord, db);
 }
 
-// Interim: page sub-function CWM_PAGE_GET_FIELD5 is not built yet; it refuses the request.
-LRESULT ServePageGetField5(LPARAM)
+LRESULT ServePageGetField5(LPARAM lParam)
 {
-    return 0;
+    DrawingDb* db = GetActiveDb();
+    if (!db || lParam <= 0 || !PageInRange(lParam))
+        return 0;
+    return MZioGetPage(static_cast<int>(lParam), &g_pageRecord, db) ? g_pageRecord.parentPage : 0;
 }

@@ -1,14 +1,13 @@
 // Interim: the command-host services that the drawing views call, until they
 // arrive in their own sources (each definition here is weak and gives way to
-// the real one): no temporary database, no hover snap, no link elements, no
-// command on a read-only drawing, and the focus goes to the active view.
+// the real one): no temporary database, no hover snap, no link elements and no
+// command on a read-only drawing.
 #include <windows.h>
 
 #include "cmdhost/CmdExecutor.h"
 #include "cmdhost/PointSnaps.h"
 #include "cmdhost/TagServices.h"
 #include "cmdhost/TempDbService.h"
-#include "cmdhost/ViewServices.h"
 #include "view/ViewList.h"
 
 #define KV_INTERIM __attribute__((weak))
@@ -23,7 +22,4 @@ KV_INTERIM int HitTestLinkElement(HWND, double, double, double, int) { return 0;
 KV_INTERIM int IsCmdAllowed(int) {
     PDBINFO* r = GetViewInfo(GetActiveView());
     return r && r->openMode != 0 ? 0 : 1;
-}
-KV_INTERIM void RestoreInputFocus() {
-    if (HWND view = GetActiveView()) SetFocus(view);
 }

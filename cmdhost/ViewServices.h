@@ -39,5 +39,17 @@ LRESULT ServeViewDrawMarkedEx(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM
 LRESULT ServeGetUiLanguage(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_GET_UI_LANGUAGE
 LRESULT ServeClearKeepCmd(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_CLEAR_KEEP_CMD
 
-// Gives the keyboard focus to the parameter-box edit being edited, else to the active view.
+struct CmdPoint3;
+
+// Zooms the active view's current slot onto the box of two points (a side of 0 takes the
+// paper's); a box that still has no extent leaves the view as it is. 0 without a view.
+int ZoomViewToBox(const CmdPoint3& p1, const CmdPoint3& p2);
+// The loupe window: 0 hides, 2 refreshes and shows it where it is, 3 refreshes and shows it
+// centred at the cursor, any other mode toggles.
+int ShowLoupeWindow(int mode);
+// Focus to the parameter-box edit being edited, else to the active view.
 void RestoreInputFocus();
+// A colour equal to the background in its low 24 bits, changed by "bColorMode" so that it
+// shows; any other colour as its low 24 bits.
+COLORREF GetContrastColor(COLORREF colour, COLORREF background);
+COLORREF GetVisibleColor(COLORREF colour);

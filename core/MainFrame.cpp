@@ -561,14 +561,15 @@ void CMainFrame::CloseApplication(WPARAM wParam, LPARAM lParam, BOOL& handled) {
         g_sysParam.WindowRect[2] = rc.right - rc.left;
         g_sysParam.WindowRect[3] = rc.bottom - rc.top;
     }
-    // The exit notification runs while the drawings still exist, so that the
-    // router's no-drawing rule does not swallow it.
-    SendExitCommand();
     if (!CloseAllDrawings()) {
         handled = TRUE;
         g_appClosing = 0;
         return;
     }
+    // Only once every drawing has closed: the notification then tells whether a
+    // drawing was saved, also at the close's own questions. The router lets its
+    // id pass although no drawing is left.
+    SendExitCommand();
 }
 
 int CMainFrame::CloseAllDrawings() {

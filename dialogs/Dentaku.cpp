@@ -1,5 +1,7 @@
 #include "dialogs/Dentaku.h"
 
+#include "core/SysParam.h"
+
 // Interim: see the header.
 int RegisterDentaku(HINSTANCE hInstance) {
     WNDCLASSA wc = {};
@@ -16,3 +18,5 @@ int UnregisterDentaku(HINSTANCE hInstance) { return UnregisterClassA("DENTAKU", 
 int RunDentaku(HWND, int, const char*, char*) { return 0; }
 
 int IsDentakuActive() { return 0; }
+
+int GetDspNumDlgFg() { return g_sysParam.bDspNumDlgFg; }

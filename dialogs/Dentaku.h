@@ -12,3 +12,5 @@ int UnregisterDentaku(HINSTANCE hInstance);
 int RunDentaku(HWND owner, int mode, const char* title, char* text);
 // 1 while the calculator pop-up is open, else 0.
 int IsDentakuActive();
+// The calculator setting: 1 when numeric fields open the calculator ("bDspNumDlgFg").
+int GetDspNumDlgFg();

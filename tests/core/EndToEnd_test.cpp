@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "cmdhost/HostInterface.h"
+
 namespace {
 
 HWND WaitForFrame(DWORD ms) {
@@ -102,4 +104,151 @@ TEST(EndToEndTest, StartShowCloseExitCodeZero) {
     GetExitCodeProcess(process, &code);
     EXPECT_EQ(0u, code);
     CloseHandle(process);
+}
+
+namespace {
+
+HWND FindDrawingView(HWND frame, DWORD ms)
+{
+    HWND client = FindWindowExA(frame, nullptr, "MDICLIENT", nullptr);
+    ULONGLONG end = GetTickCount64() + ms;
+    while (client && GetTickCount64() < end) {
+        for (HWND child = GetWindow(client, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            if (HWND view = FindWindowExA(child, nullptr, "CadwinView", nullptr))
+                return view;
+        }
+        Sleep(100);
+    }
+    return nullptr;
+}
+
+LRESULT Ask(HWND frame, UINT msg, WPARAM w = 0, LPARAM l = 0)
+{
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutA(frame, msg, w, l, SMTO_ABORTIFHUNG, 10000, &result)) return -1;
+    return static_cast<LRESULT>(result);
+}
+
+// A click as a user makes it: the cursor placed at the pixel first, then the button.
+void ClickAt(HWND view, POINT client)
+{
+    POINT screen = client;
+    ClientToScreen(view, &screen);
+    SetCursorPos(screen.x, screen.y);
+    Sleep(100);
+    PostMessageA(view, WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
+    PostMessageA(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(client.x, client.y));
+    PostMessageA(view, WM_LBUTTONUP, 0, MAKELPARAM(client.x, client.y));
+    Sleep(400);
+}
+
+// The screen pixels of a small square around a client point.
+std::vector<COLORREF> PixelsAround(HWND view, POINT client)
+{
+    POINT screen = client;
+    ClientToScreen(view, &screen);
+    HDC dc = GetDC(nullptr);
+    std::vector<COLORREF> pixels;
+    for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -3; dx <= 3; ++dx) pixels.push_back(GetPixel(dc, screen.x + dx, screen.y + dy));
+    ReleaseDC(nullptr, dc);
+    return pixels;
+}
+
+// Ends the program when a test leaves early, so that the next test starts alone.
+struct ProcessGuard {
+    HANDLE process = nullptr;
+    ~ProcessGuard()
+    {
+        if (process && WaitForSingleObject(process, 0) != WAIT_OBJECT_0) TerminateProcess(process, 1);
+        if (process) {
+            WaitForSingleObject(process, 10000);
+            CloseHandle(process);
+        }
+    }
+};
+
+HWND WaitForBox(DWORD pid, DWORD ms)
+{
+    ULONGLONG end = GetTickCount64() + ms;
+    while (GetTickCount64() < end) {
+        for (HWND w = FindWindowExA(nullptr, nullptr, "#32770", nullptr); w; w = FindWindowExA(nullptr, w, "#32770", nullptr)) {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(w, &owner);
+            if (owner == pid && IsWindowVisible(w)) return w;
+        }
+        Sleep(100);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// The road of one request, as a user walks it: a new drawing, the line command by its id, two
+// clicks in the view, Esc. The line is in the drawing and painted, and closing the drawing asks
+// to save it; undo takes the line away and redo brings it back.
+// Disabled until the command executor, the wait loop with its snaps, the view painting and the
+// interrupt commands are merged: in this branch they are interims.
+TEST(EndToEndTest, DISABLED_LineCommandDrawsAndUndoRedo)
+{
+    ASSERT_EQ(nullptr, FindWindowA("Trevik001", nullptr)) << "another Kelvora is running";
+    std::string cmd = "\"" + testutil::ProgramFolder() + "\\kelvora.exe\"";
+    STARTUPINFOA si = {sizeof si};
+    PROCESS_INFORMATION pi = {};
+    ASSERT_TRUE(CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);  // the launcher's; the program is found by its window
+    HWND frame = WaitForFrame(30000);
+    ASSERT_NE(nullptr, frame) << "no frame window";
+    DWORD pid = 0;
+    GetWindowThreadProcessId(frame, &pid);
+    ProcessGuard guard;
+    guard.process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, pid);
+    ASSERT_NE(nullptr, guard.process);
+    // Close whatever the start-up opened (an open dialog, a start command's box).
+    for (HWND box = WaitForBox(pid, 1000); box; box = WaitForBox(pid, 500))
+        PostMessageA(box, WM_COMMAND, IDCANCEL, 0), Sleep(300);
+
+    ASSERT_EQ(1, Ask(frame, CWM_DB_NEW_WINDOW)) << "a new drawing";
+    HWND view = FindDrawingView(frame, 5000);
+    ASSERT_NE(nullptr, view);
+    SetForegroundWindow(frame);
+    RECT rc = {};
+    GetClientRect(view, &rc);
+    const POINT a = {rc.right / 2 - 120, rc.bottom / 2 - 40};
+    const POINT b = {rc.right / 2 + 120, rc.bottom / 2 + 40};
+    const POINT middle = {(a.x + b.x) / 2, (a.y + b.y) / 2};
+    Sleep(500);
+    const std::vector<COLORREF> before = PixelsAround(view, middle);
+    EXPECT_EQ(0, Ask(frame, CWM_GET_ELEMENT_COUNT));
+
+    PostMessageA(frame, WM_COMMAND, 5101, 0);  // the line command, as its panel button posts it
+    Sleep(1000);
+    ClickAt(view, a);
+    ClickAt(view, b);
+    PostMessageA(view, WM_KEYDOWN, VK_ESCAPE, 0);
+    PostMessageA(view, WM_KEYUP, VK_ESCAPE, 0);
+    Sleep(1000);
+
+    EXPECT_EQ(1, Ask(frame, CWM_GET_ELEMENT_COUNT)) << "one line in the drawing";
+    Sleep(500);
+    EXPECT_NE(before, PixelsAround(view, middle)) << "the line is painted";
+
+    EXPECT_EQ(1, Ask(frame, CWM_DB_UNDO));
+    EXPECT_EQ(0, Ask(frame, CWM_GET_ELEMENT_COUNT)) << "undo removes the line";
+    EXPECT_EQ(1, Ask(frame, CWM_DB_REDO));
+    EXPECT_EQ(1, Ask(frame, CWM_GET_ELEMENT_COUNT)) << "redo brings it back";
+
+    // The drawing is modified: closing it asks whether to save.
+    PostMessageA(GetParent(view), WM_CLOSE, 0, 0);
+    HWND question = WaitForBox(pid, 5000);
+    EXPECT_NE(nullptr, question) << "closing the changed drawing asks to save it";
+    if (question) {
+        PostMessageA(question, WM_COMMAND, IDNO, 0);
+        Sleep(500);
+        if (HWND again = WaitForBox(pid, 500)) PostMessageA(again, WM_COMMAND, IDCANCEL, 0);
+    }
+
+    PostMessageA(frame, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(guard.process, 30000)) << "the process did not end";
 }

@@ -10,6 +10,7 @@
 #include "cmdhost/HostInterface.h"
 #include "core/CadSystem.h"
 #include "core/CommandLine.h"
+#include "core/FrameDeps.h"
 #include "core/MainFrame.h"
 #include "core/StgXML.h"
 
@@ -24,6 +25,7 @@ int g_basicResult = 1;
 HWND g_fakeView = nullptr;
 int g_commandView = 0;
 int g_childRefuses = 0;
+int g_childSaves = 0;
 WNDPROC g_frameProc = nullptr;
 
 void Log(const std::string& what, UINT id) { g_log.push_back(what + " " + std::to_string(id)); }
@@ -66,6 +68,7 @@ LRESULT CALLBACK ChildProc(HWND h, UINT m, WPARAM w, LPARAM l) {
             *reinterpret_cast<int*>(l) = 1;
             return 0;
         }
+        if (g_childSaves) g_savedThisSession = 1;  // saved at its close question
         SendMessageA(GetParent(h), WM_MDIDESTROY, reinterpret_cast<WPARAM>(h), 0);
         return 0;
     }
@@ -97,6 +100,8 @@ protected:
         g_fakeView = nullptr;
         g_commandView = 0;
         g_childRefuses = 0;
+        g_childSaves = 0;
+        g_savedThisSession = 0;
         g_moduleCmdRunning = 0;
         m_savedRouter = CMainFrame::s_router;
         CMainFrame::s_router = {FakeActiveView, RecordInterrupt, RecordBasic, FakeIsCommandView};
@@ -248,19 +253,49 @@ TEST_F(MainFrameTest, StartCommandPassesOnceWithoutDrawing) {
 }
 
 // The exit command of the start switches ("DESTROY") reaches the executor
-// with the switches and "/Save0", even though no drawing is open at the end.
-TEST_F(MainFrameTest, ExitCommandIsNotSwallowed) {
+// once every drawing has closed, with the switches and "/Save1" when a drawing
+// was saved (also at the close's own question), else "/Save0"; no drawing is
+// left open then, yet the router lets it pass. A close that a drawing refuses
+// sends nothing.
+TEST_F(MainFrameTest, ExitCommandFollowsTheClosedDrawings) {
     char exe[MAX_PATH] = {};
     DWORD n = GetModuleFileNameA(nullptr, exe, MAX_PATH);
     std::string ini(exe, n);
     ini = ini.substr(0, ini.find_last_of('.')) + ".ini";
     ASSERT_TRUE(WritePrivateProfileStringA("DESTROY", "/A/NUM", "7001", ini.c_str()));
-    strcpy(g_bootKey, "/A/NUM");
-    strcpy(g_bootSwitchText, "-a12");
-    SendMessageA(m_hWnd, WM_CLOSE, 0, 0);
+    struct Case {
+        const char* name;
+        bool drawing, saves;
+        const char* expected;
+    } cases[] = {
+        {"no drawing", false, false, "exec 7001 -a12/Save0"},
+        {"drawing closed unsaved", true, false, "exec 7001 -a12/Save0"},
+        {"drawing saved at its close", true, true, "exec 7001 -a12/Save1"},
+    };
+    for (const Case& c : cases) {
+        if (!IsWindow(m_hWnd)) {
+            TearDown();
+            SetUp();
+        }
+        strcpy(g_bootKey, "/A/NUM");
+        strcpy(g_bootSwitchText, "-a12");
+        g_savedThisSession = 0;
+        g_childSaves = c.saves;
+        if (c.drawing) {
+            ASSERT_NE(nullptr, AddChild()) << c.name;
+            // A drawing kept open: the program stays and nothing is sent.
+            g_childRefuses = 1;
+            SendMessageA(m_hWnd, WM_CLOSE, 0, 0);
+            EXPECT_TRUE(IsWindow(m_hWnd)) << c.name;
+            EXPECT_TRUE(g_log.empty()) << c.name;
+            EXPECT_STREQ("-a12", g_bootSwitchText) << c.name;
+            g_childRefuses = 0;
+        }
+        SendMessageA(m_hWnd, WM_CLOSE, 0, 0);
+        EXPECT_EQ(std::vector<std::string>{c.expected}, g_log) << c.name;
+        EXPECT_FALSE(IsWindow(m_hWnd)) << c.name;
+    }
     DeleteFileA(ini.c_str());
-    EXPECT_EQ(std::vector<std::string>{"exec 7001 -a12/Save0"}, g_log);
-    EXPECT_FALSE(IsWindow(m_hWnd));
 }
 
 // A close while a module command runs asks it to end, and closes once it has;
@@ -343,6 +378,36 @@ TEST_F(MainFrameTest, DroppedFilesAreOpenedAndTheDropFinished) {
         EXPECT_EQ(c.expected, g_log);
         EXPECT_EQ(static_cast<UINT>(GMEM_INVALID_HANDLE), GlobalFlags(drop)) << "the drop was not finished";
     }
+}
+
+// A second instance hands a command line too long for a global atom over by
+// WM_COPYDATA: the running frame ends the waiting command and opens every
+// drawing the line names, paths with blanks included.
+TEST_F(MainFrameTest, LongHandedOverLineReachesTheOpenRoad) {
+    testutil::TempDir dir;
+    const std::string folder = dir.File("my drawings " + std::string(120, 'f'));
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+    const std::string a = folder + "\\floor 1.tcf", b = folder + "\\floor 2.tcf";
+    ASSERT_TRUE(testutil::WriteFileBytes(a, "x"));
+    ASSERT_TRUE(testutil::WriteFileBytes(b, "x"));
+    const std::string line = "\"" + a + "\" \"" + b + "\"";
+    ASSERT_GT(line.size(), 255u);
+
+    COPYDATASTRUCT cds = {};
+    cds.dwData = kCopyDataCmdLine;
+    cds.cbData = static_cast<DWORD>(line.size() + 1);
+    cds.lpData = const_cast<char*>(line.c_str());
+    EXPECT_EQ(TRUE, SendMessageA(m_hWnd, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds)));
+    EXPECT_EQ((std::vector<std::string>{"abort", "open " + a, "open " + b}), g_log);
+
+    // Data of another kind is not a command line.
+    g_log.clear();
+    cds.dwData = kCopyDataCmdLine + 1;
+    EXPECT_EQ(FALSE, SendMessageA(m_hWnd, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds)));
+    EXPECT_TRUE(g_log.empty());
+    DeleteFileA(a.c_str());
+    DeleteFileA(b.c_str());
+    RemoveDirectoryA(folder.c_str());
 }
 
 // The frame's parts: the menu bar carries menu 128, the four panes are docked
@@ -448,33 +513,42 @@ TEST_F(MainFrameTest, LayoutSavedAtCloseAndRestored) {
 }
 
 // A layout saved on a screen of another size comes back scaled by the ratio of
-// the work areas.
+// the work areas; a saved screen width of 0 or below (an edited or damaged
+// file) counts as missing and leaves the width as it was saved.
 TEST_F(MainFrameTest, LayoutScaledToOtherScreen) {
     LayoutFileGuard guard;
     GetCadSystem().m_setup.bWindowSz = 1;
     SetWindowPos(m_hWnd, nullptr, 10, 20, 400, 300, SWP_NOZORDER | SWP_SHOWWINDOW | SWP_NOACTIVATE);
     m_frame->BuildLayoutState();
     SendMessageA(m_hWnd, WM_CLOSE, 0, 0);
-    {
-        CStgXML stg;
-        ASSERT_TRUE(SUCCEEDED(stg.Load(guard.Path().c_str(), "config", "Msxml2.FreeThreadedDOMDocument")));
-        CStgXML general;
-        ASSERT_EQ(0, general.OpenSection(stg, "General", IStorge::kModeWrite));
-        int half = CWindowStateManager::WorkAreaSize().cx / 2;
-        general.SetBytes("SM_CXSCREEN", &half, sizeof half);
-        ASSERT_TRUE(SUCCEEDED(stg.Save(guard.Path().c_str())));
+    const int work = CWindowStateManager::WorkAreaSize().cx;
+    struct Case {
+        int savedCx;
+        double width;
+    } cases[] = {
+        {work / 2, 400.0 * work / (work / 2)},
+        {0, 400.0},
+        {-1280, 400.0},
+    };
+    for (const Case& c : cases) {
+        {
+            CStgXML stg;
+            ASSERT_TRUE(SUCCEEDED(stg.Load(guard.Path().c_str(), "config", "Msxml2.FreeThreadedDOMDocument")));
+            CStgXML general;
+            ASSERT_EQ(0, general.OpenSection(stg, "General", IStorge::kModeWrite));
+            general.SetBytes("SM_CXSCREEN", &c.savedCx, sizeof c.savedCx);
+            ASSERT_TRUE(SUCCEEDED(stg.Save(guard.Path().c_str())));
+        }
+        CMainFrame next;
+        RECT rc = {0, 0, 800, 600};
+        ASSERT_NE(nullptr, next.CreateEx(nullptr, &rc));
+        ASSERT_TRUE(next.RestoreLayout());
+        WINDOWPLACEMENT wp = {sizeof wp};
+        GetWindowPlacement(next.m_hWnd, &wp);
+        EXPECT_NEAR(c.width, wp.rcNormalPosition.right - wp.rcNormalPosition.left, 2) << c.savedCx;
+        EXPECT_EQ(300, wp.rcNormalPosition.bottom - wp.rcNormalPosition.top) << c.savedCx;
+        DestroyWindow(next.m_hWnd);
     }
-    CMainFrame next;
-    RECT rc = {0, 0, 800, 600};
-    ASSERT_NE(nullptr, next.CreateEx(nullptr, &rc));
-    ASSERT_TRUE(next.RestoreLayout());
-    WINDOWPLACEMENT wp = {sizeof wp};
-    GetWindowPlacement(next.m_hWnd, &wp);
-    int work = CWindowStateManager::WorkAreaSize().cx;
-    double ratio = static_cast<double>(work) / (work / 2);
-    EXPECT_NEAR(400 * ratio, wp.rcNormalPosition.right - wp.rcNormalPosition.left, 2);
-    EXPECT_EQ(300, wp.rcNormalPosition.bottom - wp.rcNormalPosition.top);
-    DestroyWindow(next.m_hWnd);
 }
 
 // With "bWindowSz" off nothing is written.

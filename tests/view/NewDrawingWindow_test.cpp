@@ -64,4 +64,23 @@ TEST_F(NewDrawingWindowTest, NewDrawingShowsTheWholePaper) {
     }
 }
 
+// A window too small for the margins around the paper is not fitted: the fit
+// would give a zero or negative scale, which every pixel conversion divides by.
+TEST_F(NewDrawingWindowTest, WindowTooSmallForThePaperIsNotFitted) {
+    g_sysParam.bPaperOrg = 1;
+    g_sysParam.bScTestBtn = 1;
+    const RECT tiny = {0, 0, 70, 70};
+    HWND v = CreateNewDrawingWindow(m_frame, 0, nullptr, &tiny);
+    ASSERT_NE(v, nullptr);
+    RECT rc;
+    GetClientRect(v, &rc);
+    ASSERT_TRUE(rc.right <= 60 || rc.bottom <= 60) << rc.right << " x " << rc.bottom;
+    PDBINFO* r = GetViewInfo(v);
+    ASSERT_NE(r, nullptr);
+    for (const ViewSlot* s : {&r->slot0, &r->slot1, &r->slot2}) {
+        EXPECT_GT(s->scale, 0.0);
+        EXPECT_LT(s->scale, 1e300);
+    }
+}
+
 }  // namespace
