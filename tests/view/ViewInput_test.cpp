@@ -230,3 +230,22 @@ TEST_F(ViewInputTest, TheCommandViewLock) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ViewInputTest, AClickIntoAnInactiveDrawingWindowOnlyActivatesIt) {
+    MoveWindow(GetParent(m_view), 0, 0, 400, 300, TRUE);
+    MoveWindow(GetParent(m_other), 420, 0, 400, 300, TRUE);
+    auto answer = [](HWND view, int x, int y) {
+        POINT p = {x, y};
+        ClientToScreen(view, &p);
+        SetCursorPos(p.x, p.y);
+        return SendMessageA(view, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(GetAncestor(view, GA_ROOT)),
+                            MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN));
+    };
+    EXPECT_EQ(answer(m_other, 150, 150), MA_ACTIVATEANDEAT);
+    EXPECT_EQ(answer(m_view, 150, 150), MA_ACTIVATE);   // the active window's click counts
+    EXPECT_EQ(answer(m_other, 150, 5), MA_ACTIVATE);    // on the top band
+}
+
+}  // namespace
