@@ -234,12 +234,15 @@ TEST_F(ViewInputTest, TheCommandViewLock) {
 namespace {
 
 TEST_F(ViewInputTest, AClickIntoAnInactiveDrawingWindowOnlyActivatesIt) {
+    // Windows of other tests may lie over the frame.
+    SetWindowPos(m_frame, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
     MoveWindow(GetParent(m_view), 0, 0, 400, 300, TRUE);
     MoveWindow(GetParent(m_other), 420, 0, 400, 300, TRUE);
     auto answer = [](HWND view, int x, int y) {
         POINT p = {x, y};
         ClientToScreen(view, &p);
         SetCursorPos(p.x, p.y);
+        EXPECT_EQ(WindowFromPoint(p), view);
         return SendMessageA(view, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(GetAncestor(view, GA_ROOT)),
                             MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN));
     };
