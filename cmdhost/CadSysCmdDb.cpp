@@ -23,7 +23,7 @@ namespace {
 const HostMsgEntry kEntries[] = {
     {CWM_DB_FF_TAG, ArgKind::Request, 0, ServeDbFfTag},
     {CWM_DB_FF_SELECT, ArgKind::Request, 0, ServeDbFfSelect},
-    {CWM_DB_SET_SEARCH_FILTER, ArgKind::Request, 0, ServeDbSetSearchFilter},
+    {CWM_DB_SET_SEARCH_FILTER, ArgKind::InBlock, 4 * sizeof(double), ServeDbSetSearchFilter},
     {CWM_DB_SET_SEARCH_MODE, ArgKind::OutBlock, 4, ServeDbSetSearchMode},
     {CWM_DB_GET_SEARCH_MODE, ArgKind::OutBlock, 4, ServeDbGetSearchMode},
     {CWM_DB_GET_LINK, ArgKind::Value, 0, ServeDbGetLink},

@@ -1,6 +1,7 @@
 // Interim: see SaveDrawing.h.
 #include "document/SaveDrawing.h"
 
+#include "cmdhost/MemoFileDeletion.h"
 #include "view/ViewList.h"
 
 namespace {
@@ -21,5 +22,6 @@ int SaveDrawingWindow(HWND view, int mode) {
         if (s && s->drawingId == r->drawingId) s->modified = 0;
     }
     r->modified = 0;
+    DeleteScheduledMemoFiles(r->drawingId);
     return 1;
 }

@@ -384,7 +384,7 @@ LRESULT CCadwinView::OnMouseHover(UINT, WPARAM, LPARAM lParam, BOOL& handled) {
     }
     if (!bandChanged && g_sysParam.iSnapShowMode == 2 && g_cmdEvent.event == 0 &&
         (!g_gridOn || g_sysParam.iGridNoDetFlg == 1)) {
-        if (pt.x != g_hoverPickPt.x && pt.y != g_hoverPickPt.y) SnapAtCursor(0, 0, 0);
+        if (pt.x != g_hoverPickPt.x && pt.y != g_hoverPickPt.y) SnapAtCursor(nullptr, nullptr, 0);
         g_hoverPickPt = {pt.x, pt.y};
     }
     m_hoverArmed = 0;
