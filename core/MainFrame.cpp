@@ -234,7 +234,13 @@ LRESULT CMainFrame::OnCommand(UINT, WPARAM wParam, LPARAM lParam, BOOL& handled)
     }
     GetCadSystem().m_fileBackup.StampActivity();
 
-    if (id == 1229 || (id >= 4000 && id <= 39999)) {
+    // The settings sheet (1229) is an interrupt command that passes only while the
+    // host interface is enabled.
+    if (id == 1229 && !m_sysCmd.m_bEnabled) {
+        handled = TRUE;
+        return 0;
+    }
+    if (id >= 4000 && id <= 39999) {
         if (!m_sysCmd.m_bEnabled) {
             handled = TRUE;
             return 0;

@@ -194,6 +194,13 @@ int OpenOwnFormat(HWND owner, const char* path, int type) {
     return result;
 }
 
+int CountOpenViews() {
+    int n = 0;
+    for (HWND v : g_viewList)
+        if (v && GetViewInfo(v)) ++n;
+    return n;
+}
+
 int ImportCommandOf(int type) {
     switch (type) {
     case kFileTypeDxf: return 5103;
@@ -228,7 +235,14 @@ int OpenDrawingFile(HWND owner, const char* path) {
     const int type = GetDrawingFileType(path);
     if (type == kFileTypeOtcf || type == kFileTypeTcf) return OpenOwnFormat(owner, path, type);
     if (const int cmd = ImportCommandOf(type)) {
+        // The import module makes the drawing in a new window: without one,
+        // nothing was opened, whatever the module runner says.
+        const int views = CountOpenViews();
         if (!RunModuleCmd(cmd, path)) return 0;
+        if (CountOpenViews() <= views) {
+            WriteLog(1, "[FileOpen    ] : %s: the import made no drawing", path);
+            return 0;
+        }
         StatusText(kStatusMessage, reinterpret_cast<LPARAM>(" "));
         StatusText(kStatusPrompt, 0);
         return 1;

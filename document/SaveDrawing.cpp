@@ -7,6 +7,7 @@
 
 #include "cmdhost/CadAppCmd.h"
 #include "cmdhost/HostState.h"
+#include "cmdhost/MemoFileDeletion.h"
 #include "core/CadSystem.h"
 #include "core/FileUtil.h"
 #include "core/FrameDeps.h"
@@ -394,6 +395,7 @@ int SaveDrawingFile(HWND view, char* path) {
             r->modified = 0;
             WriteLog(2, "undo clear            ");
             g_savedThisSession = 1;
+            DeleteScheduledMemoFiles(r->drawingId);
         }
         return 1;
     }

@@ -26,3 +26,10 @@ LRESULT SetToolPanelCoord(const double* point);
 int PostInfoEvent();
 int NotifyAttrChanged();
 int UpdateToolPanelInfo();
+// The offset of the temporary point typed into items 333 (x) and 444 (y) of box 0
+// while the temporary-point mode is on; the wait loop writes it.
+struct TempPointOffset {
+    double x;
+    double y;
+};
+extern TempPointOffset g_tempPointOffset;

@@ -13,3 +13,5 @@ int PostInfoEvent() {
 int NotifyAttrChanged() { return PostInfoEvent(); }
 
 int UpdateToolPanelInfo() { return 1; }
+
+TempPointOffset g_tempPointOffset = {0.0, 0.0};

@@ -29,3 +29,11 @@ LRESULT SetRightPopupHideFlags(HWND, WPARAM, LPARAM)
 {
     return 0;
 }
+
+int g_rightPopupShown = 0;
+
+// Interim: see RightPopupServices.h.
+int ChooseStackCommand(int)
+{
+    return 0;
+}

@@ -10,3 +10,11 @@ LRESULT EnableStackCommands(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_S
 LRESULT AddStackCommand(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_STACK_ADD
 LRESULT SetRightClickEnter(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_POPUP_MODE
 LRESULT SetRightPopupHideFlags(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_POPUP_SET_VALUE
+
+// The right-click popup window is shown.
+// Interim: the popup is not built yet; it is never shown.
+extern int g_rightPopupShown;
+// Chooses entry index of the command stack as a push-button click would (PEV_PBOX, kind 1,
+// the entry's value as the item id); 1, or 0 when there is no such entry.
+// Interim: the command stack is not built yet; it has no entries (0).
+int ChooseStackCommand(int index);

@@ -42,3 +42,9 @@
 #define IDC_YN_ANSWER 1803
 #define IDC_YESNO0_YES 100
 #define IDC_YESNO0_NO 102
+
+// Memo data dialog (interrupt command 1318).
+#define IDD_MEMODATA_NAME "MEMODATA"
+#define IDC_MEMO_FILE 200          // the memo's source file
+#define IDC_MEMO_COLOR 400         // colour of the memo (owner-drawn list of 14)
+#define IDC_MEMO_COUNT 600         // the memo's element count

@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "cmdhost/HostState.h"
+#include "view/ViewInput.h"
+
 using servicetest::ServicesTest;
 
 namespace {
@@ -12,11 +15,16 @@ using LineCommandTest = ServicesTest;
 std::vector<INT32> g_script;
 size_t g_next = 0;
 
+// A click is what a view raises: the pointer point (a new pixel for each click) and the event.
 void CALLBACK FeedEvent(HWND, UINT, UINT_PTR, DWORD)
 {
     if (g_cmdEvent.event != 0)
         return;
-    g_cmdEvent.event = g_next < g_script.size() ? g_script[g_next++] : static_cast<INT32>(PEV_END);
+    const INT32 event = g_next < g_script.size() ? g_script[g_next] : static_cast<INT32>(PEV_END);
+    if (event == PEV_LDOWN)
+        g_lastMousePt = MousePoint{static_cast<short>(20 + 15 * g_next), static_cast<short>(30 + 10 * g_next)};
+    ++g_next;
+    g_cmdEvent.event = event;
 }
 
 typedef int(WINAPI* StartProc)(HWND, LPSTR);
@@ -35,7 +43,9 @@ TEST_F(LineCommandTest, TwoPointsMakeALineUntilEscape)
 
     HWND view = NewDrawing();
     Info(view)->defColor = 3;
-    g_script = {PEV_REDRAW, PEV_GETPOS, PEV_GETPOS, PEV_GETPOS, PEV_GETPOS, PEV_ESC};
+    g_sysParam.LMsFg = SNAP_FREE;  // a click gives the point under the cursor
+    g_gridOn = 0;
+    g_script = {PEV_REDRAW, PEV_LDOWN, PEV_LDOWN, PEV_LDOWN, PEV_LDOWN, PEV_ESC};
     g_next = 0;
     UINT_PTR timer = SetTimer(nullptr, 0, 20, FeedEvent);
     char args[] = "";

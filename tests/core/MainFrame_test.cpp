@@ -149,8 +149,8 @@ protected:
 }  // namespace
 
 // The router sends each id range to its place: the executor for 4000-39999
-// and 1229 (while the host interface is enabled), the interrupt commands for
-// 1200-1500, the basic operations for 3000-3999, the active drawing window for
+// (while the host interface is enabled), the interrupt commands for 1200-1500
+// (1229 only while it is enabled), the basic operations for 3000-3999, the active drawing window for
 // everything else; with no drawing open, ids of 5000 and above are consumed
 // except the pane toggles, the version and the status bar.
 TEST_F(MainFrameTest, RouterSendsEachRangeToItsPlace) {
@@ -172,7 +172,7 @@ TEST_F(MainFrameTest, RouterSendsEachRangeToItsPlace) {
         {39999, true, 1, {"exec 39999"}},
         {4000, false, 0, {}},
         {39999, true, 0, {}},
-        {1229, false, 1, {"exec 1229"}},
+        {1229, false, 1, {"int 1229"}},
         {1229, false, 0, {}},
         {1200, false, 1, {"int 1200"}},
         {1500, false, 1, {"int 1500"}},

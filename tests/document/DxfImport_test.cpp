@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "cmdhost/HostInterface.h"
+#include "cmdhost/CadAppCmd.h"
 #include "core/MainFrame.h"
 #include "core/MsgText.h"
 #include "document/OpenDrawing.h"
@@ -33,6 +34,13 @@ protected:
     void SetUp() override {
         FileRoadFixture::SetUp();
         m_main = &testutil::SharedFrame();
+        LoadCommandTable();
+    }
+
+public:
+    // The program's command table, read once.
+    static void LoadCommandTable() {
+        if (GetCadSystem().m_appCmd.m_groups.empty()) GetCadSystem().m_appCmd.LoadDefFile();
     }
     void TearDown() override {
         m_main->handler = nullptr;
@@ -175,6 +183,7 @@ TEST_F(DxfThroughHostTest, DxfOpensThroughTheHostServices) {
     SetMDIClientWnd(s_frame->m_hWndClient);
     ClearViewList();
     ASSERT_EQ(GetMainWnd(), s_frame->m_hWnd);
+    DxfImportTest::LoadCommandTable();
     testutil::TempDir dir;
     const std::string path = dir.File("served.dxf");
     ASSERT_TRUE(testutil::WriteFileBytes(path, kDxf));

@@ -1,4 +1,0 @@
-// Interim: see cmdhost/CadCmdDisp.h.
-#include "cmdhost/CadCmdDisp.h"
-
-int PanView(int) { return 0; }

@@ -1,6 +1,0 @@
-// Interim: see cmdhost/PointSnaps.h.
-#include "cmdhost/PointSnaps.h"
-
-int SnapEndPoint(const double*, double*, ElementMark*) { return 0; }
-int SnapMidPoint(const double*, double*, ElementMark*) { return 0; }
-int SnapCrossPoint(const double*, double*, ElementMark*) { return 0; }
