@@ -4,7 +4,8 @@
 
 // 1 when the file can be opened for reading, else 0.
 int IsFileReadable(const char* path);
-// The open dialog of a memo file (built with the open road); 1.
+// Lets the user choose a memo file and loads it as the active drawing's memo data.
+// Interim: memo files cannot be loaded yet (0).
 int ChooseMemoFile();
 // Rotates the active drawing's raster image by the choice of the rotation dialog.
 // Interim: raster images cannot be rotated yet (0).

@@ -1,7 +1,5 @@
 #include "document/OpenDrawing.h"
 
-#include <commdlg.h>
-
 #include <cstdio>
 #include <cstring>
 
@@ -273,20 +271,3 @@ void SetFileLoadFlag(int value) { g_fileLoadFlag = value; }
 int GetFileLoadFlag() { return g_fileLoadFlag; }
 void SetFileLoadText(const char* text) { CopyTextBounded(g_fileLoadText, text ? text : ""); }
 
-int ChooseMemoFile() {
-    static char path[1024];
-    static const char kFilter[] = "memoファイル\0*.mem*\0All Files\0*.*\0";
-    path[0] = '\0';
-    OPENFILENAMEA ofn = {};
-    ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = GetMainWnd();
-    ofn.lpstrFilter = kFilter;
-    ofn.nFilterIndex = 1;
-    ofn.lpstrFile = path;
-    ofn.nMaxFile = sizeof path;
-    ofn.lpstrInitialDir = g_sysParam.ZUMENDIR;
-    ofn.lpstrTitle = "メモの読込";
-    ofn.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
-    GetOpenFileNameA(&ofn);
-    return 1;
-}

@@ -25,7 +25,3 @@ void SetFileLoadText(const char* text);
 // Texts of the load-flag bits in the order a road reports them; 0 when none of
 // them is set. Placement loads name the group bit after symbols.
 const char* LoadDamageText(int flags, const int* order, int count, bool placement);
-
-// The open dialog for a memo file; the chosen path stays in the chooser's own
-// buffer. Always 1.
-int ChooseMemoFile();
