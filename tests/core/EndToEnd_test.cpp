@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -187,8 +188,7 @@ HWND WaitForBox(DWORD pid, DWORD ms)
 // The road of one request, as a user walks it: a new drawing, the line command by its id, two
 // clicks in the view, Esc. The line is in the drawing and painted, and closing the drawing asks
 // to save it; undo takes the line away and redo brings it back.
-// Disabled until the command executor, the wait loop with its snaps, the view painting and the
-// interrupt commands are merged: in this branch they are interims.
+// Disabled while the line's painting in a separate process is looked into.
 TEST(EndToEndTest, DISABLED_LineCommandDrawsAndUndoRedo)
 {
     ASSERT_EQ(nullptr, FindWindowA("Trevik001", nullptr)) << "another Kelvora is running";
@@ -205,9 +205,14 @@ TEST(EndToEndTest, DISABLED_LineCommandDrawsAndUndoRedo)
     ProcessGuard guard;
     guard.process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, pid);
     ASSERT_NE(nullptr, guard.process);
-    // Close whatever the start-up opened (an open dialog, a start command's box).
-    for (HWND box = WaitForBox(pid, 1000); box; box = WaitForBox(pid, 500))
-        PostMessageA(box, WM_COMMAND, IDCANCEL, 0), Sleep(300);
+    // Answer whatever the start-up opened: the start dialog makes a new drawing (cancelling it
+    // at start-up ends the program); any other box is cancelled.
+    for (HWND box = WaitForBox(pid, 3000); box; box = WaitForBox(pid, 500)) {
+        char caption[64] = {};
+        GetWindowTextA(box, caption, sizeof caption);
+        PostMessageA(box, WM_COMMAND, strcmp(caption, "スタート") == 0 ? IDOK : IDCANCEL, 0);
+        Sleep(300);
+    }
 
     ASSERT_EQ(1, Ask(frame, CWM_DB_NEW_WINDOW)) << "a new drawing";
     HWND view = FindDrawingView(frame, 5000);
