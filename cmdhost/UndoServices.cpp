@@ -123,16 +123,19 @@ DrawingDb* BeginStep(HWND* view, PDBINFO** info)
 }
 
 // Erases on screen the elements of the step's records of the given kinds that the view shows;
-// false when the link mark could not be made.
+// false, with the fault reported, when the link mark could not be made.
 template <class WalkStep>
 bool EraseShown(DrawingDb* db, PDBINFO* info, const WalkStep& walkStep, std::initializer_list<int> kinds)
 {
-    return EraseRecords(db, [&](auto&& mark) {
+    const bool erased = EraseRecords(db, [&](auto&& mark) {
         walkStep([&](UndoRecord* u) {
             if (IsKindOf(u->kind, kinds) && IsShownInView(u, info, db))
                 mark(u);
         });
     });
+    if (!erased)
+        ReportUndoFault();
+    return erased;
 }
 
 // An element leaves the drawing.
@@ -212,11 +215,8 @@ int UndoOneStep()
                 break;
         }
     };
-    const bool erased = EraseShown(db, info, walkStep, {300, 302, 303, 304, 306, 308});
-    if (!erased) {
-        ReportUndoFault();
+    if (!EraseShown(db, info, walkStep, {300, 302, 303, 304, 306, 308}))
         return 1;
-    }
     ElementMark* redraw = MZioCreateMark(db);
     // A pending end of the command is kept: the command must still see it.
     if (g_cmdEvent.event != PEV_END)
@@ -269,11 +269,8 @@ int RedoOneStep()
                 break;
         }
     };
-    const bool erased = EraseShown(db, info, walkStep, {301, 302, 305, 306, 307, 308});
-    if (!erased) {
-        ReportUndoFault();
+    if (!EraseShown(db, info, walkStep, {301, 302, 305, 306, 307, 308}))
         return 1;
-    }
     ElementMark* redraw = MZioCreateMark(db);
     UndoRecord* last = nullptr;
     walkStep([&](UndoRecord* u) {
