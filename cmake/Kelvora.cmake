@@ -18,6 +18,10 @@ function(kelvora_add_dll name spec)
     set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".dll.so")
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
     target_link_options(${name} PRIVATE -shared ${spec})
+    # A command module is built without C++ exception frames: when a module faults, Wine's
+    # dispatcher would call their gcc personality routine as a structured-exception handler while
+    # it walks the module's frames towards the host's trap, and the process would die.
+    target_compile_options(${name} PRIVATE -fno-exceptions)
     set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${spec})
     add_custom_command(TARGET ${name} POST_BUILD
         COMMAND winebuild --dll --fake-module -m64 -E ${spec} -F ${name}.dll

@@ -16,6 +16,7 @@
 #include "cmdhost/UndoServices.h"
 #include "cmdhost/ViewServices.h"
 #include "dialogs/YesNoServices.h"
+#include "engine/ElementRecords.h"
 #include "pbox/PBoxServices.h"
 #include "pbox/RightPopupServices.h"
 
@@ -30,8 +31,8 @@ const HostMsgEntry kSysCmdEntries[] = {
     {CWM_VIEW_DRAW_ELEMENT, ArgKind::Request, 0, ServeViewDrawElement},
     {CWM_VIEW_DRAW_ELEMENT_EX, ArgKind::Request, 0, ServeViewDrawElementEx},
     {CWM_VIEW_REPAINT, ArgKind::None, 0, ServeViewRepaint},
-    {CWM_HILITE_ELEMENT, ArgKind::Value, 0, ServeHiliteElement},
-    {CWM_UNHILITE_ELEMENT, ArgKind::Value, 0, ServeUnhiliteElement},
+    {CWM_HILITE_ELEMENT, ArgKind::InBlock, kElementDataSize, ServeHiliteElement},
+    {CWM_UNHILITE_ELEMENT, ArgKind::InBlock, kElementDataSize, ServeUnhiliteElement},
     {CWM_UNHILITE_ALL, ArgKind::Value, 0, ServeUnhiliteAll},
     {CWM_VIEW_FIT_PAPER, ArgKind::None, 0, ServeViewFitPaper},
     {CWM_VIEW_DRAW_MARKED, ArgKind::Value, 0, ServeViewDrawMarked},
@@ -59,10 +60,10 @@ const HostMsgEntry kSysCmdEntries[] = {
     {CWM_ASK_YESNOCANCEL, ArgKind::Request, 0, AskYesNoCancel},
     {CWM_GET_COLOR, ArgKind::Value, 0, ServeGetColor},
     {CWM_GET_MESSAGE_TEXT, ArgKind::Value, 0, ServeGetMessageText},
-    {CWM_TAG_CREATE, ArgKind::Value, 0, ServeTagCreate},
-    {CWM_TAG_LINK_GET, ArgKind::Value, 0, ServeTagLinkGet},
-    {CWM_TAG_COUNT, ArgKind::Value, 0, ServeTagCount},
-    {CWM_TAG_UPDATE, ArgKind::Value, 0, ServeTagUpdate},
+    {CWM_TAG_CREATE, ArgKind::Request, 0, ServeTagCreate},
+    {CWM_TAG_LINK_GET, ArgKind::Request, 0, ServeTagLinkGet},
+    {CWM_TAG_COUNT, ArgKind::Request, 0, ServeTagCount},
+    {CWM_TAG_UPDATE, ArgKind::Request, 0, ServeTagUpdate},
     {CWM_TAG_CLEAR, ArgKind::Request, 0, ServeTagClear},
     {CWM_OPEN_BY_NAME, ArgKind::Request, 0, ServeOpenByName},
     {CWM_RAISE_DDEGET, ArgKind::None, 0, HostRaiseDdeGet},
@@ -108,7 +109,7 @@ const HostMsgEntry kSysCmdEntries[] = {
     {CWM_CMD_ENABLE, ArgKind::Value, 0, nullptr},  // served by ProcessOwnMessage
     {CWM_GET_UI_LANGUAGE, ArgKind::None, 0, ServeGetUiLanguage},
     {CWM_SAVE_DRAWING, ArgKind::TextOrNull, 259, ServeSaveDrawing},
-    {CWM_VIEW_PATH, ArgKind::Value, 0, ServeViewPath},
+    {CWM_VIEW_PATH, ArgKind::PathBuffer, MAX_PATH, ServeViewPath},
     {CWM_READ_SUBDB_ELEMENT, ArgKind::Request, 0, ServeReadSubdbElement},
     {CWM_GET_SUBDB_NUMBER, ArgKind::None, 0, ServeGetSubdbNumber},
     {CWM_VIEW_OPTION, ArgKind::Value, 0, ServeViewOption},

@@ -14,6 +14,8 @@
 #include "cmdhost/UndoServices.h"
 #include "cmdhost/ViewServices.h"
 #include "dialogs/YesNoServices.h"
+#include "engine/DrawingRecords.h"
+#include "engine/ElementRecords.h"
 #include "pbox/PBoxServices.h"
 #include "pbox/RightPopupServices.h"
 #include "cmdhost/HostOwnServices.h"
@@ -26,11 +28,11 @@ const HostMsgEntry kEntries[] = {
     {CWM_DB_SET_SEARCH_FILTER, ArgKind::InBlock, 4 * sizeof(double), ServeDbSetSearchFilter},
     {CWM_DB_SET_SEARCH_MODE, ArgKind::OutBlock, 4, ServeDbSetSearchMode},
     {CWM_DB_GET_SEARCH_MODE, ArgKind::OutBlock, 4, ServeDbGetSearchMode},
-    {CWM_DB_GET_LINK, ArgKind::Value, 0, ServeDbGetLink},
-    {CWM_DB_ADD_ELEMENT, ArgKind::InBlock, 174, ServeDbAddElement},
+    {CWM_DB_GET_LINK, ArgKind::Request, 0, ServeDbGetLink},
+    {CWM_DB_ADD_ELEMENT, ArgKind::InBlock, kElementDataSize, ServeDbAddElement},
     {CWM_DB_DELETE_ELEMENT, ArgKind::Request, 0, ServeDbDeleteElement},
     {CWM_DB_CLEAR_ALL, ArgKind::None, 0, ServeDbClearAll},
-    {CWM_DB_GET_TAG, ArgKind::Value, 0, ServeDbGetTag},
+    {CWM_DB_GET_TAG, ArgKind::InBlock, kElementDataSize, ServeDbGetTag},
     {CWM_DB_SET_TAG, ArgKind::Request, 0, ServeDbSetTag},
     {CWM_DB_READ_ELEMENT, ArgKind::Request, 0, ServeDbReadElement},
     {CWM_DB_APPEND_ELEMENT, ArgKind::Request, 0, ServeDbAppendElement},
@@ -66,8 +68,8 @@ const HostMsgEntry kEntries[] = {
     {CWM_UNLOCK_VIEW, ArgKind::None, 0, ServeUnlockView},
     {CWM_DB_SET_DRAWING_INFO, ArgKind::InBlock, 4223, ServeDbSetDrawingInfo},
     {CWM_DB_GET_DRAWING_INFO, ArgKind::OutBlock, 4223, ServeDbGetDrawingInfo},
-    {CWM_DB_SET_LAYER_INFO, ArgKind::Value, 0, ServeDbSetLayerInfo},
-    {CWM_DB_GET_LAYER_INFO, ArgKind::Value, 0, ServeDbGetLayerInfo},
+    {CWM_DB_SET_LAYER_INFO, ArgKind::InBlock, sizeof(PageLayerBlock), ServeDbSetLayerInfo},
+    {CWM_DB_GET_LAYER_INFO, ArgKind::OutBlock, sizeof(PageLayerBlock), ServeDbGetLayerInfo},
     {CWM_DB_GET_VIEW_DB, ArgKind::Value, 0, ServeDbGetViewDb},
     {CWM_DB_NEW_WINDOW_DB, ArgKind::None, 0, ServeDbNewWindowDb},
     {CWM_DB_RESET_DB, ArgKind::Value, 0, ServeDbResetDb},

@@ -30,3 +30,12 @@ extern int g_cmdFlag;           // the per-command flag of CWM_SET_CMD_FLAG
 
 // The id of the running module command (CCadSystem::m_nRunningCmdId), 0 when none.
 int GetRunningCmdId();
+
+// The services the fault road calls after a trapped fault inside a module. Null members call
+// the real services (the backup of modified drawings, the closing of every parameter box); a
+// test may count the calls instead.
+struct CmdFaultServices {
+    int (*backupModifiedDrawings)() = nullptr;
+    int (*clearAllPBoxes)() = nullptr;
+};
+extern CmdFaultServices g_cmdFaultServices;

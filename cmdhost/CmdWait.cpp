@@ -31,9 +31,6 @@
 #include "view/ViewList.h"
 #include "view/ViewScroll.h"
 
-// Interim: the event record belongs with the drawing views' input; defined here until it lands.
-CmdEvent g_cmdEvent = {};
-
 int g_skipNextFetch = 0;
 
 namespace {

@@ -12,7 +12,7 @@ const HostMsgEntry* FindHostMsg(const HostMsgEntry* table, size_t count, UINT ms
 
 LRESULT RunHostEntry(const HostMsgEntry& entry, HWND hWnd, WPARAM wParam, LPARAM lParam)
 {
-    if (!CheckHostArg(entry.kind, entry.size, lParam)) {
+    if (!CheckHostArg(entry.kind, entry.size, wParam, lParam)) {
         char line[128];
         snprintf(line, sizeof line, "host message %u: request record refused (lParam %p)\n",
                  entry.msg, reinterpret_cast<void*>(lParam));

@@ -51,7 +51,7 @@ bool IsReadableText(const char* p, size_t maxLen)
     return false;
 }
 
-bool CheckHostArg(ArgKind kind, size_t size, LPARAM lParam)
+bool CheckHostArg(ArgKind kind, size_t size, WPARAM wParam, LPARAM lParam)
 {
     void* p = reinterpret_cast<void*>(lParam);
     switch (kind) {
@@ -75,6 +75,8 @@ bool CheckHostArg(ArgKind kind, size_t size, LPARAM lParam)
         return IsReadableBlock(p, size);
     case ArgKind::OutBlock:
         return IsWritableBlock(p, size);
+    case ArgKind::PathBuffer:
+        return wParam == 0 ? IsWritableBlock(p, size) : IsReadableText(static_cast<const char*>(p), size - 1);
     }
     return false;
 }

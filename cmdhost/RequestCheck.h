@@ -33,7 +33,8 @@ enum class ArgKind {
     TextOrNull,     // the same, or 0
     InBlock,        // `size` readable bytes
     OutBlock,       // `size` writable bytes
+    PathBuffer,     // wParam 0: a `size`-byte out buffer; otherwise a text shorter than `size`
 };
 
 // Checks lParam for an entry; false when the service must not see it.
-bool CheckHostArg(ArgKind kind, size_t size, LPARAM lParam);
+bool CheckHostArg(ArgKind kind, size_t size, WPARAM wParam, LPARAM lParam);

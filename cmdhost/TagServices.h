@@ -17,3 +17,7 @@ LRESULT ServeDbGetTag(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DB_GET_
 LRESULT ServeDbSetTag(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DB_SET_TAG
 LRESULT ServeDbGetTagString(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DB_GET_TAG_STRING
 LRESULT ServeDbSetTagString(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DB_SET_TAG_STRING
+
+// 1 when an element carrying a link tag lies under the drawing point of the
+// view (the link is then carried out), else 0.
+int HitTestLinkElement(HWND view, double x, double y, double z, int flag);

@@ -63,3 +63,13 @@ void ForEachUsedLayer(DrawingDb* db, const std::function<void(int layer, int pag
 // The frame-element slot: the scale that shows an ex by ey frame in a client of
 // w by h pixels (usable extents clamped to at least one pixel).
 double FrameViewScale(int w, int h, double ex, double ey, bool edgeButtons);
+
+// The file dialog of the open road: mode 0 open, 1 placement, 10 delete. 1 when a file was
+// taken, 0 on cancel.
+int OpenDrawingDialog(HWND owner, int mode);
+// The page-append and page-edit dialogs of the active drawing (commands 4037 and 4038).
+int AppendPagesDialog();
+int EditPagesDialog();
+// Loads the drawing at the path as the paste drawing and posts the placement command; 0 when it
+// cannot be loaded.
+int LoadPasteDrawing(HWND owner, const char* path);

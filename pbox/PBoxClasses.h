@@ -35,3 +35,11 @@ void FreePopupMenuBuffer();
 int LoadPopupMenuFile(const char* path);
 int CreateRightPopupWindow(HWND hWndMain, HINSTANCE hInstance);
 int CloseRightPopup();
+
+// Empties the command stack of the right-click popup.
+int ResetStackCommands(int flag);
+// An item added to the menu part of the right-click popup.
+int AddRightPopupItem(HMENU menu, int kind, int id, const char* caption);
+// Opens the right-click popup for a view at the client point (lParam of the
+// mouse message); flag 1 when opened by a right drag.
+int ShowRightPopup(HWND view, LPARAM point, int flag);

@@ -16,3 +16,6 @@ inline HWND GetLoupeWnd() { return nullptr; }
 // Set by the loupe window when it raises a click or a mouse move: the cursor point
 // is then taken from the loupe. Read and cleared by the wait loops.
 extern int g_keyClick;
+
+// Shows or refreshes the loupe for the mode. Interim: there is no loupe.
+inline int SetLoupeWindow(int) { return 1; }

@@ -71,6 +71,8 @@ extern int g_gestureDir;            // found while both buttons are held, kGestu
 extern int g_gestureCmds[kGestureDirections];      // plain release
 extern int g_gestureCmdsCtrl[kGestureDirections];  // release with Ctrl
 extern ViewInputState g_viewInput;
+// Set when the active view changes or a view is created (the main timer clears it).
+extern int g_activeViewChanged;
 extern DrawPoint3 g_cursorDrawPt;   // the cursor in drawing coordinates
 extern HCURSOR g_hNullCursor;       // "CURNUL": the pointing hand
 

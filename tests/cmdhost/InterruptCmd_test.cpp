@@ -114,7 +114,7 @@ TEST_F(InterruptCmdTest, CommandsThatRaiseEventsEndTheWaitWithThem) {
         {1211, PEV_ESC | PEV_LDOWN, PEV_ESC},
         {1219, PEV_PBOX | PEV_LDOWN, PEV_PBOX},
         {1306, PEV_PARASAVE | PEV_LDOWN, PEV_PARASAVE},
-        {1314, PEV_REDRAW | PEV_LDOWN, PEV_REDRAW},
+        {1314, PEV_REDRAW | PEV_TRACK | PEV_LDOWN, PEV_REDRAW},  // the wait reports a redraw to a tracking command
         {1305, PEV_LDOWN, 0},  // abort: the command must end
     };
     for (const Case& c : cases) {

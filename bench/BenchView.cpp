@@ -1,0 +1,139 @@
+// Benchmark of the drawing view's paint: the full paint of a view window
+// (WM_PAINT: background, engine draw, frames) of 200,000 lines, as a ratio to
+// the engine's bare draw of the same drawing into the same window with the
+// same transform, measured in the same run. Both with and without double
+// buffering. Run under an X display (xvfb-run).
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "core/SysParam.h"
+#include "engine/EngineDb.h"
+#include "view/CadwinView.h"
+#include "view/ViewList.h"
+#include "view/ViewPaint.h"
+
+namespace {
+
+constexpr int kLines = 200000;
+constexpr int kRuns = 5;
+constexpr int kW = 1000, kH = 800;
+
+double Now() {
+    static LARGE_INTEGER freq = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return double(t.QuadPart) / double(freq.QuadPart);
+}
+
+template <class F>
+double Median(F run) {
+    std::vector<double> times;
+    for (int i = 0; i < kRuns; ++i) {
+        const double t0 = Now();
+        run();
+        times.push_back(Now() - t0);
+    }
+    std::sort(times.begin(), times.end());
+    return times[kRuns / 2];
+}
+
+LRESULT CALLBACK HostProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcA(hWnd, msg, wParam, lParam);
+}
+
+}  // namespace
+
+int main() {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = HostProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "KvBenchViewHost";
+    RegisterClassA(&wc);
+    RECT frame = {0, 0, kW, kH};
+    AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, FALSE);
+    HWND host = CreateWindowA(wc.lpszClassName, "bench_view", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, 0, 0,
+                              frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, wc.hInstance,
+                              nullptr);
+    if (!host) {
+        std::printf("no window (run under an X display)\n");
+        return 1;
+    }
+    g_sysParam.bScTestBtn = 1;
+    CCadDatabase database;
+    CCadwinView view;
+    view.m_pDatabase = &database;
+    RECT rc = {0, 0, kW, kH};
+    if (!view.Create(host, &rc, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0)) {
+        std::printf("no view window\n");
+        return 1;
+    }
+    PDBINFO* r = GetViewInfo(view.m_hWnd);
+    if (!r || !r->pDb) {
+        std::printf("no drawing database\n");
+        return 1;
+    }
+    DrawingDb* db = r->pDb;
+    for (int i = 0; i < kLines; ++i) {
+        ElementRecord e;
+        std::memset(&e, 0, sizeof e);
+        e.type = ELT_LINE;
+        e.style.color = int16_t(1 + i % 8);
+        const double x = (i % 1000) * 10.0, y = (i / 1000) * 10.0;
+        e.line.x1 = x;
+        e.line.y1 = y;
+        e.line.x2 = x + 7.0;
+        e.line.y2 = y + 3.0;
+        MZioAppendElement(&e, db);
+    }
+    // Everything in view: 10,000 units across the client.
+    r->curSlot = 0;
+    r->slot0.scale = double(kW) / 10000.0;
+    r->slot0.ox = -5000.0;
+    r->slot0.oy = -1000.0;
+    GetClientRect(view.m_hWnd, &rc);
+
+    // The engine's bare draw: the same block, the window's DC, no background.
+    auto bare = [&] {
+        HDC dc = GetDC(view.m_hWnd);
+        DrawParams p;
+        BeginDrawParams(p);
+        p.deviceMode = DRAW_DEVICE_DC;
+        p.hwnd = view.m_hWnd;
+        p.hdc = dc;
+        SetDrawTransform(p, rc, rc.right / 2, rc.bottom / 2, r->slot0.ox, r->slot0.oy, r->slot0.scale, 1.0,
+                         VIS_COPIES_BOTH);
+        SetDrawFontName(p);
+        MZioDrawAll(db, &p, nullptr);
+        GdiFlush();
+        ReleaseDC(view.m_hWnd, dc);
+    };
+    auto paint = [&] {
+        InvalidateRect(view.m_hWnd, nullptr, FALSE);
+        UpdateWindow(view.m_hWnd);
+        GdiFlush();
+    };
+    bare();
+    paint();
+    const double baseline = Median(bare);
+    std::printf("bench_view: %d lines, %d x %d pixels, median of %d runs\n", kLines, int(rc.right), int(rc.bottom),
+                kRuns);
+    std::printf("  engine bare draw          %8.1f ms\n", baseline * 1000);
+    for (int doubleBuffer : {0, 1}) {
+        g_sysParam.iDispDrawMode = doubleBuffer;
+        paint();
+        const double t = Median(paint);
+        std::printf("  view paint, %-13s %8.1f ms   ratio %.2f\n", doubleBuffer ? "double buffer" : "direct", t * 1000,
+                    baseline > 0 ? t / baseline : 0.0);
+    }
+    view.DestroyWindow();
+    DestroyWindow(host);
+    return 0;
+}

@@ -1,0 +1,151 @@
+#include "common/TestCommon.h"
+
+#include <string>
+
+#include "cmdhost/CadAppCmd.h"
+#include "core/CadSystem.h"
+
+namespace {
+
+class CadAppCmdTest : public ::testing::Test {
+protected:
+    int Load(const std::string& body)
+    {
+        const std::string xml = "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><CadAppCmd>" + body + "</CadAppCmd>";
+        EXPECT_TRUE(testutil::WriteFileBytes(m_dir.File("CadAppCmd.def"), xml));
+        return m_table.LoadDefFileFrom(m_dir.File("CadAppCmd.def"), false);
+    }
+
+    static std::string ProgramDirSlash() { return testutil::ProgramFolder() + "\\"; }
+
+    testutil::TempDir m_dir;
+    CCadAppCmd m_table;
+};
+
+TEST_F(CadAppCmdTest, RowsGroupsAndCommandLines)
+{
+    ASSERT_EQ(0, Load("<CmdGroup>"
+                      "<Base><dir>%EXECDIR%Cmd</dir><data>"
+                      "<item>LINE;線,5001,VomiBase.dll -line,free</item>"
+                      "<item>ARC,5002,VomiBase.dll -arc /c:ARC2,</item>"
+                      "<item>LOW;小文字,5003,vomibase.dll -x,</item>"
+                      "<item>DUP;二番目,5001,Other.dll,</item>"
+                      "<item>BIG;大きい,39999,Big.dll -b</item>"
+                      "<item>SHORT</item>"
+                      "</data></Base>"
+                      "<Ext><dir>C:\\ext</dir><data><item>EXT;外部,6000,Ext.dll a b,x,extra</item></data></Ext>"
+                      "</CmdGroup>"));
+    ASSERT_EQ(2u, m_table.m_groups.size());
+    EXPECT_EQ("Base", m_table.m_groups[0]->m_name);
+    EXPECT_EQ("Ext", m_table.m_groups[1]->m_name);
+    const CCmdInfo& line = m_table.m_groups[0]->m_items[0];
+    EXPECT_EQ("LINE", line.m_name);
+    EXPECT_EQ("線", line.m_title);
+    EXPECT_EQ("free", line.m_text);
+    EXPECT_EQ(0, line.m_moduleSlot);
+    const CCmdInfo& shortRow = m_table.m_groups[0]->m_items[5];
+    EXPECT_EQ("SHORT", shortRow.m_title);
+    EXPECT_EQ(0, shortRow.m_id);
+    EXPECT_EQ("", shortRow.m_cmdLine);
+
+    struct Case {
+        int id;
+        int result;
+        int slot;
+        std::string line;
+    };
+    const Case cases[] = {
+        {5001, 1, 0, "VomiBase.dll -line /C:LINE"},  // first of two rows with the id
+        {5002, 1, 0, "VomiBase.dll -arc /c:ARC2"},   // "/c:" already there
+        {5003, 0, -1, ProgramDirSlash() + "Cmd\\vomibase.dll -x"},  // other letter case: no slot
+        {39999, 0, -1, ProgramDirSlash() + "Cmd\\Big.dll -b"},     // stored in 16 bits, still found
+        {6000, 0, -1, "C:\\ext\\Ext.dll a b"},
+        {7000, -1, -1, ""},
+    };
+    for (const Case& c : cases) {
+        std::string out = "junk";
+        int slot = 99;
+        EXPECT_EQ(c.result, m_table.LookupCmdLine(c.id, out, &slot)) << c.id;
+        EXPECT_EQ(c.slot, slot) << c.id;
+        EXPECT_EQ(c.line, out) << c.id;
+    }
+    std::string title;
+    EXPECT_EQ(1, m_table.GetCmdTitle(5001, title));
+    EXPECT_EQ("線", title);
+    EXPECT_EQ(0, m_table.GetCmdTitle(7000, title));
+}
+
+TEST_F(CadAppCmdTest, SplitCmdLine)
+{
+    struct Case {
+        const char* line;
+        int result;
+        const char* module;
+        const char* args;
+    };
+    const Case cases[] = {
+        {"C:\\m\\Mod.DLL  -a b", 0, "C:\\m\\Mod.DLL", "-a b"},
+        {"Mod.dll\t/C:X", 0, "Mod.dll", "/C:X"},
+        {"Mod.dllx -a", -1, "Mod.dll", ""},
+        {"Mod.dll", -1, "Mod.dll", ""},
+        {"$SYSTEMCMD$ 4001", 0, "$SYSTEMCMD$", "4001"},
+        {"$systemcmd$ 4001", -1, "", ""},
+        {"nothing here", -1, "", ""},
+    };
+    for (const Case& c : cases) {
+        std::string module = "junk", args = "junk";
+        EXPECT_EQ(c.result, SplitCmdLine(c.line, module, args)) << c.line;
+        EXPECT_EQ(c.module, module) << c.line;
+        EXPECT_EQ(c.args, args) << c.line;
+    }
+}
+
+TEST_F(CadAppCmdTest, ReadOnlyListAndSlotNames)
+{
+    ASSERT_EQ(0, Load("<ReadOnlyCmd><id></id></ReadOnlyCmd><CmdGroup/>"));
+    EXPECT_EQ(1, m_table.IsReadOnlyCmd(5001));
+    CCadAppCmd listed;
+    ASSERT_TRUE(testutil::WriteFileBytes(
+        m_dir.File("ro.def"), "<?xml version=\"1.0\"?><R><ReadOnlyCmd><id>5001, 5003</id></ReadOnlyCmd></R>"));
+    ASSERT_EQ(0, listed.LoadDefFileFrom(m_dir.File("ro.def"), false));
+    EXPECT_EQ(1, listed.IsReadOnlyCmd(5003));
+    EXPECT_EQ(0, listed.IsReadOnlyCmd(5002));
+
+    EXPECT_EQ("VomiBase.dll", m_table.m_moduleSlots[0].name);
+    EXPECT_EQ("VomiIoUtils.dll", m_table.m_moduleSlots[12].name);
+    EXPECT_EQ("", m_table.m_moduleSlots[13].name);
+}
+
+TEST_F(CadAppCmdTest, DamagedOrMissingFileLeavesTheTableEmpty)
+{
+    EXPECT_EQ(-1, m_table.LoadDefFileFrom(m_dir.File("missing.def"), false));
+    ASSERT_TRUE(testutil::WriteFileBytes(m_dir.File("bad.def"), "<CadAppCmd><CmdGroup><A>"));
+    EXPECT_EQ(-1, m_table.LoadDefFileFrom(m_dir.File("bad.def"), false));
+    EXPECT_TRUE(m_table.m_groups.empty());
+    std::string line;
+    EXPECT_EQ(-1, m_table.LookupCmdLine(5001, line, nullptr));
+}
+
+TEST_F(CadAppCmdTest, ModulePresence)
+{
+    ASSERT_EQ(0, Load("<CmdGroup><T><dir>%EXECDIR%</dir><data>"
+                      "<item>A,39901,KvTestCmd.dll mark,</item>"
+                      "<item>B,39902,KvMissing.dll mark,</item>"
+                      "</data></T></CmdGroup>"));
+    EXPECT_EQ(1, m_table.IsCmdModulePresent(39901));
+    EXPECT_EQ(0, m_table.IsCmdModulePresent(39902));
+    EXPECT_EQ(0, m_table.IsCmdModulePresent(5000));
+}
+
+// The shipped table loads and names modules that are built beside the program.
+TEST_F(CadAppCmdTest, ShippedTableLoads)
+{
+    CCadAppCmd shipped;
+    ASSERT_EQ(0, shipped.LoadDefFileFrom(testutil::ProgramFolder() + "\\CadAppCmd.def", false));
+    ASSERT_FALSE(shipped.m_groups.empty());
+    for (const auto& group : shipped.m_groups)
+        for (const CCmdInfo& info : group->m_items)
+            EXPECT_EQ(1, shipped.IsCmdModulePresent(info.m_id)) << info.m_cmdLine;
+}
+
+}  // namespace
