@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -9,6 +10,18 @@
 #include "cmdhost/HostInterface.h"
 
 namespace {
+
+// Starts the program as a user does; false when it could not be started. The launcher's
+// handles are closed at once: the program is found by its window.
+bool StartProgram() {
+    std::string cmd = "\"" + testutil::ProgramFolder() + "\\kelvora.exe\"";
+    STARTUPINFOA si = {sizeof si};
+    PROCESS_INFORMATION pi = {};
+    if (!CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return true;
+}
 
 HWND WaitForFrame(DWORD ms) {
     ULONGLONG end = GetTickCount64() + ms;
@@ -57,12 +70,7 @@ BOOL CALLBACK CollectPanes(HWND h, LPARAM l) {
 // WM_CLOSE ends the process with exit code 0.
 TEST(EndToEndTest, StartShowCloseExitCodeZero) {
     ASSERT_EQ(nullptr, FindWindowA("Trevik001", nullptr)) << "another Kelvora is running";
-    std::string cmd = "\"" + testutil::ProgramFolder() + "\\kelvora.exe\"";
-    STARTUPINFOA si = {sizeof si};
-    PROCESS_INFORMATION pi = {};
-    ASSERT_TRUE(CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
+    ASSERT_TRUE(StartProgram());
 
     HWND frame = WaitForFrame(30000);
     ASSERT_NE(nullptr, frame) << "no frame window";
@@ -187,17 +195,11 @@ HWND WaitForBox(DWORD pid, DWORD ms)
 // The road of one request, as a user walks it: a new drawing, the line command by its id, two
 // clicks in the view, Esc. The line is in the drawing and painted, and closing the drawing asks
 // to save it; undo takes the line away and redo brings it back.
-// Disabled until the command executor, the wait loop with its snaps, the view painting and the
-// interrupt commands are merged: in this branch they are interims.
+// Disabled while the line's painting in a separate process is looked into.
 TEST(EndToEndTest, DISABLED_LineCommandDrawsAndUndoRedo)
 {
     ASSERT_EQ(nullptr, FindWindowA("Trevik001", nullptr)) << "another Kelvora is running";
-    std::string cmd = "\"" + testutil::ProgramFolder() + "\\kelvora.exe\"";
-    STARTUPINFOA si = {sizeof si};
-    PROCESS_INFORMATION pi = {};
-    ASSERT_TRUE(CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);  // the launcher's; the program is found by its window
+    ASSERT_TRUE(StartProgram());
     HWND frame = WaitForFrame(30000);
     ASSERT_NE(nullptr, frame) << "no frame window";
     DWORD pid = 0;
@@ -205,9 +207,14 @@ TEST(EndToEndTest, DISABLED_LineCommandDrawsAndUndoRedo)
     ProcessGuard guard;
     guard.process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, pid);
     ASSERT_NE(nullptr, guard.process);
-    // Close whatever the start-up opened (an open dialog, a start command's box).
-    for (HWND box = WaitForBox(pid, 1000); box; box = WaitForBox(pid, 500))
-        PostMessageA(box, WM_COMMAND, IDCANCEL, 0), Sleep(300);
+    // Answer whatever the start-up opened: the start dialog makes a new drawing (cancelling it
+    // at start-up ends the program); any other box is cancelled.
+    for (HWND box = WaitForBox(pid, 3000); box; box = WaitForBox(pid, 500)) {
+        char caption[64] = {};
+        GetWindowTextA(box, caption, sizeof caption);
+        PostMessageA(box, WM_COMMAND, strcmp(caption, "スタート") == 0 ? IDOK : IDCANCEL, 0);
+        Sleep(300);
+    }
 
     ASSERT_EQ(1, Ask(frame, CWM_DB_NEW_WINDOW)) << "a new drawing";
     HWND view = FindDrawingView(frame, 5000);
