@@ -58,6 +58,23 @@ PDBINFO* TargetRecord(HWND target) {
     return reinterpret_cast<PDBINFO*>(GetWindowLongPtrA(target, 0));
 }
 
+// What a zoom or pan works on: the active view (its preview erased), the target
+// window with its record, and whether the target is a layer tile. The record, or
+// 0 without a view or record.
+struct DisplayTarget {
+    HWND view = nullptr;
+    HWND window = nullptr;
+    bool isTile = false;
+};
+
+PDBINFO* FindDisplayTarget(DisplayTarget& t) {
+    t.view = GetActiveView();
+    if (!t.view) return nullptr;
+    UpdateDragPreview(t.view, 0, 0, PREVIEW_ERASE);
+    t.window = TargetWindow(t.view, &t.isTile);
+    return TargetRecord(t.window);
+}
+
 }  // namespace
 
 CCadCmdDisp::CCadCmdDisp() : m_zoomFactor(2.0) {}
@@ -71,23 +88,19 @@ int CCadCmdDisp::ZoomOut(int moveCursor, double factor) { return Zoom(moveCursor
 int CCadCmdDisp::Zoom(int moveCursor, double factor, bool in) {
     double f = factor > 0.0 && factor <= 9.0 ? factor * m_zoomFactor : m_zoomFactor;
     if (f == 0.0) f = 1.0;
-    HWND view = GetActiveView();
-    if (!view) return 0;
-    UpdateDragPreview(view, 0, 0, PREVIEW_ERASE);
-    bool isTile = false;
-    HWND target = TargetWindow(view, &isTile);
-    PDBINFO* r = TargetRecord(target);
+    DisplayTarget t;
+    PDBINFO* r = FindDisplayTarget(t);
     if (!r) return 0;
 
     RECT rc = {};
-    GetClientRect(target, &rc);
+    GetClientRect(t.window, &rc);
     const int cx = rc.right / 2, cy = rc.bottom / 2;
     const MousePoint m = g_lastMousePt;
-    if (moveCursor && !isTile) {
+    if (moveCursor && !t.isTile) {
         g_lastMousePt.x = static_cast<short>(cx);
         g_lastMousePt.y = static_cast<short>(cy);
         POINT pt = {cx, cy};
-        ClientToScreen(target, &pt);
+        ClientToScreen(t.window, &pt);
         SetCursorPos(pt.x, pt.y);
     }
     const bool frameView = r->pDb && r->pDb->page0.on;
@@ -101,23 +114,19 @@ int CCadCmdDisp::Zoom(int moveCursor, double factor, bool in) {
         if (s.scale < lo) s.scale = lo;
         if (s.scale > hi) s.scale = hi;
     }
-    RepaintAfterChange(view, target, isTile);
+    RepaintAfterChange(t.view, t.window, t.isTile);
     return 1;
 }
 
 int CCadCmdDisp::Pan() {
-    HWND view = GetActiveView();
-    if (!view) return 0;
-    UpdateDragPreview(view, 0, 0, PREVIEW_ERASE);
-    bool isTile = false;
-    HWND target = TargetWindow(view, &isTile);
-    PDBINFO* r = TargetRecord(target);
+    DisplayTarget t;
+    PDBINFO* r = FindDisplayTarget(t);
     if (!r) return 0;
     RECT rc = {};
-    GetClientRect(target, &rc);
+    GetClientRect(t.window, &rc);
     SaveCurrentViewSlot(r);
     CentreSlotOn(CurrentViewSlot(r), g_lastMousePt, rc.right / 2, rc.bottom / 2);
-    RepaintAfterChange(view, target, isTile);
+    RepaintAfterChange(t.view, t.window, t.isTile);
     return 1;
 }
 

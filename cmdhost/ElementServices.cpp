@@ -52,6 +52,20 @@ void WalkMembers(ElementRecord* group, bool withType70, const Visit& visit)
     }
 }
 
+// Applies set to the element and to its members (nested groups too), notes that the view's
+// drawing has highlighted elements, and draws the element in the views with its own colours.
+template <class Set>
+void SetFlagsAndDraw(HWND view, ElementRecord* element, const Set& set)
+{
+    set(element);
+    WalkMembers(element, true, set);
+    if (!view)
+        view = GetActiveView();
+    if (DrawingDb* db = CheckedViewDb(view))
+        db->highlightPresent = 1;
+    DrawElementInViews(view, kOwnColors, element);
+}
+
 int RecordPage(const ElementRecord& record)
 {
     return record.pageKind == 1 ? 0 : record.page;
@@ -185,17 +199,10 @@ int SetElementDisplayFlags(HWND view, ElementRecord* element, int flags, int col
     g_viewsDirty = 1;
     if (!IsLiveElement(element))
         return 0;
-    auto store = [flags, colour](ElementRecord* e) {
+    SetFlagsAndDraw(view, element, [flags, colour](ElementRecord* e) {
         e->displayFlags = flags;
         e->hiliteColor = colour;
-    };
-    store(element);
-    WalkMembers(element, true, store);
-    if (!view)
-        view = GetActiveView();
-    if (DrawingDb* db = CheckedViewDb(view))
-        db->highlightPresent = 1;
-    DrawElementInViews(view, kOwnColors, element);
+    });
     return 1;
 }
 
@@ -216,17 +223,10 @@ int HiliteElement(HWND view, ElementRecord* element)
     if (!IsLiveElement(element))
         return 0;
     const int colour = g_hiliteColor;
-    auto mark = [colour](ElementRecord* e) {
+    SetFlagsAndDraw(view, element, [colour](ElementRecord* e) {
         e->displayFlags |= ELEMENT_HIGHLIGHTED;
         e->hiliteColor = colour;
-    };
-    mark(element);
-    WalkMembers(element, true, mark);
-    if (!view)
-        view = GetActiveView();
-    if (DrawingDb* db = CheckedViewDb(view))
-        db->highlightPresent = 1;
-    DrawElementInViews(view, kOwnColors, element);
+    });
     return 1;
 }
 

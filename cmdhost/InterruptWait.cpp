@@ -4,6 +4,7 @@
 #include "cmdhost/HostState.h"
 #include "cmdhost/MarkServices.h"
 #include "cmdhost/PointSnaps.h"
+#include "cmdhost/SnapChain.h"
 #include "core/CadSystem.h"
 #include "core/SysParam.h"
 #include "engine/EngineDb.h"
@@ -39,14 +40,11 @@ void PlainCursorPoint(CmdPoint3& pt) {
     pt = CmdPoint3{x, y, 0.0};
 }
 
-// The loupe's pointer after a loupe click, else the grid-snapped cursor point
-// while the grid is on, else the cursor point.
+// The wait's cursor point (loupe pointer, grid point or plain cursor point), read
+// afresh: the origin without a view, z 0 where the source has none.
 void CursorPoint(CmdPoint3& pt) {
-    double x = 0.0, y = 0.0, z = 0.0;
-    if (g_keyClick) GetPointerDrawPoint(&x, &y, &z);
-    else if (g_gridOn) GetSnappedCursorDrawPoint(&x, &y, &z);
-    else GetCursorDrawPoint(&x, &y);
-    pt = CmdPoint3{x, y, z};
+    pt = CmdPoint3{0.0, 0.0, 0.0};
+    ReadWaitCursorPoint(&pt);
 }
 
 // Tries one snap on the request's point; the found point replaces it.
@@ -58,6 +56,10 @@ bool TrySnap(int (*snap)(const double*, double*, ElementMark*), CmdPoint3& pt) {
     return true;
 }
 
+// The interrupt's own snap order, not the event wait's chain (SnapChain.h): the end
+// point wins over the intersection whatever their distances, there is no raster
+// point, the engine looks near the point itself (no candidate mark), and the point
+// stays in drawing coordinates without label or log line.
 bool SnapByMask(CmdPoint3& pt) {
     const int m = g_sysParam.LMsFg;
     if ((m & (SNAP_END_OR_CROSS | SNAP_END)) && TrySnap(SnapEndPoint, pt)) return true;
@@ -99,10 +101,7 @@ LRESULT OnLeftClick(CmdWaitRequest* req) {
             }
             CursorPoint(req->pt);
         }
-        DrawRubberBand(0, 0, 0);
-        g_rubberActive = 1;
-        g_rubberBase = RubberBase{req->pt.x, req->pt.y, req->pt.z};
-        DrawRubberBand(0, 0, 3);
+        MoveRubberBand(req->pt);
         g_keyClick = 0;
         g_cmdEvent.event = 0;
         return PEV_GETPOS;

@@ -15,21 +15,6 @@
 
 namespace {
 
-// The filter of the intersection search: every class but groups 21 and 22, any line type.
-SearchFilter CrossFilter()
-{
-    SearchFilter f;
-    std::memset(&f, 0, sizeof f);
-    f.kind = 3;
-    f.words[0] = 557055;
-    f.words[1] = 0xFFFFFFFFu;
-    f.words[2] = 65535;
-    f.words[3] = 16777215;
-    f.words[4] = 255;
-    f.words[5] = 255;
-    return f;
-}
-
 PDBINFO* ActiveRecord() { return GetViewInfo(GetActiveView()); }
 
 int Found(int result)
@@ -50,6 +35,20 @@ bool Take(const double rect[4], double x, double y, double z, double out[3])
 }
 
 }  // namespace
+
+SearchFilter SnapSearchFilter(uint32_t classes)
+{
+    SearchFilter f;
+    std::memset(&f, 0, sizeof f);
+    f.kind = 3;
+    f.words[0] = classes;
+    f.words[1] = 0xFFFFFFFFu;
+    f.words[2] = 0xFFFF;
+    f.words[3] = 0xFFFFFF;
+    f.words[4] = 255;
+    f.words[5] = 255;
+    return f;
+}
 
 bool IsInSearchRect(const double rect[4], double px, double py)
 {
@@ -137,7 +136,8 @@ int SnapCrossPoint(const double point[3], double out[3], ElementMark* mark)
     PDBINFO* r = ActiveRecord();
     if (!r)
         return 0;
-    const SearchFilter filter = CrossFilter();
+    // Every class but groups 21 and 22.
+    const SearchFilter filter = SnapSearchFilter(557055);
     MZioDbSetSerch(&filter);
     return Found(MZioSerchPoint3(point[0], point[1], point[2], out, GetPickTolerance(), r, mark));
 }

@@ -5,7 +5,10 @@
 // "bBeepFind" setting is on.
 #include <windows.h>
 
+#include <cstdint>
+
 struct ElementMark;
+struct SearchFilter;
 
 int SnapEndPoint(const double point[3], double out[3], ElementMark* mark);
 int SnapMidPoint(const double point[3], double out[3], ElementMark* mark);
@@ -16,6 +19,10 @@ int SnapOnLinePoint(const double point[3], double out[3], ElementMark* mark);
 // The special points of the sheet inside the search rectangle around the point: the origin,
 // the rubber-band base, the sheet corners and the margin-frame corners, the first found wins.
 int SnapSheetPoint(const double point[3], double out[3]);
+
+// The search filter of the snaps: the element classes given (words[0]), with every other word
+// of the filter open.
+SearchFilter SnapSearchFilter(uint32_t classes);
 
 // True when (px, py) lies strictly inside the rectangle (left x, top y, right x, bottom y).
 bool IsInSearchRect(const double rect[4], double px, double py);

@@ -25,22 +25,6 @@ namespace {
 enum SnapLabel : int { LABEL_NONE = 0, LABEL_END = 1, LABEL_CROSS = 2, LABEL_ON_LINE = 3, LABEL_MID = 4,
                        LABEL_CENTRE = 5 };
 
-// The filter of the candidate search: every class but groups 21 and 22 and the rest, line types
-// 0..15, with the reserved words open.
-SearchFilter CandidateFilter()
-{
-    SearchFilter f;
-    std::memset(&f, 0, sizeof f);
-    f.kind = 3;
-    f.words[0] = 0xE7FFF;
-    f.words[1] = 0xFFFFFFFFu;
-    f.words[2] = 0xFFFF;
-    f.words[3] = 0xFFFFFF;
-    f.words[4] = 255;
-    f.words[5] = 255;
-    return f;
-}
-
 double Distance(const double a[3], const CmdPoint3& b) { return std::hypot(a[0] - b.x, a[1] - b.y); }
 
 // Takes a point the chain found: rubber band, temporary point, log, conversion, label.
@@ -118,7 +102,8 @@ ElementMark* MakeCandidateMark()
     if (!db)
         return nullptr;
     const SearchFilter saved = g_searchFilter;
-    g_searchFilter = CandidateFilter();
+    // The candidates: every class but groups 21 and 22 and the rest.
+    g_searchFilter = SnapSearchFilter(0xE7FFF);
     MZioSerchSetGrpFind(1);
     ElementMark* mark = nullptr;
     GetElementsNearCursor(&mark);

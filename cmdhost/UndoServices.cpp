@@ -111,6 +111,67 @@ void RemoveDragPreview(HWND view)
         UpdateDragPreview(view, 0, 0, PREVIEW_ERASE);
 }
 
+// The start of an undo or redo: the drag preview goes, the views are to be refreshed, and the
+// active view with its record and drawing are looked up (0 without a drawing).
+DrawingDb* BeginStep(HWND* view, PDBINFO** info)
+{
+    *view = GetActiveView();
+    RemoveDragPreview(*view);
+    g_viewsDirty = 1;
+    *info = GetViewInfo(*view);
+    return *info ? (*info)->pDb : nullptr;
+}
+
+// Erases on screen the elements of the step's records of the given kinds that the view shows;
+// false, with the fault reported, when the link mark could not be made.
+template <class WalkStep>
+bool EraseShown(DrawingDb* db, PDBINFO* info, const WalkStep& walkStep, std::initializer_list<int> kinds)
+{
+    const bool erased = EraseRecords(db, [&](auto&& mark) {
+        walkStep([&](UndoRecord* u) {
+            if (IsKindOf(u->kind, kinds) && IsShownInView(u, info, db))
+                mark(u);
+        });
+    });
+    if (!erased)
+        ReportUndoFault();
+    return erased;
+}
+
+// An element leaves the drawing.
+void TakeOut(DrawingDb* db, ElementRecord* e)
+{
+    MZioUndoDelElement(e, db);
+    CompressRaster(db, e);
+}
+
+// An element comes back into the drawing and is redrawn.
+void PutBack(DrawingDb* db, UndoRecord* u, ElementMark* redraw, PDBINFO* info)
+{
+    MZioUndoAddElement(u->element, db, 1, u->reAddArg);
+    ExpandRaster(db, u->element);
+    JoinRedraw(redraw, u, info, db);
+}
+
+// A changed element takes its other state and is redrawn.
+void SwapState(DrawingDb* db, UndoRecord* u, ElementMark* redraw, PDBINFO* info)
+{
+    CompressRaster(db, u->element);
+    MZioUndoChgElement(u->element, u->otherState, db, 0);
+    ExpandRaster(db, u->element);
+    JoinRedraw(redraw, u, info, db);
+}
+
+// The end of an undo or redo: the elements that came back are drawn, the drawing differs from
+// what was saved (closing it must ask), and the view is repainted so that nothing of the state
+// before stays on screen.
+void EndStep(HWND view, ElementMark* redraw)
+{
+    RedrawMarked(redraw);
+    SetDrawingModified(view);
+    ShowCountAndRepaint(view);
+}
+
 }  // namespace
 
 int CloseUndoStep()
@@ -135,11 +196,9 @@ int UndoOneStep()
 {
     if (!g_undoEnabled)
         return 1;
-    HWND view = GetActiveView();
-    RemoveDragPreview(view);
-    g_viewsDirty = 1;
-    PDBINFO* info = GetViewInfo(view);
-    DrawingDb* db = info ? info->pDb : nullptr;
+    HWND view = nullptr;
+    PDBINFO* info = nullptr;
+    DrawingDb* db = BeginStep(&view, &info);
     if (!db)
         return 0;
     UndoRecord* current = db->undoCurrent;
@@ -156,16 +215,8 @@ int UndoOneStep()
                 break;
         }
     };
-    const bool erased = EraseRecords(db, [&](auto&& mark) {
-        walkStep([&](UndoRecord* u) {
-            if (IsKindOf(u->kind, {300, 302, 303, 304, 306, 308}) && IsShownInView(u, info, db))
-                mark(u);
-        });
-    });
-    if (!erased) {
-        ReportUndoFault();
+    if (!EraseShown(db, info, walkStep, {300, 302, 303, 304, 306, 308}))
         return 1;
-    }
     ElementMark* redraw = MZioCreateMark(db);
     // A pending end of the command is kept: the command must still see it.
     if (g_cmdEvent.event != PEV_END)
@@ -175,19 +226,13 @@ int UndoOneStep()
         ElementRecord* e = u->element;
         switch (u->kind) {
         case UNDO_ADD:
-            MZioUndoDelElement(e, db);
-            CompressRaster(db, e);
+            TakeOut(db, e);
             break;
         case UNDO_DELETE:
-            MZioUndoAddElement(e, db, 1, u->reAddArg);
-            ExpandRaster(db, e);
-            JoinRedraw(redraw, u, info, db);
+            PutBack(db, u, redraw, info);
             break;
         case UNDO_CHANGE:
-            CompressRaster(db, e);
-            MZioUndoChgElement(e, u->otherState, db, 0);
-            ExpandRaster(db, e);
-            JoinRedraw(redraw, u, info, db);
+            SwapState(db, u, redraw, info);
             break;
         case UNDO_MEMBER_ADD:
             MZioUndoDelMemberElement(e, 0, db, 0, u->memberArg);
@@ -198,10 +243,7 @@ int UndoOneStep()
         last = u;
     });
     db->undoCurrent = last ? last->older : nullptr;
-    RedrawMarked(redraw);
-    // The drawing differs from what was saved: closing it must ask.
-    SetDrawingModified(view);
-    ShowCountAndRepaint(view);
+    EndStep(view, redraw);
     return 1;
 }
 
@@ -209,11 +251,9 @@ int RedoOneStep()
 {
     if (!g_undoEnabled)
         return 1;
-    HWND view = GetActiveView();
-    RemoveDragPreview(view);
-    g_viewsDirty = 1;
-    PDBINFO* info = GetViewInfo(view);
-    DrawingDb* db = info ? info->pDb : nullptr;
+    HWND view = nullptr;
+    PDBINFO* info = nullptr;
+    DrawingDb* db = BeginStep(&view, &info);
     if (!db)
         return 0;
     if (!MZioIsRedo(db)) {
@@ -229,35 +269,21 @@ int RedoOneStep()
                 break;
         }
     };
-    const bool erased = EraseRecords(db, [&](auto&& mark) {
-        walkStep([&](UndoRecord* u) {
-            if (IsKindOf(u->kind, {301, 302, 305, 306, 307, 308}) && IsShownInView(u, info, db))
-                mark(u);
-        });
-    });
-    if (!erased) {
-        ReportUndoFault();
+    if (!EraseShown(db, info, walkStep, {301, 302, 305, 306, 307, 308}))
         return 1;
-    }
     ElementMark* redraw = MZioCreateMark(db);
     UndoRecord* last = nullptr;
     walkStep([&](UndoRecord* u) {
         ElementRecord* e = u->element;
         switch (u->kind) {
         case UNDO_ADD:
-            MZioUndoAddElement(e, db, 1, u->reAddArg);
-            ExpandRaster(db, e);
-            JoinRedraw(redraw, u, info, db);
+            PutBack(db, u, redraw, info);
             break;
         case UNDO_DELETE:
-            MZioUndoDelElement(e, db);
-            CompressRaster(db, e);
+            TakeOut(db, e);
             break;
         case UNDO_CHANGE:
-            CompressRaster(db, e);
-            MZioUndoChgElement(e, u->otherState, db, 0);
-            ExpandRaster(db, e);
-            JoinRedraw(redraw, u, info, db);
+            SwapState(db, u, redraw, info);
             break;
         case UNDO_MEMBER_ADD:
             MZioUndoAddMemberElement(e, u->memberReAddArg, db, 0, u->memberArg);
@@ -270,10 +296,7 @@ int RedoOneStep()
     });
     if (last)
         db->undoCurrent = last;
-    RedrawMarked(redraw);
-    SetDrawingModified(view);
-    // The view is repainted so that nothing of the state before the redo stays on screen.
-    ShowCountAndRepaint(view);
+    EndStep(view, redraw);
     return 1;
 }
 

@@ -92,6 +92,18 @@ bool IsVisible(HWND w)
     return w && IsWindow(w) && IsWindowVisible(w);
 }
 
+// Draws the request's element in the views of its view's drawing, in the request's mode when
+// withMode is set, else in mode -2; 0 without a view or a live element.
+LRESULT DrawRequestElement(LPARAM lParam, bool withMode)
+{
+    CmdRequest* req = Request(lParam);
+    HWND view = RequestView(req);
+    ElementRecord* element = reinterpret_cast<ElementRecord*>(req->pElement);
+    if (!view || !IsLiveElement(element))
+        return 0;
+    return DrawElementInViews(view, withMode ? req->nMode : -2, element);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -236,22 +248,12 @@ LRESULT ServeSetPrompt(HWND, WPARAM, LPARAM lParam)
 
 LRESULT ServeViewDrawElement(HWND, WPARAM, LPARAM lParam)
 {
-    CmdRequest* req = Request(lParam);
-    HWND view = RequestView(req);
-    ElementRecord* element = reinterpret_cast<ElementRecord*>(req->pElement);
-    if (!view || !IsLiveElement(element))
-        return 0;
-    return DrawElementInViews(view, -2, element);
+    return DrawRequestElement(lParam, false);
 }
 
 LRESULT ServeViewDrawElementEx(HWND, WPARAM, LPARAM lParam)
 {
-    CmdRequest* req = Request(lParam);
-    HWND view = RequestView(req);
-    ElementRecord* element = reinterpret_cast<ElementRecord*>(req->pElement);
-    if (!view || !IsLiveElement(element))
-        return 0;
-    return DrawElementInViews(view, req->nMode, element);
+    return DrawRequestElement(lParam, true);
 }
 
 LRESULT ServeViewRepaint(HWND, WPARAM, LPARAM)

@@ -100,11 +100,26 @@ bool FindRequestItem(const PBoxRequest* req, FoundItem& found)
 }
 
 // Writes an int field of the item and of its popup mirror.
-void SetField(FoundItem& found, INT32 PBoxItem::*field, INT32 value)
+template <class Field, class Value>
+void SetField(FoundItem& found, Field PBoxItem::*field, Value value)
 {
     found.item->*field = value;
     if (found.mirror)
         found.mirror->*field = value;
+}
+
+// The item's window and its popup copy's, invalidated and updated.
+void RepaintErase(const FoundItem& found)
+{
+    RepaintErase(found.window);
+    RepaintErase(found.mirrorWindow);
+}
+
+// The item's window and its popup copy's, redrawn at once.
+void RedrawNow(const FoundItem& found)
+{
+    RedrawNow(found.window);
+    RedrawNow(found.mirrorWindow);
 }
 
 enum class Access { Done, Refused, Set };
@@ -362,8 +377,7 @@ LRESULT GetSetPBoxItemValue(HWND, WPARAM, LPARAM lParam)
         return AccessThroughPointer(req, found.item->value, value) == Access::Done ? 1 : 0;
     // A set carries the value itself in pValue, not its address.
     SetField(found, &PBoxItem::value, static_cast<INT32>(req->pValue));
-    RepaintErase(found.window);
-    RepaintErase(found.mirrorWindow);
+    RepaintErase(found);
     return 1;
 }
 
@@ -377,11 +391,8 @@ LRESULT GetSetPBoxItemValue2(HWND, WPARAM, LPARAM lParam)
     const Access access = AccessThroughPointer(req, static_cast<INT32>(found.item->value2), value);
     if (access != Access::Set)
         return access == Access::Done ? 1 : 0;
-    found.item->value2 = value;
-    if (found.mirror)
-        found.mirror->value2 = value;
-    RedrawNow(found.window);
-    RedrawNow(found.mirrorWindow);
+    SetField(found, &PBoxItem::value2, value);
+    RedrawNow(found);
     return 1;
 }
 
@@ -398,8 +409,7 @@ LRESULT GetSetPBoxComboSel(HWND, WPARAM, LPARAM lParam)
     SetField(found, &PBoxItem::value, value);
     if (found.item->innerWnd && IsWindow(found.item->innerWnd))
         SendMessageA(found.item->innerWnd, CB_SETCURSEL, static_cast<WPARAM>(value), 0);
-    RedrawNow(found.window);
-    RedrawNow(found.mirrorWindow);
+    RedrawNow(found);
     return 1;
 }
 
@@ -436,8 +446,7 @@ LRESULT EnablePBoxItem(HWND, WPARAM, LPARAM lParam)
     if (!FindRequestItem(req, found))
         return 0;
     SetField(found, &PBoxItem::enabled, req->flag);
-    RepaintErase(found.window);
-    RepaintErase(found.mirrorWindow);
+    RepaintErase(found);
     if (found.item->type == PBOX_LIST && found.window)
         EnableWindow(found.window, req->flag != 0);
     return 1;

@@ -11,6 +11,23 @@ const char kObjectProp[] = "KvWindowObject";
 thread_local CMsgWindow* t_creatingWindow = nullptr;
 thread_local CDialogWindow* t_creatingDialog = nullptr;
 
+// The position and size a window is created with: the rectangle's, or the system's
+// defaults without one.
+struct WindowPlace {
+    int x = CW_USEDEFAULT, y = CW_USEDEFAULT, cx = CW_USEDEFAULT, cy = CW_USEDEFAULT;
+};
+
+WindowPlace PlaceOf(const RECT* rect) {
+    WindowPlace at;
+    if (rect) {
+        at.x = rect->left;
+        at.y = rect->top;
+        at.cx = rect->right - rect->left;
+        at.cy = rect->bottom - rect->top;
+    }
+    return at;
+}
+
 }  // namespace
 
 HINSTANCE GetWindowModuleInstance() {
@@ -63,14 +80,8 @@ HWND CMsgWindow::Create(HWND parent, const RECT* rect, const char* title, DWORD 
                         HMENU menuOrId, void* param) {
     if (m_hWnd) return nullptr;
     if (!RegisterOwnClass()) return nullptr;
-    int x = CW_USEDEFAULT, y = CW_USEDEFAULT, cx = CW_USEDEFAULT, cy = CW_USEDEFAULT;
-    if (rect) {
-        x = rect->left;
-        y = rect->top;
-        cx = rect->right - rect->left;
-        cy = rect->bottom - rect->top;
-    }
-    return CreateBound(exStyle, GetWndClassName(), title, style, x, y, cx, cy, parent, menuOrId, param);
+    const WindowPlace at = PlaceOf(rect);
+    return CreateBound(exStyle, GetWndClassName(), title, style, at.x, at.y, at.cx, at.cy, parent, menuOrId, param);
 }
 
 HWND CMsgWindow::CreateBound(DWORD exStyle, const char* className, const char* title, DWORD style,
@@ -277,16 +288,10 @@ LRESULT CMdiFrameWindow::DefWindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam) 
 HWND CMdiChildWindow::CreateInClient(HWND mdiClient, const RECT* rect, const char* title, DWORD style,
                                      DWORD exStyle, void* param) {
     if (m_hWnd || !RegisterOwnClass()) return nullptr;
-    int x = CW_USEDEFAULT, y = CW_USEDEFAULT, cx = CW_USEDEFAULT, cy = CW_USEDEFAULT;
-    if (rect) {
-        x = rect->left;
-        y = rect->top;
-        cx = rect->right - rect->left;
-        cy = rect->bottom - rect->top;
-    }
+    const WindowPlace at = PlaceOf(rect);
     if (!style) style = WS_OVERLAPPEDWINDOW | WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
-    return CreateBound(exStyle | WS_EX_MDICHILD, GetWndClassName(), title, style, x, y, cx, cy, mdiClient,
-                       nullptr, param);
+    return CreateBound(exStyle | WS_EX_MDICHILD, GetWndClassName(), title, style, at.x, at.y, at.cx, at.cy,
+                       mdiClient, nullptr, param);
 }
 
 LRESULT CMdiChildWindow::DefWindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam) {

@@ -163,6 +163,18 @@ ElementRecord* NewElement(Database& d, const ElementRecord* rec)
     return e;
 }
 
+// Stores a value under its key in one of the element's maps (the extension made on demand);
+// the value 0 erases the key, and makes no extension.
+template <class Map, class Value>
+void StoreOrErase(Database& d, ElementRecord* element, Map ElementExt::*map, int key, Value value)
+{
+    if (value == 0) {
+        if (ElementExt* x = d.ExtIf(element)) (x->*map).erase(key);
+    } else {
+        (d.Ext(element).*map)[key] = value;
+    }
+}
+
 }  // namespace
 
 // ---- databases -----------------------------------------------------------------------
@@ -405,11 +417,7 @@ int MZioSetExtrData(ElementRecord* element, int slot, INT_PTR value, int /*flag*
 {
     Database* d = OwnerOf(element);
     if (!d || !IsLive(element) || slot < 0 || slot > 255) return 0;
-    if (value == 0) {
-        if (ElementExt* x = d->ExtIf(element)) x->extra.erase(slot);
-    } else {
-        d->Ext(element).extra[slot] = value;
-    }
+    StoreOrErase(*d, element, &ElementExt::extra, slot, value);
     return 1;
 }
 
@@ -641,11 +649,7 @@ int MZioSetTag(ElementRecord* element, int number, int value)
 {
     Database* d = OwnerOf(element);
     if (!d || !IsLive(element) || number == 0) return 0;
-    if (value == 0) {
-        if (ElementExt* x = d->ExtIf(element)) x->tags.erase(number);
-    } else {
-        d->Ext(element).tags[number] = value;
-    }
+    StoreOrErase(*d, element, &ElementExt::tags, number, value);
     return 1;
 }
 

@@ -135,12 +135,7 @@ void Trim(Database& d, DrawingDb* db, int steps)
             r = newer;
         }
     }
-    UndoRecord* oldest = d.undoOldest;
-    for (DrawingDb* b : {d.home, db}) {
-        if (!b || b->engine != &d) continue;
-        b->undoOldest = oldest;
-        b->undoCurrent = current;
-    }
+    Publish(d, db, current);
 }
 
 }  // namespace

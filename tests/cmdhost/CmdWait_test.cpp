@@ -7,8 +7,8 @@
 #include "cmdhost/ElementServices.h"
 #include "cmdhost/InterruptWait.h"
 
-using waittest::CircleRecord;
-using waittest::LineRecord;
+using enginetest::Circle;
+using enginetest::Line;
 
 namespace {
 
@@ -28,10 +28,10 @@ protected:
         if (HasFatalFailure())
             return;
         // Two crossing lines, a small circle and a lone line for midpoints and points on it.
-        Add(LineRecord(10, 10, 110, 10));
-        Add(LineRecord(60, -40, 60, 60));
-        Add(CircleRecord(200, 10, 4));
-        Add(LineRecord(10, 100, 110, 100));
+        Add(Line(10, 10, 110, 10));
+        Add(Line(60, -40, 60, 60));
+        Add(Circle(200, 10, 4));
+        Add(Line(10, 100, 110, 100));
     }
 };
 
@@ -78,7 +78,7 @@ TEST_F(CmdWaitTest, ATieGoesToTheIntersection)
     double cx = 0, cy = 0;
     PointOf(click, &cx, &cy);
     // A line ending at the crossing (60, 10) mirrored through the cursor point.
-    Add(LineRecord(2 * cx - 60, 2 * cy - 10, 2 * cx - 60, 2 * cy + 150));
+    Add(Line(2 * cx - 60, 2 * cy - 10, 2 * cx - 60, 2 * cy + 150));
     CmdWaitRequest request = {};
     EXPECT_EQ(Wait(PEV_GETPOS, &request, {[&] { ClickAt(click); }}), PEV_GETPOS);
     EXPECT_EQ(request.pt.x, 60.0);

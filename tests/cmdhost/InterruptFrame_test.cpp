@@ -17,13 +17,7 @@ void CALLBACK EndWait(HWND, UINT, UINT_PTR, DWORD) { g_cmdEvent.event = PEV_END;
 // the active drawing through the main frame's router.
 TEST_F(InterruptFrameTest, MenuUndoAndRedoTheLastStep)
 {
-    HWND view = NewDrawing();
-    CmdRequest pass = Req(view);
-    ASSERT_NE(nullptr, Add(Line(0, 0, 1, 1)));
-    Send(CWM_DB_UNDO_PASS, 0, &pass);
-    ASSERT_NE(nullptr, Add(Line(0, 0, 2, 2)));
-    ASSERT_NE(nullptr, Add(Line(0, 0, 3, 3)));
-    Send(CWM_DB_UNDO_PASS, 0, &pass);
+    HWND view = NewDrawingWithTwoSteps();
     ASSERT_EQ(3, Count(view));
     struct Step {
         int id;

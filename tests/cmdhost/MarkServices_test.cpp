@@ -10,8 +10,8 @@
 #include "platform/Window.h"
 #include "resources/dialogs.h"
 
-using waittest::CircleRecord;
-using waittest::LineRecord;
+using enginetest::Circle;
+using enginetest::Line;
 
 namespace {
 
@@ -22,8 +22,8 @@ protected:
         waittest::WaitFixture::SetUp();
         if (HasFatalFailure())
             return;
-        m_line = Add(LineRecord(10, 10, 110, 10));
-        m_circle = Add(CircleRecord(200, 10, 4));
+        m_line = Add(Line(10, 10, 110, 10));
+        m_circle = Add(Circle(200, 10, 4));
         m_savedFilter = g_searchFilter;
     }
     void TearDown() override
@@ -152,7 +152,7 @@ TEST_F(MarkServicesTest, PickingTakesTheOneQualifyingHit)
     EXPECT_EQ(picked, m_circle);
     EXPECT_EQ(PickElementAt(&picked, 300, 250), 0);
 
-    ElementRecord* locked = Add(LineRecord(10, 12, 110, 12, 5));
+    ElementRecord* locked = Add(Line(10, 12, 110, 12, 5));
     static PageLayerBlock layers;
     ASSERT_NE(MZioGetLayerInfo(0, &layers, m_db), 0);
     SetLayerBit(layers.lockMask, 5, true);
@@ -207,7 +207,7 @@ TEST_F(MarkServicesTest, SeveralHitsAreOfferedOneByOne)
     RegisterPushButtonClasses(GetWindowModuleInstance());
     g_sysParam.YNCMSG = 0;
     g_sysParam.bElmHit = 0;
-    ElementRecord* later = Add(LineRecord(10, 12, 110, 12));
+    ElementRecord* later = Add(Line(10, 12, 110, 12));
     g_candidates = {m_line, later};
     g_asked.clear();
     g_answers = {IDC_YNC_NO, IDC_YNC_YES};

@@ -3,7 +3,7 @@
 #include "cmdhost/PointSnaps.h"
 #include "core/SettingsValues.h"
 
-using waittest::LineRecord;
+using enginetest::Line;
 
 namespace {
 
@@ -40,7 +40,7 @@ protected:
 // The sheet's own points come before the elements' end points.
 TEST_F(PointSnapsTest, SheetPointsComeFirst)
 {
-    Add(LineRecord(3, 3, 50, 50));
+    Add(Line(3, 3, 50, 50));
     double out[3] = {9, 9, 9};
     ASSERT_EQ(End(2, 1, out), 1);
     EXPECT_EQ(out[0], 0.0);
@@ -79,7 +79,7 @@ TEST_F(PointSnapsTest, TheSearchRectangleIsOpen)
 // In keyboard-cursor mode the end point snap finds nothing and gives the point back.
 TEST_F(PointSnapsTest, NoEndPointInKeyboardCursorMode)
 {
-    Add(LineRecord(10, 10, 110, 10));
+    Add(Line(10, 10, 110, 10));
     GetCadSystem().m_bKeyCursor = 1;
     double out[3] = {};
     EXPECT_EQ(End(11, 11, out), 0);

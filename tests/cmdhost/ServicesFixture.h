@@ -140,6 +140,23 @@ public:
         req.pElement = reinterpret_cast<INT_PTR>(element);
         return req;
     }
+    // Closes the undo step of the view's drawing, as a module does after its changes.
+    void CloseStep(HWND view)
+    {
+        CmdRequest pass = Req(view);
+        Send(CWM_DB_UNDO_PASS, 0, &pass);
+    }
+    // A new drawing with two undo steps: one line, then two more (three elements).
+    HWND NewDrawingWithTwoSteps()
+    {
+        HWND view = NewDrawing();
+        EXPECT_NE(nullptr, Add(Line(0, 0, 1, 1)));
+        CloseStep(view);
+        EXPECT_NE(nullptr, Add(Line(0, 0, 2, 2)));
+        EXPECT_NE(nullptr, Add(Line(0, 0, 3, 3)));
+        CloseStep(view);
+        return view;
+    }
     // Makes a page read-only (its editable bit cleared) in the active drawing.
     static void ReadOnlyPage(HWND view, int page) { SetPageBit(Db(view)->pageState.pageDetectMask, page, false); }
 

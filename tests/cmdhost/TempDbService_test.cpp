@@ -2,7 +2,7 @@
 
 #include "cmdhost/TempDbService.h"
 
-using waittest::LineRecord;
+using enginetest::Line;
 
 namespace {
 
@@ -29,7 +29,7 @@ protected:
 // Before it is created, the temporary database answers nothing; after it is deleted again.
 TEST_F(TempDbTest, OperationsNeedACreatedDatabase)
 {
-    ElementRecord line = LineRecord(1, 2, 3, 4);
+    ElementRecord line = Line(1, 2, 3, 4);
     ElementRecord buffer = {};
     CmdRequest r = ForView();
     r.pElement = reinterpret_cast<INT_PTR>(&line);
@@ -52,7 +52,7 @@ TEST_F(TempDbTest, OperationsNeedACreatedDatabase)
 TEST_F(TempDbTest, AppendedElementsGoToPageZero)
 {
     ASSERT_EQ(Op(1, 0, ForView()), 1);
-    ElementRecord line = LineRecord(1, 2, 3, 4);
+    ElementRecord line = Line(1, 2, 3, 4);
     line.page = 5;
     CmdRequest r = ForView();
     r.pElement = reinterpret_cast<INT_PTR>(&line);

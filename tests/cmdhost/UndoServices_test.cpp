@@ -25,13 +25,7 @@ LRESULT CALLBACK CountingViewProc(HWND h, UINT m, WPARAM w, LPARAM l)
 // undo; with nothing left to undo or redo the drawing stays as it is.
 TEST_F(UndoServicesTest, UndoAndRedoStepByStep)
 {
-    HWND view = NewDrawing();
-    CmdRequest pass = Req(view);
-    ASSERT_NE(nullptr, Add(Line(0, 0, 1, 1)));
-    Send(CWM_DB_UNDO_PASS, 0, &pass);
-    ASSERT_NE(nullptr, Add(Line(0, 0, 2, 2)));
-    ASSERT_NE(nullptr, Add(Line(0, 0, 3, 3)));
-    Send(CWM_DB_UNDO_PASS, 0, &pass);
+    HWND view = NewDrawingWithTwoSteps();
     ASSERT_EQ(3, Count(view));
 
     struct Step {

@@ -1,7 +1,8 @@
 #pragma once
 // A real main frame with one drawing window holding a small drawing, for the tests of the wait
 // loop, the snaps, the searches and the temporary database. The view shows one drawing unit per
-// pixel; actions run inside a nested wait from a timer, as the user's input would.
+// pixel; actions run inside a nested wait from a timer, as the user's input would. The element
+// records come from the engine tests' fixture (enginetest::Line, enginetest::Circle).
 #include "common/TestCommon.h"
 
 #include <cstring>
@@ -16,38 +17,12 @@
 #include "core/NewDrawingWindow.h"
 #include "core/SysParam.h"
 #include "engine/EngineDb.h"
+#include "engine/EngineFixture.h"
 #include "view/SnapWin.h"
 #include "view/ViewInput.h"
 #include "view/ViewList.h"
 
 namespace waittest {
-
-inline ElementRecord LineRecord(double x1, double y1, double x2, double y2, int layer = 0)
-{
-    ElementRecord r;
-    std::memset(&r, 0, sizeof r);
-    r.type = ELT_LINE;
-    r.layer = static_cast<int16_t>(layer);
-    r.style.color = 4;
-    r.line.x1 = x1;
-    r.line.y1 = y1;
-    r.line.x2 = x2;
-    r.line.y2 = y2;
-    return r;
-}
-
-inline ElementRecord CircleRecord(double cx, double cy, double radius)
-{
-    ElementRecord r;
-    std::memset(&r, 0, sizeof r);
-    r.type = ELT_CIRCLE;
-    r.style.color = 2;
-    r.circle.cx = cx;
-    r.circle.cy = cy;
-    r.circle.radius = radius;
-    r.circle.d81 = 1.0;
-    return r;
-}
 
 // The pending actions of a test, run one by one from timer callbacks.
 inline std::vector<std::function<void()>>& Actions()

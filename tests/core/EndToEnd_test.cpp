@@ -11,6 +11,18 @@
 
 namespace {
 
+// Starts the program as a user does; false when it could not be started. The launcher's
+// handles are closed at once: the program is found by its window.
+bool StartProgram() {
+    std::string cmd = "\"" + testutil::ProgramFolder() + "\\kelvora.exe\"";
+    STARTUPINFOA si = {sizeof si};
+    PROCESS_INFORMATION pi = {};
+    if (!CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return true;
+}
+
 HWND WaitForFrame(DWORD ms) {
     ULONGLONG end = GetTickCount64() + ms;
     while (GetTickCount64() < end) {
@@ -58,12 +70,7 @@ BOOL CALLBACK CollectPanes(HWND h, LPARAM l) {
 // WM_CLOSE ends the process with exit code 0.
 TEST(EndToEndTest, StartShowCloseExitCodeZero) {
     ASSERT_EQ(nullptr, FindWindowA("Trevik001", nullptr)) << "another Kelvora is running";
-    std::string cmd = "\"" + testutil::ProgramFolder() + "\\kelvora.exe\"";
-    STARTUPINFOA si = {sizeof si};
-    PROCESS_INFORMATION pi = {};
-    ASSERT_TRUE(CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
+    ASSERT_TRUE(StartProgram());
 
     HWND frame = WaitForFrame(30000);
     ASSERT_NE(nullptr, frame) << "no frame window";
@@ -191,12 +198,7 @@ HWND WaitForBox(DWORD pid, DWORD ms)
 TEST(EndToEndTest, LineCommandDrawsAndUndoRedo)
 {
     ASSERT_EQ(nullptr, FindWindowA("Trevik001", nullptr)) << "another Kelvora is running";
-    std::string cmd = "\"" + testutil::ProgramFolder() + "\\kelvora.exe\"";
-    STARTUPINFOA si = {sizeof si};
-    PROCESS_INFORMATION pi = {};
-    ASSERT_TRUE(CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);  // the launcher's; the program is found by its window
+    ASSERT_TRUE(StartProgram());
     HWND frame = WaitForFrame(30000);
     ASSERT_NE(nullptr, frame) << "no frame window";
     DWORD pid = 0;

@@ -82,16 +82,11 @@ void FillDrawing(DrawingDb* db)
     std::vector<ElementRecord> recs = {Line(0, 0, 10, 10, 7), Point(1, 2), Circle(3, 3, 1),
                                        Arc(4, 4, 2, 0.5, 1.5), Text(5, 5, "吹出口 A-1")};
     ElementRecord r;
-    std::memset(&r, 0, sizeof r);
-    r.type = ELT_ELLIPSE; r.ellipse.cx = 1; r.ellipse.ax = 3; r.ellipse.ratio = 0.5; recs.push_back(r);
-    std::memset(&r, 0, sizeof r);
-    r.type = ELT_ELLIPTIC_ARC; r.earc.cx = 1; r.earc.ax = 3; r.earc.ratio = 0.5; r.earc.endAngle = 2; recs.push_back(r);
-    std::memset(&r, 0, sizeof r);
-    r.type = ELT_THREE_POINT; r.tri.x2 = 1; r.tri.y3 = 2; recs.push_back(r);
-    std::memset(&r, 0, sizeof r);
-    r.type = ELT_FRAME; r.frame.x2 = 420; r.frame.y2 = 297; r.frame.scale = 1; recs.push_back(r);
-    std::memset(&r, 0, sizeof r);
-    r.type = ELT_BOX; r.box.x2 = 5; r.box.y2 = 5; r.page = 3;
+    r = Record(ELT_ELLIPSE); r.ellipse.cx = 1; r.ellipse.ax = 3; r.ellipse.ratio = 0.5; recs.push_back(r);
+    r = Record(ELT_ELLIPTIC_ARC); r.earc.cx = 1; r.earc.ax = 3; r.earc.ratio = 0.5; r.earc.endAngle = 2; recs.push_back(r);
+    r = Record(ELT_THREE_POINT); r.tri.x2 = 1; r.tri.y3 = 2; recs.push_back(r);
+    r = Record(ELT_FRAME); r.frame.x2 = 420; r.frame.y2 = 297; r.frame.scale = 1; recs.push_back(r);
+    r = Record(ELT_BOX); r.box.x2 = 5; r.box.y2 = 5; r.page = 3;
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 5);
     std::memcpy(GlobalLock(block), "block", 5);
     GlobalUnlock(block);
@@ -100,13 +95,11 @@ void FillDrawing(DrawingDb* db)
     std::vector<uint8_t> pixels(300, 0x5A);
     r.type = ELT_RASTER; r.raster.width = 10; r.raster.height = 10; r.raster.pixels = pixels.data();
     r.raster.pixelSize = 300; r.raster.pixelWidth = 10; r.raster.pixelHeight = 10; recs.push_back(r);
-    std::memset(&r, 0, sizeof r);
-    r.type = 99; recs.push_back(r);   // a type this engine does not know travels unchanged
+    r = Record(ElementType(99)); recs.push_back(r);   // a type this engine does not know travels unchanged
     for (ElementRecord& rec : recs) ASSERT_NE(nullptr, MZioAppendElement(&rec, db));
     GlobalFree(block);
 
-    std::memset(&r, 0, sizeof r);
-    r.type = ELT_GROUP2;
+    r = Record(ELT_GROUP2);
     ElementRecord* group = MZioAppendElement(&r, db);
     ElementRecord l = Line(1, 1, 2, 2);
     ElementRecord* member = MZioAppendMemberElement(&l, group, db);

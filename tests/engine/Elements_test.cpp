@@ -113,9 +113,7 @@ TEST(EngineElements, DeleteUnlinksAndAllDeleteEmpties)
 TEST(EngineElements, GroupMemberChainsAndCounts)
 {
     Db db;
-    ElementRecord g;
-    std::memset(&g, 0, sizeof g);
-    g.type = ELT_GROUP;
+    ElementRecord g = Record(ELT_GROUP);
     ElementRecord* group = MZioAppendElement(&g, &db);
     ASSERT_NE(nullptr, group);
     ElementRecord m1 = Line(0, 0, 1, 0), m2 = Line(1, 0, 1, 1), m3 = Point(2, 2);
@@ -177,9 +175,7 @@ TEST(EngineElements, FigureGroupsAndReferences)
     EXPECT_EQ(ELT_FIGURE_HEADER, header->type);
     ElementRecord m = Line(10, 20, 12, 20);
     ASSERT_NE(nullptr, MZioAppendMemberElement(&m, header, &db));
-    ElementRecord ref;
-    std::memset(&ref, 0, sizeof ref);
-    ref.type = ELT_FIGURE_REF;
+    ElementRecord ref = Record(ELT_FIGURE_REF);
     ref.ref.scale = 2;
     ref.ref.x = 100;
     ref.ref.y = 100;
@@ -239,9 +235,7 @@ TEST(EngineElements, UserDataTagsAndTagTextAreBounded)
 TEST(EngineElements, BoxDataBlockIsTheEnginesOwnCopy)
 {
     Db db;
-    ElementRecord r;
-    std::memset(&r, 0, sizeof r);
-    r.type = ELT_BOX;
+    ElementRecord r = Record(ELT_BOX);
     r.box.x2 = r.box.y2 = 10;
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 16);
     std::memcpy(GlobalLock(block), "0123456789abcdef", 16);
@@ -263,9 +257,7 @@ TEST(EngineElements, BoxDataBlockIsTheEnginesOwnCopy)
 TEST(EngineElements, RasterCompressAndExpand)
 {
     Db db;
-    ElementRecord r;
-    std::memset(&r, 0, sizeof r);
-    r.type = ELT_RASTER;
+    ElementRecord r = Record(ELT_RASTER);
     r.raster.width = r.raster.height = 10;
     std::vector<uint8_t> pixels(3000, 7);
     pixels[1500] = 9;

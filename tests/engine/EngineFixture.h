@@ -22,11 +22,18 @@ struct Db {
     DrawingDb* get() { return &block; }
 };
 
-inline ElementRecord Line(double x1, double y1, double x2, double y2, int layer = 0, int page = 0)
+// A zeroed record of a type.
+inline ElementRecord Record(ElementType type)
 {
     ElementRecord r;
     std::memset(&r, 0, sizeof r);
-    r.type = ELT_LINE;
+    r.type = type;
+    return r;
+}
+
+inline ElementRecord Line(double x1, double y1, double x2, double y2, int layer = 0, int page = 0)
+{
+    ElementRecord r = Record(ELT_LINE);
     r.layer = int16_t(layer);
     r.page = page;
     r.style.color = 4;
@@ -39,9 +46,7 @@ inline ElementRecord Line(double x1, double y1, double x2, double y2, int layer 
 
 inline ElementRecord Circle(double cx, double cy, double radius)
 {
-    ElementRecord r;
-    std::memset(&r, 0, sizeof r);
-    r.type = ELT_CIRCLE;
+    ElementRecord r = Record(ELT_CIRCLE);
     r.style.color = 2;
     r.circle.cx = cx;
     r.circle.cy = cy;
@@ -52,9 +57,7 @@ inline ElementRecord Circle(double cx, double cy, double radius)
 
 inline ElementRecord Arc(double cx, double cy, double radius, double a0, double a1)
 {
-    ElementRecord r;
-    std::memset(&r, 0, sizeof r);
-    r.type = ELT_ARC;
+    ElementRecord r = Record(ELT_ARC);
     r.style.color = 3;
     r.arc.cx = cx;
     r.arc.cy = cy;
@@ -66,9 +69,7 @@ inline ElementRecord Arc(double cx, double cy, double radius, double a0, double 
 
 inline ElementRecord Point(double x, double y)
 {
-    ElementRecord r;
-    std::memset(&r, 0, sizeof r);
-    r.type = ELT_POINT;
+    ElementRecord r = Record(ELT_POINT);
     r.style.color = 1;
     r.point.x = x;
     r.point.y = y;
@@ -77,9 +78,7 @@ inline ElementRecord Point(double x, double y)
 
 inline ElementRecord Text(double x, double y, const char* s)
 {
-    ElementRecord r;
-    std::memset(&r, 0, sizeof r);
-    r.type = ELT_TEXT;
+    ElementRecord r = Record(ELT_TEXT);
     r.text.color = 5;
     r.text.x = x;
     r.text.y = y;
@@ -87,15 +86,6 @@ inline ElementRecord Text(double x, double y, const char* s)
     r.text.aspect = 1.0;
     r.text.string = s;
     std::strncpy(r.text.fontName, "ＭＳ ゴシック", sizeof r.text.fontName - 1);
-    return r;
-}
-
-// A zeroed record of a type.
-inline ElementRecord Record(ElementType type)
-{
-    ElementRecord r;
-    std::memset(&r, 0, sizeof r);
-    r.type = type;
     return r;
 }
 

@@ -56,9 +56,7 @@ TEST(EngineMarks, RefusesForeignElementsAndWalksMembers)
     ElementMark* m = MZioCreateMark(&db);
     EXPECT_EQ(0, MZioSetMark(foreign, m));
     EXPECT_EQ(0, MZioSetMark(&r, m));
-    ElementRecord g;
-    std::memset(&g, 0, sizeof g);
-    g.type = ELT_GROUP;
+    ElementRecord g = Record(ELT_GROUP);
     ElementRecord* group = MZioAppendElement(&g, &db);
     ElementRecord* inner = MZioAppendElement(&g, &db);
     ElementRecord* a = MZioAppendMemberElement(&r, group, &db);

@@ -186,9 +186,7 @@ TEST(EngineDraw, TextsAndGroupsDraw)
 
     Db db2;
     c.Clear();
-    ElementRecord g;
-    std::memset(&g, 0, sizeof g);
-    g.type = ELT_GROUP;
+    ElementRecord g = Record(ELT_GROUP);
     ElementRecord* group = MZioAppendElement(&g, &db2);
     ElementRecord m = Line(-30, 30, 30, 30);
     MZioAppendMemberElement(&m, group, &db2);

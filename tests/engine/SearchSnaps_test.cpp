@@ -119,9 +119,7 @@ TEST(EngineSnaps, WithoutMarkTheViewRecordNamesTheDrawing)
     Scene s;
     ElementRecord big = Circle(100, 100, 50);
     MZioAppendElement(&big, &s.db);
-    ElementRecord el;
-    std::memset(&el, 0, sizeof el);
-    el.type = ELT_ELLIPSE;
+    ElementRecord el = Record(ELT_ELLIPSE);
     el.ellipse.cx = -100;
     el.ellipse.ax = -60;
     el.ellipse.ratio = 0.5;
@@ -225,9 +223,7 @@ TEST(EngineSearch, WindowSearchHonoursDetectBitsFilterAndLocks)
 TEST(EngineSearch, GroupFindReturnsMembers)
 {
     Db db;
-    ElementRecord g;
-    std::memset(&g, 0, sizeof g);
-    g.type = ELT_GROUP;
+    ElementRecord g = Record(ELT_GROUP);
     ElementRecord* group = MZioAppendElement(&g, &db);
     ElementRecord l1 = Line(0, 0, 1, 0), l2 = Line(0, 5, 1, 5);
     ElementRecord* a = MZioAppendMemberElement(&l1, group, &db);
