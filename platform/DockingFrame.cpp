@@ -335,9 +335,11 @@ const CMdiDockingFrame::Splitter* CMdiDockingFrame::HitSplitter(POINT pt) const 
     return nullptr;
 }
 
-LRESULT CMdiDockingFrame::OnSize(UINT, WPARAM wParam, LPARAM, BOOL& handled) {
+LRESULT CMdiDockingFrame::OnSize(UINT, WPARAM wParam, LPARAM, BOOL&) {
     if (wParam != SIZE_MINIMIZED) UpdateLayout();
-    handled = FALSE;  // the frame's default processing still sees it
+    // Handled here: the default frame processing would stretch the MDI client over the whole
+    // client area again (under the panes), and a relayout request sent as WM_SIZE with no size
+    // would leave it with none, so that no drawing window could be seen or drawn into.
     return 0;
 }
 

@@ -57,6 +57,9 @@ int CCadwinView::CreateViewDb() {
     if (!m_pDatabase) return -1;
     PenDefaults pen = {};
     pen.color = g_sysParam.iDrawColorMode ? g_sysParam.iDrawColor : g_sysParam.INIT_PARAMETER[0];
+    // Colour 0 is the background colour: a new drawing starting with it would draw every
+    // element invisibly, so an unset or zero default takes the drawing colour instead.
+    if (pen.color == 0) pen.color = g_sysParam.iDrawColor > 0 ? g_sysParam.iDrawColor : 4;
     pen.lineType = g_sysParam.INIT_PARAMETER[1];
     for (int i = 0; i < 3; ++i) pen.attr[i] = g_sysParam.INIT_PARAMETER[2 + i];
     TextDefaults text = {};

@@ -195,8 +195,7 @@ HWND WaitForBox(DWORD pid, DWORD ms)
 // The road of one request, as a user walks it: a new drawing, the line command by its id, two
 // clicks in the view, Esc. The line is in the drawing and painted, and closing the drawing asks
 // to save it; undo takes the line away and redo brings it back.
-// Disabled while the line's painting in a separate process is looked into.
-TEST(EndToEndTest, DISABLED_LineCommandDrawsAndUndoRedo)
+TEST(EndToEndTest, LineCommandDrawsAndUndoRedo)
 {
     ASSERT_EQ(nullptr, FindWindowA("Trevik001", nullptr)) << "another Kelvora is running";
     ASSERT_TRUE(StartProgram());
@@ -256,6 +255,12 @@ TEST(EndToEndTest, DISABLED_LineCommandDrawsAndUndoRedo)
         if (HWND again = WaitForBox(pid, 500)) PostMessageA(again, WM_COMMAND, IDCANCEL, 0);
     }
 
+    // The drawing the start dialog made holds the drawing information entered there, so it is
+    // changed too: leaving the program asks about it, and the user does not save it.
     PostMessageA(frame, WM_CLOSE, 0, 0);
+    for (HWND box = WaitForBox(pid, 3000); box; box = WaitForBox(pid, 1000)) {
+        PostMessageA(box, WM_COMMAND, IDNO, 0);
+        Sleep(300);
+    }
     EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(guard.process, 30000)) << "the process did not end";
 }

@@ -205,3 +205,15 @@ TEST_F(DockingTest, SplitterDrag) {
     EXPECT_EQ(border + 40, PaneRect(0).bottom);
     EXPECT_EQ(Client().bottom, PaneRect(1).bottom);
 }
+
+// A WM_SIZE, a real resize or a relayout request without a size (as the status bar and the
+// interrupt commands send it), leaves the MDI client beside the docked pane with the rest of
+// the client area: the default frame processing must not stretch or shrink it.
+TEST_F(DockingTest, ResizeKeepsTheMdiClientBesideThePanes) {
+    m_frame.DockPane(*m_panes[0], kDockLeft, 0, 0.0f, 120, 90);
+    const int left = 120 + CMdiDockingFrame::kSplitterSize;
+    SendMessageA(m_frame, WM_SIZE, SIZE_RESTORED, 0);
+    EXPECT_EQ((RECT{left, 0, Client().right, Client().bottom}), MdiRect()) << "relayout request";
+    SetWindowPos(m_frame, nullptr, 0, 0, 700, 500, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ((RECT{left, 0, Client().right, Client().bottom}), MdiRect()) << "resize";
+}

@@ -83,4 +83,27 @@ TEST_F(NewDrawingWindowTest, WindowTooSmallForThePaperIsNotFitted) {
     }
 }
 
+// A new drawing starts with a colour that can be seen: colour 0 is the background colour, so a
+// default pen colour of 0 takes the drawing colour (4 when that is 0 too); any other is kept.
+TEST_F(NewDrawingWindowTest, NewDrawingStartsWithAVisibleColour) {
+    const SysParam saved = g_sysParam;
+    struct Case {
+        int colorMode, drawColor, initColor, expected;
+    };
+    const Case cases[] = {
+        {0, 4, 0, 4}, {0, 7, 0, 7}, {0, 0, 0, 4}, {0, 7, 12, 12}, {1, 9, 12, 9}, {1, 0, 12, 4},
+    };
+    for (const Case& c : cases) {
+        g_sysParam.iDrawColorMode = c.colorMode;
+        g_sysParam.iDrawColor = c.drawColor;
+        g_sysParam.INIT_PARAMETER[0] = c.initColor;
+        HWND v = NewWindow();
+        ASSERT_NE(v, nullptr);
+        ASSERT_NE(GetViewInfo(v), nullptr);
+        EXPECT_EQ(c.expected, GetViewInfo(v)->defColor)
+            << "mode " << c.colorMode << " drawing colour " << c.drawColor << " default " << c.initColor;
+    }
+    g_sysParam = saved;
+}
+
 }  // namespace
