@@ -12,6 +12,7 @@
 
 #include "core/SysParam.h"
 #include "engine/EngineDb.h"
+#include "engine/bench/BenchLines.h"
 #include "view/CadwinView.h"
 #include "view/ViewList.h"
 #include "view/ViewPaint.h"
@@ -82,15 +83,7 @@ int main() {
     }
     DrawingDb* db = r->pDb;
     for (int i = 0; i < kLines; ++i) {
-        ElementRecord e;
-        std::memset(&e, 0, sizeof e);
-        e.type = ELT_LINE;
-        e.style.color = int16_t(1 + i % 8);
-        const double x = (i % 1000) * 10.0, y = (i / 1000) * 10.0;
-        e.line.x1 = x;
-        e.line.y1 = y;
-        e.line.x2 = x + 7.0;
-        e.line.y2 = y + 3.0;
+        ElementRecord e = BenchLineRecord(i);
         MZioAppendElement(&e, db);
     }
     // Everything in view: 10,000 units across the client.

@@ -6,6 +6,7 @@
 //   draw     200,000 lines, memory DC vs. MoveToEx/LineTo of the same segments from an array
 //   snap     end-point snap queries  vs. a linear scan of the end points
 #include "engine/EngineDb.h"
+#include "engine/bench/BenchLines.h"
 
 #include <cmath>
 #include <cstdio>
@@ -25,20 +26,6 @@ double Now()
     LARGE_INTEGER t;
     QueryPerformanceCounter(&t);
     return double(t.QuadPart) / double(freq.QuadPart);
-}
-
-ElementRecord LineRecord(int i)
-{
-    ElementRecord r;
-    std::memset(&r, 0, sizeof r);
-    r.type = ELT_LINE;
-    r.style.color = int16_t(1 + i % 8);
-    const double x = (i % 1000) * 10.0, y = (i / 1000) * 10.0;
-    r.line.x1 = x;
-    r.line.y1 = y;
-    r.line.x2 = x + 7.0;
-    r.line.y2 = y + 3.0;
-    return r;
 }
 
 void Report(const char* name, double engine, double baseline)
@@ -83,7 +70,7 @@ int main()
     // Append.
     std::vector<ElementRecord> records;
     records.reserve(kLines);
-    for (int i = 0; i < kLines; ++i) records.push_back(LineRecord(i));
+    for (int i = 0; i < kLines; ++i) records.push_back(BenchLineRecord(i));
     double t0 = Now();
     std::vector<ElementRecord> copy;
     copy.reserve(kLines);
