@@ -173,6 +173,16 @@ void SetRubberBandFrame(DrawParams& p) {
     p.rubberBase[2] = g_rubberBase.z;
 }
 
+// The whole drawing of the record, set up for a paint: the common parameters, the paper and
+// margin frames, the rubber-band frame, then the engine's draw of every element.
+void DrawWholeDrawing(DrawParams& p, PDBINFO* record, const RECT& rc, HWND window, HDC dc, double scaleDivisor) {
+    BuildPaintParams(p, record, rc, window, dc, scaleDivisor);
+    SetPaperFrames(p, record->pDb);
+    SetRubberBandFrame(p);
+    p.drawType = DRAW_ALL;
+    MZioDrawPre(record->pDb, &p);
+}
+
 // Settings of a temporary or overlay database drawn over the picture.
 void SetOverlayDraw(DrawParams& p, int overlay) {
     p.deviceMode = DRAW_DEVICE_DC;
@@ -219,11 +229,7 @@ int PaintDrawingView(HWND window, PDBINFO* record, RenderSurface* surface) {
     DrawingDb* db = record ? record->pDb : nullptr;
     DrawParams p;
     if (record && db) {
-        BuildPaintParams(p, record, rc, window, dc, 1.0);
-        SetPaperFrames(p, db);
-        SetRubberBandFrame(p);
-        p.drawType = DRAW_ALL;
-        MZioDrawPre(db, &p);
+        DrawWholeDrawing(p, record, rc, window, dc, 1.0);
         CBrushHandle bk(CreateSolidBrush(static_cast<COLORREF>(p.bkColor)));
         PatFillRect(dc, &rc, bk);
         MZioDrawAll(db, &p, surface);
@@ -271,11 +277,7 @@ int DrawLayerTileWindow(HWND window, WPARAM, LPARAM, PDBINFO* record, int paintI
     DrawingDb* db = record ? record->pDb : nullptr;
     DrawParams p;
     if (record && db) {
-        BuildPaintParams(p, record, rc, window, dc, 3.0);
-        SetPaperFrames(p, db);
-        SetRubberBandFrame(p);
-        p.drawType = DRAW_ALL;
-        MZioDrawPre(db, &p);
+        DrawWholeDrawing(p, record, rc, window, dc, 3.0);
     }
     if (exists) {
         CBrushHandle bk(CreateSolidBrush(record && db ? static_cast<COLORREF>(p.bkColor) : GetDrawBkColor()));
