@@ -187,6 +187,7 @@ int MZioCreateDB(DrawingDb* db)
     // Keep what the host prepared in the block (view record, page-0 transform);
     // the engine's own words start afresh.
     Install(db, std::move(impl));
+    db->attach = FromBlock(db)->attachRecord;
     std::memset(&db->pageState, 0, sizeof db->pageState);
     SetPageBit(db->pageState.pageDisplayMask, 0, true);
     SetPageBit(db->pageState.pageDetectMask, 0, true);
@@ -201,6 +202,7 @@ int MZioDeleteDB(DrawingDb* db)
         // Never created (or already deleted): only clear the engine's words.
         if (!IsBadWritePtr(db, sizeof(DrawingDb))) {
             db->engine = nullptr;
+            db->attach = nullptr;
             db->firstElement = nullptr;
             db->pageInfo0 = nullptr;
             db->undoOldest = db->undoCurrent = nullptr;
@@ -210,6 +212,7 @@ int MZioDeleteDB(DrawingDb* db)
     if (db->previewBitmap && db->previewBitmap == d->ownPreview) db->previewBitmap = nullptr;
     delete d;
     db->engine = nullptr;
+    db->attach = nullptr;
     db->firstElement = nullptr;
     db->pageInfo0 = nullptr;
     db->undoOldest = db->undoCurrent = nullptr;
