@@ -187,7 +187,6 @@ int MZioCreateDB(DrawingDb* db)
     // Keep what the host prepared in the block (view record, page-0 transform);
     // the engine's own words start afresh.
     Install(db, std::move(impl));
-    db->attach = FromBlock(db)->attachRecord;
     std::memset(&db->pageState, 0, sizeof db->pageState);
     SetPageBit(db->pageState.pageDisplayMask, 0, true);
     SetPageBit(db->pageState.pageDetectMask, 0, true);
