@@ -307,11 +307,12 @@ int OpenInputScaleWindow() {
             return 1;
         }
     }
-    ::ShowWindow(st.window, SW_SHOW);
-    if (main) SetActiveWindow(main);
+    // Filled before it shows, so that it never shows empty lists.
     const double sd = DrawingScale();
     FillCombos(sd);
     st.inputScale = sd;
+    ::ShowWindow(st.window, SW_SHOW);
+    if (main) SetActiveWindow(main);
     return 1;
 }
 

@@ -278,28 +278,20 @@ COLORREF PixelAt(HWND view, POINT client)
     return c;
 }
 
-// True when a pixel within one of the point has the colour.
-bool ColourNear(HWND view, POINT p, COLORREF c)
+// True when a pixel within one of the point (within `rows` up and down) has the colour.
+bool ColourNear(HWND view, POINT p, COLORREF c, int rows = 1)
 {
-    for (int dy = -1; dy <= 1; ++dy)
+    for (int dy = -rows; dy <= rows; ++dy)
         for (int dx = -1; dx <= 1; ++dx)
             if (PixelAt(view, POINT{p.x + dx, p.y + dy}) == c) return true;
     return false;
 }
 
+// The text of a window of another process, asked from the window itself.
 std::string WindowText(HWND w)
 {
     char text[128] = {};
-    GetWindowTextA(w, text, sizeof text);
-    return text;
-}
-
-std::string ComboItem(HWND combo, LRESULT index)
-{
-    char text[128] = {};
-    const LRESULT len = SendMessageA(combo, CB_GETLBTEXTLEN, index, 0);
-    if (len > 0 && len < static_cast<LRESULT>(sizeof text))
-        SendMessageA(combo, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text));
+    SendMessageA(w, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
     return text;
 }
 
@@ -363,8 +355,9 @@ TEST(EndToEndTest, ZoomToAllAndTheInputScaleWindow)
     EXPECT_TRUE(ColourNear(view, centre, line)) << "the line's middle is now at the centre";
 
     PostMessageA(frame, WM_COMMAND, 1335, 0);
-    Sleep(1000);
-    HWND scales = FindWindowA("#inputscaledisp#", nullptr);
+    HWND scales = nullptr;
+    for (int i = 0; i < 50 && !scales; ++i, Sleep(100)) scales = FindWindowA("#inputscaledisp#", nullptr);
+    Sleep(300);
     ASSERT_NE(nullptr, scales) << "the input-scale window";
     EXPECT_TRUE(IsWindowVisible(scales));
     EXPECT_EQ("作画スケール設定", WindowText(scales));
@@ -373,11 +366,14 @@ TEST(EndToEndTest, ZoomToAllAndTheInputScaleWindow)
     HWND inputCombo = GetDlgItem(scales, 1001);
     ASSERT_TRUE(drawingCombo && inputCombo);
     EXPECT_FALSE(IsWindowEnabled(drawingCombo));
-    const std::string drawingScale = WindowText(drawingCombo);
-    EXPECT_EQ(0u, drawingScale.find("1/")) << drawingScale;
+    // A new drawing has the scale 1; the input-scale list holds the configured scales with
+    // the drawing's own selected (its edit field shows it).
+    EXPECT_EQ("1", WindowText(drawingCombo));
     const LRESULT selected = SendMessageA(inputCombo, CB_GETCURSEL, 0, 0);
-    EXPECT_EQ(drawingScale, ComboItem(inputCombo, selected));
+    EXPECT_EQ("1", WindowText(inputCombo));
+    EXPECT_EQ(1, SendMessageA(inputCombo, CB_GETLBTEXTLEN, selected, 0));
     const LRESULT count = SendMessageA(inputCombo, CB_GETCOUNT, 0, 0);
+    EXPECT_EQ(16, count) << "the sixteen configured scales";
     ASSERT_GE(count, 2);
     const LRESULT other = selected == 0 ? 1 : selected - 1;
     SendMessageA(inputCombo, CB_SETCURSEL, other, 0);
@@ -386,15 +382,17 @@ TEST(EndToEndTest, ZoomToAllAndTheInputScaleWindow)
     const POINT c = {rc.right / 8, rc.bottom * 3 / 4};
     const POINT d = {rc.right * 3 / 8, rc.bottom * 3 / 4};
     const POINT between = {(c.x + d.x) / 2, c.y};
-    EXPECT_FALSE(ColourNear(view, between, line));
+    EXPECT_FALSE(ColourNear(view, between, line, 8));
     DrawLine(frame, view, c, d);
     EXPECT_EQ(2, Ask(frame, CWM_GET_ELEMENT_COUNT));
     Sleep(500);
+    // Clicked points land on the nearest grid point, a few pixels away at this zoom; a point
+    // left in input-scale units would lie hundreds of pixels off.
     for (POINT p : {POINT{c.x + 5, c.y}, between, POINT{d.x - 5, d.y}})
-        EXPECT_TRUE(ColourNear(view, p, line)) << "the line lies under the clicks at x " << p.x;
+        EXPECT_TRUE(ColourNear(view, p, line, 8)) << "the line lies under the clicks at x " << p.x;
 
     PostMessageA(frame, WM_COMMAND, 1335, 0);   // the toggle removes it
-    Sleep(800);
+    for (int i = 0; i < 50 && FindWindowA("#inputscaledisp#", nullptr); ++i) Sleep(100);
     EXPECT_EQ(nullptr, FindWindowA("#inputscaledisp#", nullptr));
 
     PostMessageA(GetParent(view), WM_CLOSE, 0, 0);
