@@ -180,7 +180,7 @@ int main() {
         bareMark();
         const double markBase = Median(bareMark);
         const double previewTime = Median(preview);
-        std::printf("  %s: bare mark draw %8.1f ms, preview pass %8.1f ms (%d drawn)   ratio %.2f\n",
+        std::printf("  %s: bare mark draw %8.1f ms, preview pass %8.1f ms (%d elements)   ratio %.2f\n",
                     apart ? "100,000 lines apart        " : "100,000 lines on one another", markBase * 1000,
                     previewTime * 1000, g_dragPreviewCount, markBase > 0 ? previewTime / markBase : 0.0);
         g_dragPreviewCount = 0;

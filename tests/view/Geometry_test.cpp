@@ -129,6 +129,19 @@ TEST(Geometry, RotateScaleElementByType) {
     EXPECT_EQ(0, std::memcmp(&before, &group, kElementDataSize));
 }
 
+TEST(Geometry, AttachRecordOfADatabase) {
+    DrawingDb never;
+    std::memset(&never, 0, sizeof never);
+    EXPECT_EQ(nullptr, GetDbAttachRecord(&never));
+    EXPECT_EQ(nullptr, GetDbAttachRecord(nullptr));
+    Db d;
+    auto* words = static_cast<INT_PTR*>(GetDbAttachRecord(&d.db));
+    ASSERT_NE(nullptr, words);
+    EXPECT_EQ(0, words[2]);   // no memo data attached
+    MZioDeleteDB(&d.db);
+    EXPECT_EQ(nullptr, GetDbAttachRecord(&d.db));
+}
+
 void ExpectBox(const ElementExtent& x, double l, double t, double r, double b, double tol = 1e-9) {
     EXPECT_NEAR(l, x.left, tol);
     EXPECT_NEAR(t, x.top, tol);

@@ -7,6 +7,7 @@
 #include "common/MainWindows.h"
 #include "core/SettingsApply.h"
 #include "view/DragPreviewState.h"
+#include "view/Geometry.h"
 #include "view/PreviewOverlapFilter.h"
 #include "view/Redraw.h"
 #include "view/TransformPreview.h"
@@ -204,6 +205,17 @@ TEST_F(TransformPreviewTest, TheFilterSwitchesOffAfterItsLimit) {
     EXPECT_FALSE(filter.IsActive());
     EXPECT_EQ(-1, filter.Init(m_view, GetViewInfo(m_view), m_mark, m_db, 1));
     EXPECT_EQ(-1, filter.Init(nullptr, GetViewInfo(m_view), m_mark, m_db, 500));
+}
+
+TEST_F(TransformPreviewTest, DrawingPaperSizeOfAView) {
+    PageInfo* info = MZioGetDbInfoPtr(0, m_db);
+    info->drawing.extentX = 420;
+    info->drawing.extentY = 297;
+    double size[2] = {0, 0};
+    ASSERT_EQ(1, GetDrawingPaperSize(m_view, size));
+    EXPECT_EQ(420, size[0]);
+    EXPECT_EQ(297, size[1]);
+    EXPECT_EQ(0, GetDrawingPaperSize(m_client, size));
 }
 
 // Every record of the drawing, members and the template included, as bytes.
