@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "cmdhost/RequestCheck.h"
 #include "core/CadSystem.h"
 #include "core/SysParam.h"
 #include "engine/EngineDb.h"
@@ -162,7 +163,7 @@ int DrawTransformPreview(const double* base, const double* target, double angle,
     }
     MZioSetTransFg(1);
 
-    HWND source = FindViewOfDb(mark ? mark->db : nullptr);
+    HWND source = FindViewOfDb(IsReadableBlock(mark, sizeof *mark) ? mark->db : nullptr);
     const double s = scale * GetInputToDrawingRatioOfView(view) / GetInputToDrawingRatioOfView(source);
     double b[2] = {a.base[0], a.base[1]};
     DrawingToInputPointOfView(view, b);
