@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "cmdhost/RequestCheck.h"
 #include "core/CadSystem.h"
@@ -45,6 +46,41 @@ bool UserMovedOn(bool keyMode, const POINT& start) {
     return false;
 }
 
+// Moves a record by the drag transform; false for a type the preview does not draw.
+bool TransformPreviewRecord(ElementRecord* record, const PointTransform& t) {
+    record->page = 0;
+    return ApplyElementTransform(record, t, SafeAtan2(t.m21, t.m11), t.s, TRANSFORM_DRAWN_TYPES);
+}
+
+// Transformed records of one pass, drawn together in XOR: one redraw for many elements.
+class PreviewBatch {
+public:
+    PreviewBatch(HWND view, PDBINFO* record, DrawingDb* db, const int* noDraw)
+        : m_view(view), m_record(record), m_db(db), m_noDraw(noDraw) {
+        m_records.reserve(kSize);
+    }
+    ~PreviewBatch() { Flush(); }
+    void Add(const ElementRecord& r) {
+        if (m_noDraw && *m_noDraw) return;
+        m_records.push_back(r);
+        if (m_records.size() == kSize) Flush();
+    }
+    void Flush() {
+        if (m_records.empty()) return;
+        DrawIntoView(m_view, m_record, m_db, DRAW_RECORDS, m_records.data(), static_cast<int>(m_records.size()),
+                     g_sysParam.RUBBERCOL, 1, 0);
+        m_records.clear();
+    }
+
+private:
+    static constexpr size_t kSize = 256;
+    HWND m_view;
+    PDBINFO* m_record;
+    DrawingDb* m_db;
+    const int* m_noDraw;
+    std::vector<ElementRecord> m_records;
+};
+
 // Runs one pass in the view, or in every view of its drawing when it is shown in several.
 void RunPasses(HWND view, PDBINFO* record, ElementMark* mark, const PointTransform& t, bool drawing) {
     int noDraw = 0;
@@ -75,10 +111,7 @@ BOOL (*g_previewCursorPos)(POINT* pt) = SystemCursorPos;
 
 int TransformAndDrawPreviewElement(ElementRecord* record, const PointTransform* t, int* noDraw, DrawingDb* db,
                                    PDBINFO* viewRecord, HWND view) {
-    record->page = 0;
-    const double angle = SafeAtan2(t->m21, t->m11);
-    if (!ApplyElementTransform(record, *t, angle, t->s, TRANSFORM_DRAWN_TYPES)) return 1;
-    if (noDraw && *noDraw) return 1;
+    if (!TransformPreviewRecord(record, *t) || (noDraw && *noDraw)) return 1;
     DrawIntoView(view, viewRecord, db, DRAW_RECORDS, record, 1, g_sysParam.RUBBERCOL, 1, 0);
     return 1;
 }
@@ -122,6 +155,7 @@ int DrawPreviewPass(HWND view, PDBINFO* record, ElementMark* mark, const PointTr
         return true;
     };
     ElementRecord buffer;
+    PreviewBatch batch(view, record, db, noDraw);
     bool stopped = false;
     for (ElementRecord* e = mark ? MZioGetNextMark(nullptr, mark) : nullptr; e && !stopped;
          e = MZioGetNextMark(e, mark)) {
@@ -140,10 +174,10 @@ int DrawPreviewPass(HWND view, PDBINFO* record, ElementMark* mark, const PointTr
                     break;
                 }
                 if (IsGroupType(member.type) || filter.IsHiddenDuplicate(m)) continue;
-                TransformAndDrawPreviewElement(&member, t, noDraw, db, record, view);
+                if (TransformPreviewRecord(&member, *t)) batch.Add(member);
             }
-        } else if (!filter.IsHiddenDuplicate(e)) {
-            TransformAndDrawPreviewElement(&buffer, t, noDraw, db, record, view);
+        } else if (!filter.IsHiddenDuplicate(e) && TransformPreviewRecord(&buffer, *t)) {
+            batch.Add(buffer);
         }
     }
     if (limit == kNoLimit) g_dragPreviewCount = count;
