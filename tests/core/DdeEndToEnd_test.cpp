@@ -217,10 +217,10 @@ std::vector<HWND> DrawingWindows(HWND frame, const std::string& text)
     return found;
 }
 
-// Runs kvddeclient.exe of the program folder; its exit code, or -1.
+// Runs kvddeclient.exe of the program folder a user runs; its exit code, or -1.
 int RunCommandLineClient(const std::string& service, const std::string& topic, const std::string& text)
 {
-    std::string cmd = "\"" + ProgramFolder() + "\\kvddeclient.exe\" \"" + service + "\" \"" + topic + "\" \"" + text +
+    std::string cmd = "\"" + UserProgramFolder() + "\\kvddeclient.exe\" \"" + service + "\" \"" + topic + "\" \"" + text +
                       "\"";
     STARTUPINFOA si = {sizeof si};
     PROCESS_INFORMATION pi = {};
