@@ -46,6 +46,15 @@ const LayerRec* FindLayer(const LayerModel& m, int page, int layer, const LayerG
 
 HFONT CreateListFont(int height) { return CreatePickerFont(height); }
 
+// A model built while no drawing was active (a new drawing activates its view
+// before the view is listed) is built now; else only missing arrays are.
+void CompleteModel(LayerModel* m) {
+    if (m->rowCount == 0)
+        BuildLayerModel(m);
+    else
+        RebuildLayerModelIfIncomplete(m);
+}
+
 void PaintLayerPicker(HWND hWnd, HDC dc) {
     RECT rc;
     GetClientRect(hWnd, &rc);
@@ -58,7 +67,7 @@ void PaintLayerPicker(HWND hWnd, HDC dc) {
     SetTextColor(dc, GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_BTNSHADOW));
     LayerModel* m = Model(hWnd);
     if (m && GetActiveDb()) {
-        RebuildLayerModelIfIncomplete(m);
+        CompleteModel(m);
         const LayerGroupRec* group = nullptr;
         if (const LayerRec* layer = FindLayer(*m, m->currentPage, m->inputLayer, &group)) {
             TEXTMETRICA tm;
@@ -110,7 +119,7 @@ void OnPickerClick(HWND hWnd) {
 void FillDropList(HWND drop, HWND combo) {
     LayerModel* m = g_layerDrop.block;
     if (!m) return;
-    RebuildLayerModelIfIncomplete(m);
+    CompleteModel(m);
     auto* index = new DropIndex{m, {}};
     index->nodes.resize(m->nodeCount > 0 ? m->nodeCount : 0);
     IndexLayerModel(*m, index->nodes.data(), static_cast<int>(index->nodes.size()));

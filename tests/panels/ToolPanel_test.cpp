@@ -43,3 +43,13 @@ TEST_F(ToolPanelTest, LayerPickerFollowsTheDrawing)
     EXPECT_EQ(0, SendMessageA(picker, CWM_LAYER_GET_LAYER, 0, 0));
     (void)view;
 }
+
+TEST_F(ToolPanelTest, ProbeModel)
+{
+    NewDrawing();
+    Pump();
+    LayerModel* m = reinterpret_cast<LayerModel*>(GetWindowLongPtrA(Item(3312), 4));
+    ASSERT_NE(nullptr, m);
+    printf("rows %d nodes %d cur %d in %d\n", m->rowCount, m->nodeCount, m->currentPage, m->inputLayer);
+    if (m->rowCount) printf("g %d l %d name %s\n", m->rows[0].groupCount, m->rows[0].groups[0].layerCount, m->rows[0].groups[0].layers[0].name);
+}
