@@ -150,6 +150,7 @@ LRESULT CLineAttrCombo::OnSetFlags(UINT, WPARAM, LPARAM lParam, BOOL&) {
 // --- the list window ------------------------------------------------------------------
 
 LRESULT CLineAttrComboList::OnCreate(UINT, WPARAM, LPARAM, BOOL&) {
+    m_cancelled = false;
     HWND combo = CreateDropCombo(m_hWnd, kComboId, 180, 460);
     if (!combo) return 0;
     m_owner.AddListItems(combo);
@@ -177,13 +178,18 @@ LRESULT CLineAttrComboList::OnMeasureItem(UINT, WPARAM, LPARAM lParam, BOOL&) {
 }
 
 LRESULT CLineAttrComboList::OnCommand(UINT, WPARAM wParam, LPARAM, BOOL& handled) {
+    if (HIWORD(wParam) == CBN_SELENDCANCEL) {
+        m_cancelled = true;
+        return 0;
+    }
     if (HIWORD(wParam) != CBN_CLOSEUP) {
         handled = FALSE;
         return 0;
     }
     if (GetWindowLongA(m_hWnd, 0) == kPending) {
         SetWindowLongA(m_hWnd, 0, 0);
-        m_owner.EndChoice(SendDlgItemMessageA(m_hWnd, kComboId, CB_GETCURSEL, 0, 0));
+        // A dismissed list keeps the value even when its highlight moved.
+        m_owner.EndChoice(m_cancelled ? CB_ERR : SendDlgItemMessageA(m_hWnd, kComboId, CB_GETCURSEL, 0, 0));
     }
     // The combo box is still inside its notification: the window goes afterwards.
     PostMessage(kDestroyList);

@@ -45,6 +45,7 @@ private:
     CLineAttrComboList(const CLineAttrComboList&) = delete;
     CLineAttrCombo& m_owner;
     const char* m_className;
+    bool m_cancelled = false;  // the list was dismissed (Esc, a click elsewhere)
 };
 
 class CLineAttrCombo : public CMsgWindow {

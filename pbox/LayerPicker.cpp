@@ -17,6 +17,8 @@ namespace {
 constexpr char kPickerClass[] = "cmdlayerclass";
 constexpr char kDropClass[] = "eslayerwndclass";
 constexpr UINT kDestroyDrop = WM_APP + 1;
+// The open list was dismissed (Esc, a click elsewhere): the choice stays as it was.
+bool s_dropCancelled = false;
 
 LayerModel* Model(HWND picker) { return reinterpret_cast<LayerModel*>(GetWindowLongPtrA(picker, PICKER_LONG_BLOCK)); }
 
@@ -208,7 +210,7 @@ void OnDropCloseUp(HWND drop) {
     DropIndex* index = Index(drop);
     LayerModel* m = g_layerDrop.block;
     const LRESULT n = SendDlgItemMessageA(drop, 1, CB_GETCURSEL, 0, 0);
-    if (m && index && index->model == m && n >= 0 && static_cast<size_t>(n) < index->nodes.size()) {
+    if (!s_dropCancelled && m && index && index->model == m && n >= 0 && static_cast<size_t>(n) < index->nodes.size()) {
         int page, layer, node;
         // A page or group without layers leaves page and layer as they are.
         if (LayerOfNode(*m, index->nodes[static_cast<size_t>(n)], &page, &layer, &node)) {
@@ -299,6 +301,7 @@ LRESULT CALLBACK LayerPickerProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lPar
 LRESULT CALLBACK LayerDropProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_CREATE: {
+        s_dropCancelled = false;
         if (g_layerDrop.armed != 1) return 0;
         HWND combo = CreateDropCombo(hWnd, g_layerDrop.armed, 250, 300);
         if (!combo) return 0;
@@ -315,6 +318,7 @@ LRESULT CALLBACK LayerDropProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam
         if (wParam == 1) DrawLayerListItem(hWnd, *reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
         return 1;
     case WM_COMMAND:
+        if (HIWORD(wParam) == CBN_SELENDCANCEL) s_dropCancelled = true;
         if (HIWORD(wParam) == CBN_CLOSEUP) OnDropCloseUp(hWnd);
         return 0;
     case kDestroyDrop: DestroyWindow(hWnd); return 0;

@@ -14,6 +14,8 @@ namespace {
 constexpr char kPickerClass[] = "cmdpointclass";
 constexpr char kDropClass[] = "espointwndclass";
 constexpr UINT kDestroyDrop = WM_APP + 1;
+// The open list was dismissed (Esc, a click elsewhere): the choice stays as it was.
+bool s_dropCancelled = false;
 constexpr int kKinds = 7;
 const char* const kNames[kKinds] = {"X", "asterisk", "circle", "dot", "plus", "square", "triangle"};
 // Entry texts of the drop-down list (owner-drawn without strings: the entry keeps the address).
@@ -88,7 +90,7 @@ void OnDropCloseUp(HWND drop) {
     const LRESULT n = SendDlgItemMessageA(drop, 1, CB_GETCURSEL, 0, 0);
     auto* block = static_cast<PickerBlock*>(g_pointDrop.block);
     // A list closed without a selection keeps the kind.
-    if (block && block == GetPickerBlock(picker) && n >= 0 && n < kKinds) block->selection = static_cast<int32_t>(n);
+    if (!s_dropCancelled && block && block == GetPickerBlock(picker) && n >= 0 && n < kKinds) block->selection = static_cast<int32_t>(n);
     PostMessageA(picker, CWM_ATTR_NOTIFY, 0, 0);
     PostMessageA(drop, kDestroyDrop, 0, 0);
     RestoreInputFocus();
@@ -183,6 +185,7 @@ LRESULT CALLBACK PointPickerProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lPar
 LRESULT CALLBACK PointDropProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_CREATE: {
+        s_dropCancelled = false;
         if (g_pointDrop.armed != 1) return 0;
         HWND combo = CreateDropCombo(hWnd, g_pointDrop.armed, 150, 300);
         if (!combo) return 0;
@@ -197,6 +200,7 @@ LRESULT CALLBACK PointDropProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam
         if (wParam == 1) DrawPointListItem(*reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
         return 1;
     case WM_COMMAND:
+        if (HIWORD(wParam) == CBN_SELENDCANCEL) s_dropCancelled = true;
         if (HIWORD(wParam) == CBN_CLOSEUP) OnDropCloseUp(hWnd);
         return 0;
     case kDestroyDrop: DestroyWindow(hWnd); return 0;
