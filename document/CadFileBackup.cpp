@@ -9,6 +9,7 @@
 #include <set>
 
 #include "core/CadSystem.h"
+#include "core/FileUtil.h"
 #include "core/Log.h"
 #include "core/MsgText.h"
 #include "core/PathUtil.h"
@@ -315,6 +316,8 @@ int CCadFileBackup::OfferRecovery(HWND owner) {
     // remembered list may be older than the crash.
     BakupFnames = FindAutoSaves();
     if (BakupFnames.empty()) return -1;
+    // A backup killed during its write left its temporary file beside the auto-save.
+    for (const std::string& path : BakupFnames) RemoveLeftoverSaveTemps(path);
     std::string text = GetMsgText(7241);
     text += GetMsgText(7310);
     if (CadMessageBox(owner, text.c_str(), GetMsgText(7617), MB_YESNO | MB_ICONWARNING) != IDYES) return -1;

@@ -7,6 +7,7 @@
 #include "document/CadFileBackup.h"
 #include "document/OpenDrawing.h"
 #include "document/SaveDrawing.h"
+#include "engine/db/SaveSeam.h"
 
 namespace {
 
@@ -71,6 +72,13 @@ protected:
         FindClose(f);
         std::sort(out.begin(), out.end());
         return out;
+    }
+
+    static void AddLine(HWND view) {
+        ElementRecord r = {};
+        r.type = ELT_LINE;
+        r.line.x2 = 5;
+        MZioAppendElement(&r, GetViewDb(view));
     }
 
     std::string m_backupDir, m_flagFile;
@@ -148,6 +156,34 @@ TEST_F(BackupTest, DrawingLostWithTheProcessIsOfferedFromItsNewestBackup) {
     auto normal = StartRun();
     EXPECT_EQ(normal->IsRecoveryMode(), 0);
     EXPECT_TRUE(Files(m_backupDir + "$*.tcf").empty());
+}
+
+// A backup killed during its write leaves the writer's temporary file beside the auto-save; the
+// recovery of the next start removes it, whatever the user answers, and keeps the auto-save.
+TEST_F(BackupTest, RecoveryRemovesWhatAKilledBackupLeft) {
+    auto crashed = StartRun();
+    HWND view = ModifiedDrawing("plan.tcf");
+    crashed->BackupModifiedDrawings();
+    ASSERT_EQ(crashed->BakupFnames.size(), 1u);
+    const std::string autoSave = crashed->BakupFnames[0];
+    AddLine(view);
+    kelvora_engine::SetSaveAbortPoint(40);  // the process dies inside the write
+    {
+        testutil::BoxAnswerer errors(filetest::kErrorCaption);
+        crashed->BackupModifiedDrawings();
+    }
+    kelvora_engine::SetSaveAbortPoint(-1);
+    ASSERT_NE(GetFileAttributesA((autoSave + ".kvtmp").c_str()), INVALID_FILE_ATTRIBUTES);
+    crashed->AbandonRunForTest();
+    crashed.reset();
+    CloseView(view);
+
+    auto next = StartRun();
+    ASSERT_EQ(next->IsRecoveryMode(), 1);
+    g_cadSystemTestHooks.quietAnswer = IDNO;
+    EXPECT_EQ(next->OfferRecovery(testutil::SharedFrame().Frame()), -1);
+    EXPECT_EQ(GetFileAttributesA((autoSave + ".kvtmp").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(Files(m_backupDir + "$*"), (std::vector<std::string>{autoSave.substr(m_backupDir.size())}));
 }
 
 TEST_F(BackupTest, CopiesOfTheSettingsDoNotEndTheRun) {
