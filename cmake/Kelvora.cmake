@@ -52,7 +52,10 @@ function(kelvora_add_test_suite subsystem dir)
     target_link_libraries(${target} PRIVATE kelvora_host kelvora_test_common GTest::gtest_main)
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KELVORA_TEST_PROGRAM_DIR})
     add_dependencies(${target} kelvora_test_program_folder)
-    add_test(NAME ${subsystem} COMMAND ${KELVORA_TEST_PROGRAM_DIR}/${target}.exe
+    # Each test program runs on a display and in a Wine prefix of its own (scripts/run-test.sh),
+    # so that ctest -j runs them side by side.
+    add_test(NAME ${subsystem}
+             COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/run-test.sh ${subsystem} ${KELVORA_TEST_PROGRAM_DIR}/${target}.exe
              WORKING_DIRECTORY ${KELVORA_TEST_PROGRAM_DIR})
-    set_tests_properties(${subsystem} PROPERTIES TIMEOUT 900)
+    set_tests_properties(${subsystem} PROPERTIES TIMEOUT 900 ENVIRONMENT "BUILD_DIR=${CMAKE_BINARY_DIR}")
 endfunction()
