@@ -19,6 +19,11 @@ if [ ! -f "$prefix/system.reg" ]; then
     (cd "$WINEPREFIX" && find . -type f -not -path "./drive_c/windows/system32/*" \
         -not -path "./drive_c/windows/syswow64/*" -not -path "./drive_c/windows/winsxs/*" -print0) |
         while IFS= read -r -d '' f; do cp -p --remove-destination "$WINEPREFIX/$f" "$tmp/$f"; done
+    # Wine links the user's Documents, Desktop and the like to the Unix home folder, which every
+    # prefix shares; the test program gets folders of its own instead.
+    for link in "$tmp"/drive_c/users/*/*; do
+        if [ -L "$link" ]; then rm "$link" && mkdir "$link"; fi
+    done
     # There is no window manager on the virtual display, and Wine would wait up to two seconds
     # for one at every window it hides. The test program's own windows are therefore not handed
     # to a window manager. The program the end-to-end tests start (kelvora.exe) keeps the
