@@ -8,51 +8,22 @@
 #include <vector>
 
 #include "cmdhost/HostInterface.h"
+#include "common/ProgramRun.h"
 #include "common/ScreenCapture.h"
 #include "core/SettingsFolders.h"
 
+using testutil::AnswerBox;
+using testutil::Ask;
+using testutil::FindDrawingView;
+using testutil::ProcessGuard;
+using testutil::StartProgram;
+using testutil::WaitForBox;
+using testutil::WaitForFrame;
+using testutil::WaitUntil;
+
 namespace {
 
-// Starts the program as a user does; false when it could not be started. The launcher's
-// handles are closed at once: the program is found by its window.
-bool StartProgram() {
-    std::string cmd = "\"" + testutil::ProgramFolder() + "\\kelvora.exe\"";
-    STARTUPINFOA si = {sizeof si};
-    PROCESS_INFORMATION pi = {};
-    if (!CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    return true;
-}
-
-HWND WaitForFrame(DWORD ms) {
-    ULONGLONG end = GetTickCount64() + ms;
-    while (GetTickCount64() < end) {
-        HWND h = FindWindowA("Trevik001", "Kelvora");
-        if (h && IsWindowVisible(h)) return h;
-        Sleep(100);
-    }
-    return nullptr;
-}
-
 HWND FindChildOfClass(HWND parent, const char* cls) { return FindWindowExA(parent, nullptr, cls, nullptr); }
-
-// Waits until the condition holds, at most ms milliseconds; whether it holds.
-template <class Condition>
-bool WaitUntil(Condition condition, DWORD ms)
-{
-    for (ULONGLONG end = GetTickCount64() + ms;; Sleep(20)) {
-        if (condition()) return true;
-        if (GetTickCount64() >= end) return false;
-    }
-}
-
-// Answers a box of another process and waits until it is gone.
-void Answer(HWND box, WPARAM button)
-{
-    PostMessageA(box, WM_COMMAND, button, 0);
-    WaitUntil([box] { return !IsWindow(box) || !IsWindowVisible(box); }, 5000);
-}
 
 // Text of a tool-bar button of another process, read through its memory.
 std::string RemoteButtonText(HANDLE process, HWND toolBar, int index) {
@@ -135,27 +106,6 @@ TEST(EndToEndTest, StartShowCloseExitCodeZero) {
 
 namespace {
 
-HWND FindDrawingView(HWND frame, DWORD ms)
-{
-    HWND client = FindWindowExA(frame, nullptr, "MDICLIENT", nullptr);
-    ULONGLONG end = GetTickCount64() + ms;
-    while (client && GetTickCount64() < end) {
-        for (HWND child = GetWindow(client, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-            if (HWND view = FindWindowExA(child, nullptr, "CadwinView", nullptr))
-                return view;
-        }
-        Sleep(100);
-    }
-    return nullptr;
-}
-
-LRESULT Ask(HWND frame, UINT msg, WPARAM w = 0, LPARAM l = 0)
-{
-    DWORD_PTR result = 0;
-    if (!SendMessageTimeoutA(frame, msg, w, l, SMTO_ABORTIFHUNG, 10000, &result)) return -1;
-    return static_cast<LRESULT>(result);
-}
-
 // A click as a user makes it: the cursor placed at the pixel first, then the button.
 void ClickAt(HWND view, POINT client)
 {
@@ -181,61 +131,6 @@ std::vector<COLORREF> PixelsAround(HWND view, POINT client)
     return pixels;
 }
 
-// Ends the program when a test leaves early, so that the next test starts alone.
-struct ProcessGuard {
-    HANDLE process = nullptr;
-    ~ProcessGuard()
-    {
-        if (process && WaitForSingleObject(process, 0) != WAIT_OBJECT_0) TerminateProcess(process, 1);
-        if (process) {
-            WaitForSingleObject(process, 10000);
-            CloseHandle(process);
-        }
-    }
-};
-
-HWND WaitForBox(DWORD pid, DWORD ms)
-{
-    ULONGLONG end = GetTickCount64() + ms;
-    while (GetTickCount64() < end) {
-        for (HWND w = FindWindowExA(nullptr, nullptr, "#32770", nullptr); w; w = FindWindowExA(nullptr, w, "#32770", nullptr)) {
-            DWORD owner = 0;
-            GetWindowThreadProcessId(w, &owner);
-            if (owner == pid && IsWindowVisible(w)) return w;
-        }
-        Sleep(100);
-    }
-    return nullptr;
-}
-
-// Starts the program as a user does and answers what the start-up opens: the start dialog makes
-// a new drawing (cancelling it at start-up ends the program); any other box is cancelled. The
-// frame, or null after the failure was recorded.
-HWND StartWithNewDrawing(ProcessGuard& guard, DWORD& pid)
-{
-    if (!StartProgram()) {
-        ADD_FAILURE() << "the program did not start";
-        return nullptr;
-    }
-    HWND frame = WaitForFrame(30000);
-    if (!frame) {
-        ADD_FAILURE() << "no frame window";
-        return nullptr;
-    }
-    GetWindowThreadProcessId(frame, &pid);
-    guard.process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, pid);
-    if (!guard.process) {
-        ADD_FAILURE() << "the program's process cannot be watched";
-        return nullptr;
-    }
-    for (HWND box = WaitForBox(pid, 3000); box; box = WaitForBox(pid, 500)) {
-        char caption[64] = {};
-        GetWindowTextA(box, caption, sizeof caption);
-        Answer(box, strcmp(caption, "スタート") == 0 ? IDOK : IDCANCEL);
-    }
-    return frame;
-}
-
 }  // namespace
 
 // The road of one request, as a user walks it: a new drawing, the line command by its id, two
@@ -244,10 +139,15 @@ HWND StartWithNewDrawing(ProcessGuard& guard, DWORD& pid)
 TEST(EndToEndTest, LineCommandDrawsAndUndoRedo)
 {
     ASSERT_EQ(nullptr, FindWindowA("Trevik001", nullptr)) << "another Kelvora is running";
+    ASSERT_TRUE(StartProgram());
+    HWND frame = WaitForFrame(30000);
+    ASSERT_NE(nullptr, frame) << "no frame window";
     DWORD pid = 0;
+    GetWindowThreadProcessId(frame, &pid);
     ProcessGuard guard;
-    HWND frame = StartWithNewDrawing(guard, pid);
-    ASSERT_NE(nullptr, frame);
+    guard.process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, pid);
+    ASSERT_NE(nullptr, guard.process);
+    testutil::AnswerStartBoxes(pid);
 
     ASSERT_EQ(1, Ask(frame, CWM_DB_NEW_WINDOW)) << "a new drawing";
     HWND view = FindDrawingView(frame, 5000);
@@ -289,14 +189,157 @@ TEST(EndToEndTest, LineCommandDrawsAndUndoRedo)
     HWND question = WaitForBox(pid, 5000);
     EXPECT_NE(nullptr, question) << "closing the changed drawing asks to save it";
     if (question) {
-        Answer(question, IDNO);
-        if (HWND again = WaitForBox(pid, 500)) Answer(again, IDCANCEL);
+        AnswerBox(question, IDNO);
+        if (HWND again = WaitForBox(pid, 500)) AnswerBox(again, IDCANCEL);
     }
 
     // The drawing the start dialog made holds the drawing information entered there, so it is
     // changed too: leaving the program asks about it, and the user does not save it.
     PostMessageA(frame, WM_CLOSE, 0, 0);
-    for (HWND box = WaitForBox(pid, 3000); box; box = WaitForBox(pid, 1000)) Answer(box, IDNO);
+    for (HWND box = WaitForBox(pid, 3000); box; box = WaitForBox(pid, 1000)) AnswerBox(box, IDNO);
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(guard.process, 30000)) << "the process did not end";
+}
+
+namespace {
+
+// The pixel at a client point of another process's window, read from the screen.
+COLORREF PixelAt(HWND view, POINT client)
+{
+    POINT screen = client;
+    ClientToScreen(view, &screen);
+    HDC dc = GetDC(nullptr);
+    const COLORREF c = GetPixel(dc, screen.x, screen.y);
+    ReleaseDC(nullptr, dc);
+    return c;
+}
+
+// True when a pixel within one of the point (within `rows` up and down) has the colour.
+bool ColourNear(HWND view, POINT p, COLORREF c, int rows = 1)
+{
+    for (int dy = -rows; dy <= rows; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (PixelAt(view, POINT{p.x + dx, p.y + dy}) == c) return true;
+    return false;
+}
+
+// The text of a window of another process, asked from the window itself.
+std::string WindowText(HWND w)
+{
+    char text[128] = {};
+    SendMessageA(w, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+void DrawLine(HWND frame, HWND view, POINT a, POINT b)
+{
+    PostMessageA(frame, WM_COMMAND, 5101, 0);
+    Sleep(1000);
+    ClickAt(view, a);
+    ClickAt(view, b);
+    PostMessageA(view, WM_KEYDOWN, VK_ESCAPE, 0);
+    PostMessageA(view, WM_KEYUP, VK_ESCAPE, 0);
+    Sleep(1000);
+}
+
+}  // namespace
+
+// Zoom to every element, then the input-scale window: opened by its interrupt command over the
+// frame, another scale picked in it, and a line drawn with that scale lands under the clicks.
+TEST(EndToEndTest, ZoomToAllAndTheInputScaleWindow)
+{
+    ASSERT_EQ(nullptr, FindWindowA("Trevik001", nullptr)) << "another Kelvora is running";
+    ASSERT_TRUE(StartProgram());
+    HWND frame = WaitForFrame(30000);
+    ASSERT_NE(nullptr, frame) << "no frame window";
+    DWORD pid = 0;
+    GetWindowThreadProcessId(frame, &pid);
+    ProcessGuard guard;
+    guard.process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, pid);
+    ASSERT_NE(nullptr, guard.process);
+    for (HWND box = WaitForBox(pid, 3000); box; box = WaitForBox(pid, 500)) {
+        char caption[64] = {};
+        GetWindowTextA(box, caption, sizeof caption);
+        PostMessageA(box, WM_COMMAND, strcmp(caption, "スタート") == 0 ? IDOK : IDCANCEL, 0);
+        Sleep(300);
+    }
+    ASSERT_EQ(1, Ask(frame, CWM_DB_NEW_WINDOW)) << "a new drawing";
+    HWND view = FindDrawingView(frame, 5000);
+    ASSERT_NE(nullptr, view);
+    SetForegroundWindow(frame);
+    Sleep(500);
+    RECT rc = {};
+    GetClientRect(view, &rc);
+    const POINT centre = {rc.right / 2, rc.bottom / 2};
+    const POINT a = {rc.right / 4 - 30, rc.bottom / 4 - 20};
+    const POINT b = {rc.right / 4 + 30, rc.bottom / 4 + 20};
+    const COLORREF background = PixelAt(view, centre);
+
+    DrawLine(frame, view, a, b);
+    ASSERT_EQ(1, Ask(frame, CWM_GET_ELEMENT_COUNT));
+    const POINT middle = {(a.x + b.x) / 2, (a.y + b.y) / 2};
+    COLORREF line = CLR_INVALID;
+    for (int dy = -1; dy <= 1 && line == CLR_INVALID; ++dy)
+        for (int dx = -1; dx <= 1 && line == CLR_INVALID; ++dx)
+            if (PixelAt(view, POINT{middle.x + dx, middle.y + dy}) != background)
+                line = PixelAt(view, POINT{middle.x + dx, middle.y + dy});
+    ASSERT_NE(CLR_INVALID, line) << "the first line is painted";
+    EXPECT_FALSE(ColourNear(view, centre, line));
+
+    PostMessageA(frame, WM_COMMAND, 1334, 0);   // zoom to every element
+    Sleep(1500);
+    EXPECT_TRUE(ColourNear(view, centre, line)) << "the line's middle is now at the centre";
+
+    PostMessageA(frame, WM_COMMAND, 1335, 0);
+    HWND scales = nullptr;
+    for (int i = 0; i < 50 && !scales; ++i, Sleep(100)) scales = FindWindowA("#inputscaledisp#", nullptr);
+    Sleep(300);
+    ASSERT_NE(nullptr, scales) << "the input-scale window";
+    EXPECT_TRUE(IsWindowVisible(scales));
+    EXPECT_EQ("作画スケール設定", WindowText(scales));
+    EXPECT_EQ(frame, GetWindow(scales, GW_OWNER));
+    HWND drawingCombo = GetDlgItem(scales, 1000);
+    HWND inputCombo = GetDlgItem(scales, 1001);
+    ASSERT_TRUE(drawingCombo && inputCombo);
+    EXPECT_FALSE(IsWindowEnabled(drawingCombo));
+    // A new drawing has the scale 1; the input-scale list holds the configured scales with
+    // the drawing's own selected (its edit field shows it).
+    EXPECT_EQ("1", WindowText(drawingCombo));
+    const LRESULT selected = SendMessageA(inputCombo, CB_GETCURSEL, 0, 0);
+    EXPECT_EQ("1", WindowText(inputCombo));
+    EXPECT_EQ(1, SendMessageA(inputCombo, CB_GETLBTEXTLEN, selected, 0));
+    const LRESULT count = SendMessageA(inputCombo, CB_GETCOUNT, 0, 0);
+    EXPECT_EQ(16, count) << "the sixteen configured scales";
+    ASSERT_GE(count, 2);
+    const LRESULT other = selected == 0 ? 1 : selected - 1;
+    SendMessageA(inputCombo, CB_SETCURSEL, other, 0);
+    SendMessageA(scales, WM_COMMAND, MAKEWPARAM(1001, CBN_CLOSEUP), reinterpret_cast<LPARAM>(inputCombo));
+
+    const POINT c = {rc.right / 8, rc.bottom * 3 / 4};
+    const POINT d = {rc.right * 3 / 8, rc.bottom * 3 / 4};
+    const POINT between = {(c.x + d.x) / 2, c.y};
+    EXPECT_FALSE(ColourNear(view, between, line, 8));
+    DrawLine(frame, view, c, d);
+    EXPECT_EQ(2, Ask(frame, CWM_GET_ELEMENT_COUNT));
+    Sleep(500);
+    // Clicked points land on the nearest grid point, a few pixels away at this zoom; a point
+    // left in input-scale units would lie hundreds of pixels off.
+    for (POINT p : {POINT{c.x + 5, c.y}, between, POINT{d.x - 5, d.y}})
+        EXPECT_TRUE(ColourNear(view, p, line, 8)) << "the line lies under the clicks at x " << p.x;
+
+    PostMessageA(frame, WM_COMMAND, 1335, 0);   // the toggle removes it
+    for (int i = 0; i < 50 && FindWindowA("#inputscaledisp#", nullptr); ++i) Sleep(100);
+    EXPECT_EQ(nullptr, FindWindowA("#inputscaledisp#", nullptr));
+
+    PostMessageA(GetParent(view), WM_CLOSE, 0, 0);
+    for (HWND box = WaitForBox(pid, 3000); box; box = WaitForBox(pid, 800)) {
+        PostMessageA(box, WM_COMMAND, IDNO, 0);
+        Sleep(300);
+    }
+    PostMessageA(frame, WM_CLOSE, 0, 0);
+    for (HWND box = WaitForBox(pid, 3000); box; box = WaitForBox(pid, 1000)) {
+        PostMessageA(box, WM_COMMAND, IDNO, 0);
+        Sleep(300);
+    }
     EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(guard.process, 30000)) << "the process did not end";
 }
 
@@ -327,10 +370,15 @@ void CheckMaximizedFrameOnScreen(const char* when)
 {
     SCOPED_TRACE(when);
     ASSERT_TRUE(testutil::MarkDesktop()) << "the screen keeps no painting outside windows";
+    ASSERT_TRUE(StartProgram());
+    HWND frame = WaitForFrame(30000);
+    ASSERT_NE(nullptr, frame) << "no frame window";
     DWORD pid = 0;
+    GetWindowThreadProcessId(frame, &pid);
     ProcessGuard guard;
-    HWND frame = StartWithNewDrawing(guard, pid);
-    ASSERT_NE(nullptr, frame);
+    guard.process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, pid);
+    ASSERT_NE(nullptr, guard.process);
+    testutil::AnswerStartBoxes(pid);
     EXPECT_TRUE(IsZoomed(frame));
     ASSERT_NE(nullptr, FindDrawingView(frame, 5000));
 
@@ -355,7 +403,7 @@ void CheckMaximizedFrameOnScreen(const char* when)
             << child.rc.bottom << " shows the desktop";
 
     PostMessageA(frame, WM_CLOSE, 0, 0);
-    for (HWND box = WaitForBox(pid, 2000); box; box = WaitForBox(pid, 1000)) Answer(box, IDNO);
+    for (HWND box = WaitForBox(pid, 2000); box; box = WaitForBox(pid, 1000)) AnswerBox(box, IDNO);
     EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(guard.process, 30000)) << "the process did not end";
 }
 
