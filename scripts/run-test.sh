@@ -3,6 +3,7 @@
 # run the test programs side by side (ctest -j): windows, the screen, the user's settings folder
 # and the Wine server are never shared between two test programs.
 #   run-test.sh NAME PROGRAM [ARGS...]      ($BUILD_DIR: the absolute build folder)
+# NAME is the test's name: the subsystem, or "<subsystem>-<n>" for a part of a long test program.
 set -euo pipefail
 name=$1
 shift
@@ -29,7 +30,7 @@ if [ ! -f "$prefix/system.reg" ]; then
     # to a window manager. The program the end-to-end tests start (kelvora.exe) keeps the
     # default, as users run it, and so does test_core, whose frame tests check how the frame
     # comes up on X as the program's does.
-    if [ "$name" != core ]; then
+    if [ "${name%%-*}" != core ]; then
         WINEPREFIX="$tmp" wine reg add "HKCU\\Software\\Wine\\AppDefaults\\$(basename "$1")\\X11 Driver" \
             /v Managed /d N /f >/dev/null 2>&1
         WINEPREFIX="$tmp" wineserver -w
