@@ -23,6 +23,11 @@ namespace {
 
 // Ends a wait that nothing answered, so that a failing test does not hang.
 void CALLBACK EndWait(HWND, UINT, UINT_PTR, DWORD) { g_cmdEvent.event = PEV_END; }
+// Ends an interrupt command that started again after the module's wait, once.
+void CALLBACK EndRestarted(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    if (g_interruptActive) g_cmdEvent.event = PEV_END;
+}
 
 // The mask of the module command that waits while the interrupt commands run.
 constexpr INT32 kModuleMask = PEV_GETPOS | PEV_ESC | PEV_PBOX | PEV_TRACK;
@@ -94,13 +99,21 @@ protected:
         g_cmdEvent.event = 0;
         g_cmdEvent.mask = m_moduleMask;
         PostMessageA(m_main->Frame(), WM_COMMAND, id, lParam);
-        for (auto& s : steps) PostStep(s);
-        PostStep([] {
+        for (auto& s : steps) Later(s);
+        // Esc for the module once every step has run and no interrupt command runs any more.
+        int tries = 0;
+        m_end = [this, &tries] {
+            if ((m_open > 0 || g_interruptActive) && ++tries < 200) {
+                PostStep(m_end);
+                return;
+            }
             if (g_cmdEvent.event == 0) g_cmdEvent.event = PEV_ESC;
-        });
+        };
+        PostStep(m_end);
         const UINT_PTR guard = SetTimer(nullptr, 0, 4000, EndWait);
         const LRESULT r = SendMessageA(m_main->Frame(), CWM_WAIT_EVENT, 0, reinterpret_cast<LPARAM>(&req));
         KillTimer(nullptr, guard);
+        SetTimer(nullptr, 0, 300, EndRestarted);
         m_main->Pump();
         m_steps.clear();
         return r;
@@ -116,6 +129,17 @@ protected:
     HWND m_view = nullptr;
     PDBINFO* m_record = nullptr;
     INT32 m_moduleMask = kModuleMask;
+    int m_open = 0;  // steps posted and not yet run
+    std::function<void()> m_end;
+
+    // Posts a step; the module's Esc waits for it.
+    void Later(std::function<void()> step) {
+        ++m_open;
+        PostStep([this, step] {
+            --m_open;
+            step();
+        });
+    }
 };
 
 // Each command against a waiting module command: its texts and mask while it runs, what it
@@ -417,6 +441,79 @@ TEST_F(InterruptInputTest, AttributeGetByType) {
     EXPECT_DOUBLE_EQ(0.8, m_record->text.widthRatio);
     EXPECT_DOUBLE_EQ(0.5 * 0.02, m_record->text.spacing);
     EXPECT_STREQ("ＭＳ ゴシック", m_record->text.fontName);
+}
+
+}  // namespace
+
+namespace {
+
+// Re-entry: a second command ends the running one and starts after it, the module still
+// waiting; attribute get and erase do not start again. An abort ends only the interrupt
+// command. Without a view every command does nothing.
+TEST_F(InterruptInputTest, ReentryAbortAndNoView) {
+    std::vector<std::string> prompts;
+    auto prompt = [&] { prompts.push_back(Bar(0)); };
+    CmdWaitRequest req;
+    EXPECT_EQ(PEV_ESC, RunInsideWait(1205, {prompt,
+                                            [&] {
+                                                SendMessageA(m_main->Frame(), WM_COMMAND, 1206, 0);
+                                                Later(prompt);
+                                                Later(Raise(PEV_ESC));
+                                            }},
+                                     req));
+    ASSERT_EQ(2u, prompts.size());
+    EXPECT_EQ(CCadStatusBar::PromptDisplayText(GetMsgText(4001)), prompts[0]);
+    EXPECT_EQ(CCadStatusBar::PromptDisplayText(GetMsgText(4003)), prompts[1]) << "the pan runs after the zoom";
+    EXPECT_EQ(kModuleMask, g_cmdEvent.mask);
+
+    for (int second : {1304, 1336}) {
+        SCOPED_TRACE(second);
+        int active = -1;
+        EXPECT_EQ(PEV_ESC, RunInsideWait(1205, {[&] { SendMessageA(m_main->Frame(), WM_COMMAND, second, 0); },
+                                                [&] { active = g_interruptActive; }},
+                                         req));
+        EXPECT_EQ(0, active) << "the zoom ended and nothing started again";
+    }
+
+    // An abort ends the interrupt command; the module waits on (the box zoom's finish asks it
+    // to redraw).
+    EXPECT_EQ(PEV_REDRAW, RunInsideWait(1210, {[&] { SendMessageA(m_main->Frame(), CWM_CMD_ABORT, 0, 0); },
+                                               [&] { EXPECT_EQ(0, g_interruptActive); }},
+                                        req));
+
+    // Without a view: result 1 and nothing else.
+    SendMessageA(GetMDIClientWnd(), WM_MDIDESTROY, reinterpret_cast<WPARAM>(GetParent(m_view)), 0);
+    ClearViewList();
+    m_view = nullptr;
+    for (int id : {1205, 1206, 1210, 1235, 1300, 1304, 1332, 1336, 1350}) {
+        SCOPED_TRACE(id);
+        m_main->Clear();
+        EXPECT_EQ(1, RunInputInterruptCmd(m_main->Frame(), 0, id));
+        EXPECT_EQ(0, g_interruptActive);
+        EXPECT_EQ(0, m_main->Count(CWM_INTERRUPT_WAIT));
+    }
+}
+
+// Midpoint: Esc in phase 1 returns to the first point; with "iSnap2TenkanMode" 1 it starts
+// again after every midpoint.
+TEST_F(InterruptInputTest, MidpointStartsAgainOrEndsAfterOne) {
+    RECT rc;
+    GetClientRect(m_view, &rc);
+    const POINT a = {rc.right / 2 - 40, rc.bottom / 2};
+    const POINT b = {rc.right / 2 + 10, rc.bottom / 2 + 20};
+    const POINT d = {rc.right / 2 + 40, rc.bottom / 2 - 30};
+    const CmdPoint3 pb = PointAt(b), pd = PointAt(d);
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        g_sysParam.iSnap2TenkanMode = mode;
+        m_main->Clear();
+        CmdWaitRequest req;
+        // The first point a is given up with Esc; b and d make the midpoint.
+        EXPECT_EQ(PEV_GETPOS, RunInsideWait(1332, {Click(a), Raise(PEV_ESC), Click(b), Click(d)}, req));
+        EXPECT_NEAR((pb.x + pd.x) / 2, req.pt.x, 1e-9);
+        EXPECT_NEAR((pb.y + pd.y) / 2, req.pt.y, 1e-9);
+        EXPECT_EQ(mode == 1 ? 2 : 1, m_main->Count(WM_COMMAND, 1332)) << "posted again only in mode 1";
+    }
 }
 
 }  // namespace
