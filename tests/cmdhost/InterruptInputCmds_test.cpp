@@ -517,3 +517,68 @@ TEST_F(InterruptInputTest, MidpointStartsAgainOrEndsAfterOne) {
 }
 
 }  // namespace
+
+namespace {
+
+typedef int(WINAPI* StartProc)(HWND, LPSTR);
+
+// A box zoom inside the line command module: the line starts at the first click's drawing
+// point and ends at the drawing point of the last click under the zoomed view, whose centre
+// now shows the first point.
+TEST_F(InterruptInputTest, BoxZoomInsideTheLineModule) {
+    HMODULE module = LoadLibraryA("KvLine.dll");
+    ASSERT_NE(nullptr, module);
+    StartProc start = reinterpret_cast<StartProc>(GetProcAddress(module, "StartCmd"));
+    ASSERT_NE(nullptr, start);
+    RECT rc;
+    GetClientRect(m_view, &rc);
+    const POINT centre = {rc.right / 2, rc.bottom / 2};
+    const POINT a = {centre.x - 120, centre.y - 70};
+    const POINT b = {centre.x + 90, centre.y + 60};
+    const CmdPoint3 pa = PointAt(a);
+    CmdPoint3 pb = {}, atCentre = {};
+    g_cmdEvent = CmdEvent{};
+    // Each step runs once the event before it has been taken.
+    std::vector<std::function<void()>> actions = {
+        Click(a),
+        [this] { PostMessageA(m_main->Frame(), WM_COMMAND, 1210, 0); },
+        Click(POINT{a.x - 60, a.y - 40}),
+        Click(POINT{a.x + 60, a.y + 40}),
+        Raise(PEV_ESC),
+        [&] {
+            pb = PointAt(b);
+            atCentre = PointAt(centre);
+            Click(b)();
+        },
+        Raise(PEV_ESC)};
+    size_t next = 0;
+    std::function<void()> feed = [&] {
+        if (g_cmdEvent.event == 0 && next < actions.size()) actions[next++]();
+        if (next < actions.size() || g_cmdEvent.event != 0) PostStep(feed);
+    };
+    PostStep(feed);
+    const UINT_PTR guard = SetTimer(nullptr, 0, 5000, EndWait);
+    char args[] = "";
+    EXPECT_EQ(1, start(m_main->Frame(), args));
+    KillTimer(nullptr, guard);
+    m_steps.clear();
+    EXPECT_EQ(actions.size(), next);
+    FreeLibrary(module);
+
+    ASSERT_EQ(1, Count());
+    ElementRecord* e = MZioReadElement(nullptr, READ_FIRST_OR_THIS, nullptr, m_record->pDb);
+    ASSERT_NE(nullptr, e);
+    auto info = std::make_unique<PageInfo>();
+    MZioGetDBInfo(info.get(), m_record->pDb);
+    const double eps = 1e-9 * (info->drawing.extentX > 1.0 ? info->drawing.extentX : 1.0);
+    EXPECT_NEAR(pa.x, e->line.x1, eps);
+    EXPECT_NEAR(pa.y, e->line.y1, eps);
+    EXPECT_NEAR(pb.x, e->line.x2, eps);
+    EXPECT_NEAR(pb.y, e->line.y2, eps);
+    const double pixel = 1.0 / m_record->slot0.scale;
+    EXPECT_GT(m_record->slot0.scale, 1.0) << "the view was zoomed";
+    EXPECT_NEAR(pa.x, atCentre.x, pixel) << "the first point sits at the view's centre";
+    EXPECT_NEAR(pa.y, atCentre.y, pixel);
+}
+
+}  // namespace
