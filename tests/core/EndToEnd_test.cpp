@@ -1,4 +1,5 @@
 #include "common/TestCommon.h"
+#include "common/ProgramDriver.h"
 
 #include <commctrl.h>
 
@@ -9,29 +10,10 @@
 
 #include "cmdhost/HostInterface.h"
 
+using testutil::StartProgram;
+using testutil::WaitForFrame;
+
 namespace {
-
-// Starts the program as a user does; false when it could not be started. The launcher's
-// handles are closed at once: the program is found by its window.
-bool StartProgram() {
-    std::string cmd = "\"" + testutil::ProgramFolder() + "\\kelvora.exe\"";
-    STARTUPINFOA si = {sizeof si};
-    PROCESS_INFORMATION pi = {};
-    if (!CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    return true;
-}
-
-HWND WaitForFrame(DWORD ms) {
-    ULONGLONG end = GetTickCount64() + ms;
-    while (GetTickCount64() < end) {
-        HWND h = FindWindowA("Trevik001", "Kelvora");
-        if (h && IsWindowVisible(h)) return h;
-        Sleep(100);
-    }
-    return nullptr;
-}
 
 HWND FindChildOfClass(HWND parent, const char* cls) { return FindWindowExA(parent, nullptr, cls, nullptr); }
 
