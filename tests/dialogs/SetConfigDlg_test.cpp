@@ -502,9 +502,9 @@ TEST_F(SetConfigTest, DetectionExtensionAndDisplayPagesMapTheirControls) {
 // Page 8: CWM_CURSOR_SETUP exactly when the cursor kind or the frame box changed;
 // "手の形" goes into the user's ConfigData.xml at once.
 TEST_F(SetConfigTest, CursorPageTellsTheViewsOnlyWhenKindOrFrameChanged) {
-    CCadSystem& sys = GetCadSystem();
-    sys.PrepareConfigDataFile(1, 1);
     const std::string config = GetUserLocalAppDataDir(false) + "\\ConfigData.xml";
+    DeleteFileA(config.c_str());  // the program folder's copy: the hand on
+    GetCadSystem().PrepareConfigDataFile(1, 1);
     struct Case {
         int kindBefore;
         int pressKind;  // radio to check, 0 none
@@ -512,17 +512,19 @@ TEST_F(SetConfigTest, CursorPageTellsTheViewsOnlyWhenKindOrFrameChanged) {
         int wantKind;
         int messages;
     } cases[] = {
-        {0, 0, true, false, 0, 0},     // nothing changed
-        {0, 0, true, true, 0, 0},      // only the hand: no message
-        {0, 1201, true, false, 1, 1},  // the kind
-        {2, 0, false, false, 2, 1},    // the frame box
-        {5, 0, true, false, 2, 1},     // an unknown kind shows none and is repaired to 2
+        {0, 0, true, true, 0, 0},      // nothing changed
+        {0, 0, true, false, 0, 0},     // only the hand: no message
+        {0, 1201, true, true, 1, 1},   // the kind
+        {2, 0, false, true, 2, 1},     // the frame box
+        {5, 0, true, true, 2, 1},      // an unknown kind shows none and is repaired to 2
     };
     for (const Case& c : cases) {
         SetUp();
         g_sysParam.MOUSE = c.kindBefore;
         g_sysParam.bCurSorAreaDsp = 1;
-        g_sysParam.CURSOR02TYPE = 0;
+        g_sysParam.CURSOR02TYPE = 1;
+        const std::string before = testutil::ReadFileBytes(config);
+        ASSERT_NE(std::string::npos, before.find("<CURSOR02TYPE>1<"));
         m_frame->Clear();
         SheetRun run(7);
         run.OnPage([&](HWND page) {
@@ -539,9 +541,13 @@ TEST_F(SetConfigTest, CursorPageTellsTheViewsOnlyWhenKindOrFrameChanged) {
         EXPECT_EQ(c.frame ? 1 : 0, g_sysParam.bCurSorAreaDsp);
         EXPECT_EQ(c.hand ? 1 : 0, g_sysParam.CURSOR02TYPE);
         EXPECT_EQ(c.messages, m_frame->Count(33771));
-        const bool savedHand = testutil::ReadFileBytes(config).find("<CURSOR02TYPE>1<") != std::string::npos;
-        EXPECT_EQ(c.hand, savedHand) << "the hand is saved at once, and only when it changed";
-        if (c.hand) WriteAppProfileString("SYSTEM", "CURSOR02TYPE", "0");
+        const std::string after = testutil::ReadFileBytes(config);
+        if (c.hand) {
+            EXPECT_EQ(before, after) << "the file is written only when the hand changed";
+        } else {
+            EXPECT_NE(std::string::npos, after.find("<CURSOR02TYPE>0<")) << "written at once";
+            WriteAppProfileString("SYSTEM", "CURSOR02TYPE", "1");
+        }
     }
 }
 
