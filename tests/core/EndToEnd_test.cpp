@@ -1,5 +1,4 @@
 #include "common/TestCommon.h"
-#include "common/ProgramDriver.h"
 
 #include <commctrl.h>
 
@@ -16,9 +15,6 @@ using testutil::FindDrawingView;
 using testutil::ProcessGuard;
 using testutil::StartProgram;
 using testutil::WaitForBox;
-using testutil::WaitForFrame;
-
-using testutil::StartProgram;
 using testutil::WaitForFrame;
 
 namespace {

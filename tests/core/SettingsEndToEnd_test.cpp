@@ -1,7 +1,7 @@
 // The settings sheet as a user reaches it in the running program: command 1229
 // to the main frame, values changed on several pages, OK or Cancel, and what the
 // settings files hold afterwards.
-#include "common/ProgramDriver.h"
+#include "common/ProgramRun.h"
 
 #include <commctrl.h>
 
@@ -13,6 +13,45 @@
 using namespace testutil;
 
 namespace {
+
+// A visible dialog of the process with the caption, or null after ms.
+HWND WaitForDialog(DWORD pid, DWORD ms, const char* caption) {
+    const ULONGLONG end = GetTickCount64() + ms;
+    do {
+        for (HWND w = FindWindowExA(nullptr, nullptr, "#32770", caption); w;
+             w = FindWindowExA(nullptr, w, "#32770", caption)) {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(w, &owner);
+            if (owner == pid && IsWindowVisible(w)) return w;
+        }
+        Sleep(100);
+    } while (GetTickCount64() < end);
+    return nullptr;
+}
+
+bool WaitGone(HWND window, DWORD ms) {
+    const ULONGLONG end = GetTickCount64() + ms;
+    while (IsWindow(window) && GetTickCount64() < end) Sleep(100);
+    return !IsWindow(window);
+}
+
+// The running program: its process id, and its end with the exit code.
+struct Program {
+    explicit Program(HWND frame) {
+        GetWindowThreadProcessId(frame, &pid);
+        guard.process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_INFORMATION, FALSE, pid);
+    }
+    DWORD Pid() const { return pid; }
+    // The exit code, or -1 when the process did not end in time.
+    long WaitExit(DWORD ms) {
+        if (!guard.process || WaitForSingleObject(guard.process, ms) != WAIT_OBJECT_0) return -1;
+        DWORD code = 99;
+        GetExitCodeProcess(guard.process, &code);
+        return static_cast<long>(code);
+    }
+    DWORD pid = 0;
+    ProcessGuard guard;
+};
 
 std::string UserFile(const char* name) { return GetUserLocalAppDataDir(false) + "\\" + name; }
 
@@ -35,8 +74,8 @@ HWND OpenSheet(HWND frame, DWORD pid) {
 }
 
 HWND ShowPage(HWND sheet, int index) {
-    AskWindow(sheet, PSM_SETCURSEL, index, 0);
-    return reinterpret_cast<HWND>(AskWindow(sheet, PSM_GETCURRENTPAGEHWND));
+    Ask(sheet, PSM_SETCURSEL, index, 0);
+    return reinterpret_cast<HWND>(Ask(sheet, PSM_GETCURRENTPAGEHWND));
 }
 
 void Press(HWND sheet, int id) { PostMessageA(sheet, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
@@ -45,22 +84,14 @@ void Press(HWND sheet, int id) { PostMessageA(sheet, WM_COMMAND, MAKEWPARAM(id, 
 // keeps its text apart from its window title).
 std::string ItemText(HWND page, int id) {
     char text[256] = {};
-    AskWindow(GetDlgItem(page, id), WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+    Ask(GetDlgItem(page, id), WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
     return text;
 }
 
-// Answers what start-up opened: the start dialog makes a new drawing.
-void AnswerStartDialog(DWORD pid) {
-    if (HWND start = WaitForDialog(pid, 8000, "スタート")) {
-        PostMessageA(start, WM_COMMAND, IDOK, 0);
-        WaitGone(start, 5000);
-    }
-}
-
 // Closes the program, saving no drawing; its exit code.
-long CloseProgram(HWND frame, ProgramProcess& program) {
+long CloseProgram(HWND frame, Program& program) {
     PostMessageA(frame, WM_CLOSE, 0, 0);
-    for (HWND box = WaitForDialog(program.Pid(), 3000); box; box = WaitForDialog(program.Pid(), 1000)) {
+    for (HWND box = WaitForBox(program.Pid(), 3000); box; box = WaitForBox(program.Pid(), 1000)) {
         PostMessageA(box, WM_COMMAND, IDNO, 0);
         Sleep(300);
     }
@@ -76,8 +107,8 @@ TEST(SettingsEndToEnd, SheetChangesReachTheSettingsFilesAndSurviveARestart) {
     HWND frame = WaitForFrame(30000);
     ASSERT_NE(nullptr, frame);
     {
-        ProgramProcess program(frame);
-        AnswerStartDialog(program.Pid());
+        Program program(frame);
+        AnswerStartBoxes(program.Pid());
 
         // The sheet: modal over the frame, ten tabs, Cancel left of an owner-drawn OK,
         // no Apply and no Help.
@@ -85,8 +116,8 @@ TEST(SettingsEndToEnd, SheetChangesReachTheSettingsFilesAndSurviveARestart) {
         ASSERT_NE(nullptr, sheet);
         EXPECT_EQ(frame, GetWindow(sheet, GW_OWNER));
         EXPECT_FALSE(IsWindowEnabled(frame)) << "modal";
-        HWND tabs = reinterpret_cast<HWND>(AskWindow(sheet, PSM_GETTABCONTROL));
-        EXPECT_EQ(10, AskWindow(tabs, TCM_GETITEMCOUNT));
+        HWND tabs = reinterpret_cast<HWND>(Ask(sheet, PSM_GETTABCONTROL));
+        EXPECT_EQ(10, Ask(tabs, TCM_GETITEMCOUNT));
         RECT ok = {}, cancel = {};
         GetWindowRect(GetDlgItem(sheet, IDOK), &ok);
         GetWindowRect(GetDlgItem(sheet, IDCANCEL), &cancel);
@@ -102,9 +133,9 @@ TEST(SettingsEndToEnd, SheetChangesReachTheSettingsFilesAndSurviveARestart) {
         page = ShowPage(sheet, 3);  // グリッド
         SetWindowTextA(GetDlgItem(page, 1300), "2.5");
         page = ShowPage(sheet, 0);  // システム環境Ａ
-        AskWindow(GetDlgItem(page, 1402), CB_SETCURSEL, 6);
+        Ask(GetDlgItem(page, 1402), CB_SETCURSEL, 6);
         page = ShowPage(sheet, 1);  // システム環境Ｂ
-        AskWindow(GetDlgItem(page, 1103), BM_SETCHECK, BST_UNCHECKED);
+        Ask(GetDlgItem(page, 1103), BM_SETCHECK, BST_UNCHECKED);
         Press(sheet, IDOK);
         EXPECT_TRUE(WaitGone(sheet, 5000));
 
@@ -112,16 +143,16 @@ TEST(SettingsEndToEnd, SheetChangesReachTheSettingsFilesAndSurviveARestart) {
         sheet = OpenSheet(frame, program.Pid());
         ASSERT_NE(nullptr, sheet);
         page = ShowPage(sheet, 7);  // カーソル
-        const bool hand = AskWindow(GetDlgItem(page, 1101), BM_GETCHECK) == BST_CHECKED;
-        AskWindow(GetDlgItem(page, 1101), BM_SETCHECK, hand ? BST_UNCHECKED : BST_CHECKED);
+        const bool hand = Ask(GetDlgItem(page, 1101), BM_GETCHECK) == BST_CHECKED;
+        Ask(GetDlgItem(page, 1101), BM_SETCHECK, hand ? BST_UNCHECKED : BST_CHECKED);
         Press(sheet, IDOK);
         EXPECT_TRUE(WaitGone(sheet, 5000));
         EXPECT_TRUE(Holds("ConfigData.xml", hand ? "<CURSOR02TYPE>0<" : "<CURSOR02TYPE>1<"));
 
         // OK on the margin page without a change leaves a new drawing unmodified.
-        ASSERT_EQ(1, AskWindow(frame, CWM_DB_NEW_WINDOW));
+        ASSERT_EQ(1, Ask(frame, CWM_DB_NEW_WINDOW));
         HWND client = FindWindowExA(frame, nullptr, "MDICLIENT", nullptr);
-        HWND drawing = reinterpret_cast<HWND>(AskWindow(client, WM_MDIGETACTIVE));
+        HWND drawing = reinterpret_cast<HWND>(Ask(client, WM_MDIGETACTIVE));
         ASSERT_NE(nullptr, drawing);
         sheet = OpenSheet(frame, program.Pid());
         ASSERT_NE(nullptr, sheet);
@@ -129,7 +160,7 @@ TEST(SettingsEndToEnd, SheetChangesReachTheSettingsFilesAndSurviveARestart) {
         Press(sheet, IDOK);
         EXPECT_TRUE(WaitGone(sheet, 5000));
         PostMessageA(drawing, WM_CLOSE, 0, 0);
-        HWND question = WaitForDialog(program.Pid(), 2000);
+        HWND question = WaitForBox(program.Pid(), 2000);
         EXPECT_EQ(nullptr, question) << "closing the drawing asks no save question";
         if (question) PostMessageA(question, WM_COMMAND, IDNO, 0);
         EXPECT_TRUE(WaitGone(drawing, 5000));
@@ -161,14 +192,14 @@ TEST(SettingsEndToEnd, SheetChangesReachTheSettingsFilesAndSurviveARestart) {
     frame = WaitForFrame(30000);
     ASSERT_NE(nullptr, frame);
     {
-        ProgramProcess program(frame);
-        EXPECT_EQ(nullptr, WaitForDialog(program.Pid(), 3000)) << "no start dialog";
+        Program program(frame);
+        EXPECT_EQ(nullptr, WaitForBox(program.Pid(), 3000)) << "no start dialog";
         HWND sheet = OpenSheet(frame, program.Pid());
         ASSERT_NE(nullptr, sheet);
         HWND page = ShowPage(sheet, 0);
-        EXPECT_EQ(6, AskWindow(GetDlgItem(page, 1402), CB_GETCURSEL));
+        EXPECT_EQ(6, Ask(GetDlgItem(page, 1402), CB_GETCURSEL));
         page = ShowPage(sheet, 1);
-        EXPECT_EQ(BST_UNCHECKED, AskWindow(GetDlgItem(page, 1103), BM_GETCHECK));
+        EXPECT_EQ(BST_UNCHECKED, Ask(GetDlgItem(page, 1103), BM_GETCHECK));
         page = ShowPage(sheet, 2);
         EXPECT_EQ("5", ItemText(page, 1302));
         page = ShowPage(sheet, 3);
@@ -189,8 +220,8 @@ TEST(SettingsEndToEnd, CancelWithAChangeOnTheActivePageChangesNoFile) {
         ASSERT_TRUE(StartProgram());
         HWND frame = WaitForFrame(30000);
         ASSERT_NE(nullptr, frame);
-        ProgramProcess program(frame);
-        AnswerStartDialog(program.Pid());
+        Program program(frame);
+        AnswerStartBoxes(program.Pid());
         if (run > 0) {
             HWND sheet = OpenSheet(frame, program.Pid());
             ASSERT_NE(nullptr, sheet);
