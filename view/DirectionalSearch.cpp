@@ -273,6 +273,9 @@ int FindElementInDirection(const char* direction, double point[3]) {
     search.words[0] = 0x00087FFF;
     search.words[1] = 0xFFFFFFFF;
     search.words[3] = 0x00FFFFFF;
+    // The line-type mask only counts under kind 3: a filter of another kind (the one a
+    // session starts with is all zeros) would otherwise hide every line from the search.
+    if (saved.kind != 3) search.words[2] = 0xFFFFFFFF;
     SetSearchFilter(0, &search);
     ElementMark* mark = GetElementsInRect(win);
     if (!mark) {

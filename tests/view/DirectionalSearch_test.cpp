@@ -157,6 +157,26 @@ TEST_F(DirectionalSearchTest, GroupMembersOneLevelDeep) {
     ExpectFilterKept("group");
 }
 
+TEST_F(DirectionalSearchTest, FilterOfAnotherKindHidesNoLine) {
+    viewtest::AddLine(m_db, -5, 10, 5, 10, kRed);
+    Cursor(0, 0);
+    const struct {
+        int kind;
+        uint32_t lineTypes;
+        int found;
+    } cases[] = {{0, 0, 1}, {1, 0, 1}, {3, 0xFFFF, 1}, {3, 0, 0}};   // under kind 3 the mask holds
+    for (const auto& c : cases) {
+        SearchFilter f = {};
+        f.kind = c.kind;
+        f.words[2] = c.lineTypes;
+        SetSearchFilter(0, &f);
+        m_filter = f;
+        double pt[3] = {};
+        EXPECT_EQ(FindElementInDirection("UP", pt), c.found) << "kind " << c.kind;
+        ExpectFilterKept("filter kinds");
+    }
+}
+
 TEST_F(DirectionalSearchTest, NoViewNoPoint) {
     Cursor(0, 0);
     double pt[3] = {7, 7, 7};
