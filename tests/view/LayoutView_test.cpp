@@ -61,8 +61,14 @@ class LayoutLoupeTest : public viewtest::PictureFixture {
 protected:
     void SetUp() override {
         PictureFixture::SetUp();
-        static bool registered = RegisterLayoutViewClasses(GetModuleHandleA(nullptr)) != 0;
-        (void)registered;
+        // Other tests of this program start and end the system, which registers the classes
+        // and takes them away again.
+        HINSTANCE inst = GetModuleHandleA(nullptr);
+        WNDCLASSA found = {};
+        if (!GetClassInfoA(inst, "#LAYOUTVIEW#", &found) || !GetClassInfoA(inst, "#ROUPEVIEW#", &found)) {
+            UnregisterLayoutViewClasses(inst);
+            ASSERT_TRUE(RegisterLayoutViewClasses(inst));
+        }
         g_sysParam.WINDOW_LAYOUTVIEW_WIDTH = 300;
         g_sysParam.WINDOW_LAYOUTVIEW_HEIGHT = 270;
         g_sysParam.bScTestBtn = 0;
