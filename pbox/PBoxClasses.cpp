@@ -4,7 +4,6 @@
 
 // Interim: see the header.
 namespace {
-HFONT s_pboxFont = nullptr;
 std::vector<char> s_popupBuffer;
 HWND s_popupWnd = nullptr;
 }  // namespace
@@ -27,13 +26,6 @@ int UnregisterLineWidthPickerClass(HINSTANCE) { return 1; }
 int UnregisterLineStartPickerClass(HINSTANCE) { return 1; }
 int UnregisterLineEndPickerClass(HINSTANCE) { return 1; }
 int UnregisterRightPopupClasses(HINSTANCE) { return 1; }
-
-int CreatePBoxFonts() {
-    if (!s_pboxFont) s_pboxFont = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    return s_pboxFont ? 1 : 0;
-}
-
-void DeletePBoxFont() { s_pboxFont = nullptr; }  // a stock font is not deleted
 
 int AllocPopupMenuBuffer() {
     s_popupBuffer.assign(65535, '\0');

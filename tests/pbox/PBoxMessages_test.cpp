@@ -12,7 +12,6 @@
 #include "core/SysParam.h"
 #include "pbox/PBoxDisplay.h"
 #include "pbox/PBoxTable.h"
-#include "pbox/PanelItemInterim.h"
 
 // The parameter boxes as a command module uses them: every request goes as a host message to a
 // real main frame, which hands it through the host interface to the box services.
@@ -98,12 +97,33 @@ protected:
         PBoxRequest req = Item(box, id, 0, 0, text);
         return Send(CWM_PBOX_GET_LABEL, req) ? std::string(text) : std::string("<none>");
     }
-    static HWND Control(int box, int index)
+    static HWND Window(int box, int index)
     {
-        auto* window = static_cast<CPanelItemInterim*>(g_pboxTable[box].itemWindows[index]);
-        return window ? window->Control() : nullptr;
+        CMsgWindow* window = g_pboxTable[box].itemWindows[index];
+        return window ? window->m_hWnd : nullptr;
     }
-
+    static void Click(HWND window, int x = 5, int y = 5)
+    {
+        SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+        SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    }
+    // Runs the messages posted to an item window and its in-place edit (and only those: the
+    // frame's queue is left alone).
+    static void Pump(HWND item)
+    {
+        MSG msg;
+        for (int round = 0; round < 20; ++round) {
+            bool any = false;
+            for (HWND w : {GetDlgItem(item, 5000), item}) {
+                while (w && PeekMessageA(&msg, w, 0, 0, PM_REMOVE)) {
+                    DispatchMessageA(&msg);
+                    any = true;
+                }
+            }
+            if (!any)
+                return;
+        }
+    }
     static CMainFrame* s_frame;
     static HWND s_hWnd;
 };
@@ -368,8 +388,8 @@ TEST_F(PBoxMessages, BoxesAreFreeAgainAfterFaultCleanUp)
         // Made the first time, the shown form alone keeps box 2 in use; shown again it is also claimed.
         EXPECT_EQ(round == 0 ? 0 : 1, g_pboxTable[2].hostWord);
         EXPECT_TRUE(g_pboxTable[2].floatDlg.IsWindowVisible());
-        HWND docked = Control(1, 0);
-        HWND floating = Control(2, 0);
+        HWND docked = Window(1, 0);
+        HWND floating = Window(2, 0);
         ASSERT_TRUE(IsWindow(docked));
         ASSERT_TRUE(IsWindow(floating));
         EXPECT_EQ(0, Open("none left"));
@@ -533,52 +553,65 @@ TEST_F(PBoxMessages, ShownItemsRaiseTheBoxEvent)
     EXPECT_EQ(box, g_pboxDockedBox);
     EXPECT_EQ(reinterpret_cast<INT_PTR>(GetCadSystem().m_hWndAppPanel), g_pboxTable[box].hostWord);
     for (int i = 0; i < 4; ++i)
-        ASSERT_TRUE(IsWindow(Control(box, i))) << i;
+        ASSERT_TRUE(IsWindow(Window(box, i))) << i;
 
-    SendMessageA(Control(box, 0), BM_CLICK, 0, 0);
+    Click(Window(box, 0));
     EXPECT_EQ(static_cast<INT32>(PEV_PBOX), g_cmdEvent.event);
     EXPECT_EQ(PBOX_EVENT_PUSH, g_cmdEvent.pboxKind);
     EXPECT_EQ(40, g_cmdEvent.pboxId);
 
-    SendMessageA(Control(box, 1), BM_CLICK, 0, 0);
+    Click(Window(box, 1));
     EXPECT_EQ(PBOX_EVENT_CHECK, g_cmdEvent.pboxKind);
     EXPECT_EQ(41, g_cmdEvent.pboxId);
     EXPECT_EQ(1, g_cmdEvent.pboxValue);
     EXPECT_EQ(1, g_pboxTable[box].items[1].value2);
 
-    HWND list = Control(box, 2);
-    EXPECT_EQ(list, g_pboxTable[box].items[2].innerWnd);
+    HWND list = g_pboxTable[box].items[2].innerWnd;
+    ASSERT_TRUE(IsWindow(list));
+    EXPECT_EQ(Window(box, 2), GetParent(list));
     EXPECT_EQ(3, SendMessageA(list, CB_GETCOUNT, 0, 0));
     SendMessageA(list, CB_SETCURSEL, 2, 0);
-    SendMessageA(GetParent(list), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), CBN_SELCHANGE),
+    SendMessageA(GetParent(list), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), CBN_CLOSEUP),
                  reinterpret_cast<LPARAM>(list));
     EXPECT_EQ(PBOX_EVENT_LIST, g_cmdEvent.pboxKind);
     EXPECT_EQ(2, g_cmdEvent.pboxValue);
     EXPECT_EQ(2, g_pboxTable[box].items[2].value);
 
-    HWND edit = Control(box, 3);
+    HWND editItem = Window(box, 3);
+    Click(editItem);
+    HWND edit = GetDlgItem(editItem, 5000);
+    ASSERT_TRUE(IsWindow(edit));
     SetWindowTextA(edit, "30");
     SendMessageA(edit, WM_KEYDOWN, VK_RETURN, 0);
+    Pump(editItem);
     EXPECT_EQ(static_cast<INT32>(PEV_PBOX), g_cmdEvent.event);
     EXPECT_EQ(PBOX_EVENT_EDIT, g_cmdEvent.pboxKind);
     EXPECT_EQ(43, g_cmdEvent.pboxId);
     EXPECT_EQ("30", Label(box, 43));
+    EXPECT_FALSE(IsWindow(edit));
+    Click(editItem);
+    edit = GetDlgItem(editItem, 5000);
+    ASSERT_TRUE(IsWindow(edit));
     SetWindowTextA(edit, "99");
     SendMessageA(edit, WM_KEYDOWN, VK_ESCAPE, 0);
+    Pump(editItem);
     EXPECT_EQ(static_cast<INT32>(PEV_EBOX_ESC), g_cmdEvent.event);
     char text[16] = "";
-    GetWindowTextA(edit, text, sizeof text);
+    GetWindowTextA(editItem, text, sizeof text);
     EXPECT_STREQ("30", text);
 
     // Setters reach the windows: a new caption, a greyed item, a selection.
     char caption[] = "Again";
     PBoxRequest label = Item(box, 40, 0, 0, caption);
     EXPECT_EQ(1, Send(CWM_PBOX_SET_LABEL, label));
-    GetWindowTextA(Control(box, 0), text, sizeof text);
+    GetWindowTextA(Window(box, 0), text, sizeof text);
     EXPECT_STREQ("Again", text);
     PBoxRequest off = Item(box, 40, 0);
     EXPECT_EQ(1, Send(CWM_PBOX_ENABLE, off));
-    EXPECT_FALSE(IsWindowEnabled(Control(box, 0)));
+    EXPECT_EQ(0, g_pboxTable[box].items[0].enabled);
+    g_cmdEvent = CmdEvent();
+    Click(Window(box, 0));  // a greyed push reports nothing
+    EXPECT_EQ(0, g_cmdEvent.event);
     int one = 1;
     PBoxRequest sel = Item(box, 42, 1, reinterpret_cast<INT_PTR>(&one));
     EXPECT_EQ(1, Send(CWM_PBOX_COMBO_SEL, sel));
