@@ -8,30 +8,11 @@
 #include <vector>
 
 #include "cmdhost/HostInterface.h"
+#include "core/EndToEndSupport.h"
+
+using namespace e2e;
 
 namespace {
-
-// Starts the program as a user does; false when it could not be started. The launcher's
-// handles are closed at once: the program is found by its window.
-bool StartProgram() {
-    std::string cmd = "\"" + testutil::ProgramFolder() + "\\kelvora.exe\"";
-    STARTUPINFOA si = {sizeof si};
-    PROCESS_INFORMATION pi = {};
-    if (!CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    return true;
-}
-
-HWND WaitForFrame(DWORD ms) {
-    ULONGLONG end = GetTickCount64() + ms;
-    while (GetTickCount64() < end) {
-        HWND h = FindWindowA("Trevik001", "Kelvora");
-        if (h && IsWindowVisible(h)) return h;
-        Sleep(100);
-    }
-    return nullptr;
-}
 
 HWND FindChildOfClass(HWND parent, const char* cls) { return FindWindowExA(parent, nullptr, cls, nullptr); }
 
@@ -114,83 +95,6 @@ TEST(EndToEndTest, StartShowCloseExitCodeZero) {
     CloseHandle(process);
 }
 
-namespace {
-
-HWND FindDrawingView(HWND frame, DWORD ms)
-{
-    HWND client = FindWindowExA(frame, nullptr, "MDICLIENT", nullptr);
-    ULONGLONG end = GetTickCount64() + ms;
-    while (client && GetTickCount64() < end) {
-        for (HWND child = GetWindow(client, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-            if (HWND view = FindWindowExA(child, nullptr, "CadwinView", nullptr))
-                return view;
-        }
-        Sleep(100);
-    }
-    return nullptr;
-}
-
-LRESULT Ask(HWND frame, UINT msg, WPARAM w = 0, LPARAM l = 0)
-{
-    DWORD_PTR result = 0;
-    if (!SendMessageTimeoutA(frame, msg, w, l, SMTO_ABORTIFHUNG, 10000, &result)) return -1;
-    return static_cast<LRESULT>(result);
-}
-
-// A click as a user makes it: the cursor placed at the pixel first, then the button.
-void ClickAt(HWND view, POINT client)
-{
-    POINT screen = client;
-    ClientToScreen(view, &screen);
-    SetCursorPos(screen.x, screen.y);
-    Sleep(100);
-    PostMessageA(view, WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
-    PostMessageA(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(client.x, client.y));
-    PostMessageA(view, WM_LBUTTONUP, 0, MAKELPARAM(client.x, client.y));
-    Sleep(400);
-}
-
-// The screen pixels of a small square around a client point.
-std::vector<COLORREF> PixelsAround(HWND view, POINT client)
-{
-    POINT screen = client;
-    ClientToScreen(view, &screen);
-    HDC dc = GetDC(nullptr);
-    std::vector<COLORREF> pixels;
-    for (int dy = -3; dy <= 3; ++dy)
-        for (int dx = -3; dx <= 3; ++dx) pixels.push_back(GetPixel(dc, screen.x + dx, screen.y + dy));
-    ReleaseDC(nullptr, dc);
-    return pixels;
-}
-
-// Ends the program when a test leaves early, so that the next test starts alone.
-struct ProcessGuard {
-    HANDLE process = nullptr;
-    ~ProcessGuard()
-    {
-        if (process && WaitForSingleObject(process, 0) != WAIT_OBJECT_0) TerminateProcess(process, 1);
-        if (process) {
-            WaitForSingleObject(process, 10000);
-            CloseHandle(process);
-        }
-    }
-};
-
-HWND WaitForBox(DWORD pid, DWORD ms)
-{
-    ULONGLONG end = GetTickCount64() + ms;
-    while (GetTickCount64() < end) {
-        for (HWND w = FindWindowExA(nullptr, nullptr, "#32770", nullptr); w; w = FindWindowExA(nullptr, w, "#32770", nullptr)) {
-            DWORD owner = 0;
-            GetWindowThreadProcessId(w, &owner);
-            if (owner == pid && IsWindowVisible(w)) return w;
-        }
-        Sleep(100);
-    }
-    return nullptr;
-}
-
-}  // namespace
 
 // The road of one request, as a user walks it: a new drawing, the line command by its id, two
 // clicks in the view, Esc. The line is in the drawing and painted, and closing the drawing asks
