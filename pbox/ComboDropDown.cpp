@@ -101,6 +101,18 @@ private:
     HWND m_dialog;
 };
 
+// What the drop-down is opened for. A pop-up's owner is always a top-level window, so the
+// item window is kept here.
+struct DropDownFor {
+    HWND item;
+    const PBoxItem* record;
+};
+
+HWND ItemOf(HWND dialog)
+{
+    return reinterpret_cast<HWND>(GetWindowLongPtrA(dialog, DWLP_USER));
+}
+
 HWND ListOf(HWND dialog)
 {
     return GetDlgItem(dialog, kListId);
@@ -128,11 +140,12 @@ void FitList(HWND dialog)
         MoveWindow(list, 0, 0, rc.right, rc.bottom, TRUE);
 }
 
-BOOL OnInitDialog(HWND dialog, const PBoxItem& item)
+BOOL OnInitDialog(HWND dialog, const DropDownFor& target)
 {
-    HWND owner = GetWindow(dialog, GW_OWNER);
+    SetWindowLongPtrA(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(target.item));
+    const PBoxItem& item = *target.record;
     RECT rc = {};
-    GetWindowRect(owner, &rc);
+    GetWindowRect(target.item, &rc);
     int top = 0, height = 0;
     PlaceDropDown(rc.bottom, GetSystemMetrics(SM_CYSCREEN), 100, 20, 180, top, height);
     SetWindowPos(dialog, nullptr, rc.left, top, rc.right - rc.left, height, SWP_NOZORDER);
@@ -157,7 +170,7 @@ INT_PTR CALLBACK ComboProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
     case WM_INITDIALOG:
-        return OnInitDialog(dialog, *reinterpret_cast<const PBoxItem*>(lParam));
+        return OnInitDialog(dialog, *reinterpret_cast<const DropDownFor*>(lParam));
     case WM_SIZE:
         FitList(dialog);
         return TRUE;
@@ -172,7 +185,7 @@ INT_PTR CALLBACK ComboProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
         const std::string entry = Selected(dialog);
         if (HWND list = ListOf(dialog); list && SendMessageA(list, LB_GETCURSEL, 0, 0) != LB_ERR) {
             CAppPanelComboBox::SetPickedText(entry.c_str());
-            PostMessageA(GetWindow(dialog, GW_OWNER), CWM_EDIT_COMMIT, 0, 0);
+            PostMessageA(ItemOf(dialog), CWM_EDIT_COMMIT, 0, 0);
         }
         DestroyWindow(dialog);
         return TRUE;
@@ -241,8 +254,9 @@ std::vector<std::string> SplitComboEntries(const char* label)
 
 HWND OpenComboDropDown(HWND owner, const PBoxItem& item)
 {
+    const DropDownFor target = {owner, &item};
     HWND dialog = CreateDialogParamA(GetWindowModuleInstance(), "COMBO", owner, ComboProc,
-                                     reinterpret_cast<LPARAM>(&item));
+                                     reinterpret_cast<LPARAM>(&target));
     if (!dialog)
         return nullptr;
     RECT rc = {};

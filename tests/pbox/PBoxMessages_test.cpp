@@ -623,3 +623,102 @@ TEST_F(PBoxMessages, ShownItemsRaiseTheBoxEvent)
     EXPECT_EQ(-1, g_pboxDockedBox);
     EXPECT_EQ(1, g_pboxTable[box].IsFree());
 }
+
+// Heights up to 79 dock, others float with a dialog |h| - 13 high; a floating box shown again
+// keeps its items where they were; a bad box number shows nothing.
+TEST_F(PBoxMessages, HeightChoosesTheFormAndItemsStayInPlace)
+{
+    HWND panel = GetCadSystem().m_hWndAppPanel;
+    ASSERT_TRUE(IsWindow(panel));
+    struct {
+        int height;
+        bool floating;
+        int dialogHeight;
+    } cases[] = {{79, false, 0}, {80, true, 67}, {-200, true, 187}};
+    for (const auto& c : cases) {
+        const int box = Open("Height");
+        ASSERT_GT(box, 0);
+        PBoxRequest push = Add(box, 1, "Go", 0, 30);
+        ASSERT_EQ(1, Send(CWM_PBOX_ADD_PUSH, push));
+        ASSERT_EQ(1, Display(box, 300, c.height));
+        HWND item = Window(box, 0);
+        ASSERT_TRUE(IsWindow(item)) << c.height;
+        EXPECT_EQ(c.floating ? g_pboxTable[box].floatDlg.m_hWnd : panel, GetParent(item)) << c.height;
+        if (c.floating) {
+            RECT rc = {};
+            GetWindowRect(g_pboxTable[box].floatDlg.m_hWnd, &rc);
+            EXPECT_EQ(313, rc.right - rc.left);
+            EXPECT_EQ(c.dialogHeight, rc.bottom - rc.top);
+            char cls[16] = "";
+            GetClassNameA(g_pboxTable[box].floatDlg.m_hWnd, cls, sizeof cls);
+            EXPECT_STREQ("#32770", cls);
+            for (int again = 0; again < 2; ++again) {
+                RECT ir;
+                GetWindowRect(Window(box, 0), &ir);
+                POINT at = {ir.left, ir.top};
+                ScreenToClient(g_pboxTable[box].floatDlg.m_hWnd, &at);
+                EXPECT_EQ(15, at.y) << "shown " << again + 1 << " times";
+                EXPECT_EQ(30, g_pboxTable[box].items[0].y) << "the record keeps its place";
+                ASSERT_EQ(1, Display(box, 300, c.height));
+            }
+        } else {
+            EXPECT_EQ(box, g_pboxDockedBox);
+        }
+        ClearAllPBoxes();
+    }
+    EXPECT_EQ(0, Display(7, 300, 40));
+    EXPECT_EQ(0, Display(-1, 300, 200));
+}
+
+// The ENTER button is a push labelled exactly "OK", "完了" or "Ok"; the last one built wins.
+TEST_F(PBoxMessages, EnterButtonIsRecognised)
+{
+    struct {
+        std::vector<const char*> labels;
+        int enterId;  // 0: none
+    } cases[] = {
+        {{"OK"}, 1}, {{"完了"}, 1}, {{"Ok"}, 1}, {{"ok"}, 0}, {{"OK "}, 0}, {{"OK", "完了"}, 2}, {{"完了", "ok"}, 1},
+    };
+    for (const auto& c : cases) {
+        const int box = Open("Enter");
+        ASSERT_GT(box, 0);
+        for (size_t i = 0; i < c.labels.size(); ++i) {
+            PBoxRequest push = Add(box, static_cast<int>(i + 1), c.labels[i], 0, static_cast<int>(i) * 22);
+            ASSERT_EQ(1, Send(CWM_PBOX_ADD_PUSH, push));
+        }
+        g_pboxHasEnter = 0;
+        g_pboxEnterId = 0;
+        ASSERT_EQ(1, Display(box, 200, 40));
+        EXPECT_EQ(c.enterId != 0, g_pboxHasEnter != 0) << c.labels.back();
+        EXPECT_EQ(c.enterId, g_pboxEnterId) << c.labels.back();
+        ClearAllPBoxes();
+    }
+}
+
+// In a floating box only the end-command menu ends the command: a push with the menu's id 1000
+// reports like any push. Docking into a closed pane "作図メニュー" shows the pane again.
+TEST_F(PBoxMessages, FloatingMenuIdAndClosedPane)
+{
+    const int box = Open("Menu");
+    ASSERT_GT(box, 0);
+    PBoxRequest push = Add(box, 1000, "Go", 0, 20);
+    ASSERT_EQ(1, Send(CWM_PBOX_ADD_PUSH, push));
+    ASSERT_EQ(1, Display(box, 200, 120));
+    Click(Window(box, 0));
+    EXPECT_EQ(static_cast<INT32>(PEV_PBOX), g_cmdEvent.event);
+    EXPECT_EQ(1000, g_cmdEvent.pboxId);
+    SendMessageA(g_pboxTable[box].floatDlg.m_hWnd, WM_COMMAND, 1000, 0);  // the menu entry
+    EXPECT_EQ(static_cast<INT32>(PEV_END), g_cmdEvent.event);
+    ClearAllPBoxes();
+
+    HWND pane = GetParent(GetCadSystem().m_hWndAppPanel);
+    SendMessageA(s_hWnd, WM_COMMAND, kIdPaneApp, 0);  // the user closes the pane
+    if (GetWindowLongA(pane, GWL_STYLE) & WS_VISIBLE)
+        SendMessageA(s_hWnd, WM_COMMAND, kIdPaneApp, 0);
+    ASSERT_FALSE(GetWindowLongA(pane, GWL_STYLE) & WS_VISIBLE);
+    const int docked = Open("Dock");
+    PBoxRequest go = Add(docked, 1, "Go");
+    ASSERT_EQ(1, Send(CWM_PBOX_ADD_PUSH, go));
+    ASSERT_EQ(1, Display(docked, 200, 40));
+    EXPECT_TRUE(GetWindowLongA(pane, GWL_STYLE) & WS_VISIBLE);
+}
