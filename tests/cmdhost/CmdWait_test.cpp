@@ -193,6 +193,20 @@ TEST_F(CmdWaitTest, APushInAShownBoxEndsTheWait)
     ClearAllPBoxes();
 }
 
+// An edit left with Esc ends the wait with the edit's id, so that the command knows which one.
+TEST_F(CmdWaitTest, AnEditLeftWithEscSaysWhichOne)
+{
+    CmdWaitRequest request = {};
+    EXPECT_EQ(Wait(PEV_GETPOS, &request, {[] {
+                       g_cmdEvent.event = PEV_EBOX_ESC;
+                       g_cmdEvent.pboxKind = PBOX_EVENT_EDIT;
+                       g_cmdEvent.pboxId = 2;
+                   }}),
+              PEV_EBOX_ESC);
+    EXPECT_EQ(request.itemKind, PBOX_EVENT_EDIT);
+    EXPECT_EQ(request.itemId, 2);
+}
+
 // A midpoint left by the interrupt command is a point only for a command that asks for one.
 TEST_F(CmdWaitTest, TheMidpointNeedsAPointRequest)
 {
