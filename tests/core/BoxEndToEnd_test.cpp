@@ -6,12 +6,17 @@
 #include <vector>
 
 #include "cmdhost/HostInterface.h"
-#include "core/EndToEndSupport.h"
+#include "common/ProgramRun.h"
 
 // Parameter boxes as a user meets them in the running program: the line command's box in the
 // pane "作図メニュー", and the test command's box of every item kind, docked and floating.
 
-using namespace e2e;
+using testutil::Ask;
+using testutil::FindDrawingView;
+using testutil::ProcessGuard;
+using testutil::StartProgram;
+using testutil::WaitForBox;
+using testutil::WaitForFrame;
 
 namespace {
 
@@ -27,12 +32,7 @@ public:
             return false;
         GetWindowThreadProcessId(frame, &pid);
         guard.process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, pid);
-        for (HWND box = WaitForBox(pid, 3000); box; box = WaitForBox(pid, 500)) {
-            char caption[64] = {};
-            GetWindowTextA(box, caption, sizeof caption);
-            PostMessageA(box, WM_COMMAND, strcmp(caption, "スタート") == 0 ? IDOK : IDCANCEL, 0);
-            Sleep(300);
-        }
+        testutil::AnswerStartBoxes(pid);
         if (Ask(frame, CWM_DB_NEW_WINDOW) != 1)
             return false;
         // The whole frame on the screen, panes and status bar included.
