@@ -15,7 +15,11 @@ LRESULT CAppPanel::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
 
 LRESULT CAppPanel::OnPaint(UINT, WPARAM, LPARAM, BOOL&)
 {
+    // The items paint themselves; what shows between them is the panel colour, also where the
+    // window was exposed without an erase.
     CPaintDC dc(m_hWnd);
+    RECT rc = dc.Info().rcPaint;
+    FillRect(dc, &rc, m_brush);
     return 0;
 }
 

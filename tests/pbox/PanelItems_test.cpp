@@ -364,3 +364,45 @@ TEST_F(PanelItems, EditCommitsAndReverts)
     EXPECT_EQ(2, g_cmdEvent.pboxId);
     EXPECT_STREQ("12.5", item.label);
 }
+
+// A combo's in-place edit starts from the item's own text (the docked item's for a popup copy),
+// whatever another combo took last; Esc restores that text and reports nothing.
+TEST_F(PanelItems, ComboEditStartsFromItsOwnText)
+{
+    PBoxItem& first = Record(PBOX_COMBO, "1,2", 120, 4);
+    PBoxItem& second = Record(PBOX_COMBO, "1,2", 120, 5);
+    CopyTextBounded(first.editText, "first");
+    CopyTextBounded(second.editText, "second");
+    CAppPanelComboBox& a = Make<CAppPanelComboBox>(first);
+    CAppPanelComboBox& b = Make<CAppPanelComboBox>(second);
+    auto pump = [](HWND item) {
+        MSG msg;
+        for (int i = 0; i < 10; ++i)
+            for (HWND w : {GetDlgItem(item, 5000), item})
+                while (w && PeekMessageA(&msg, w, 0, 0, PM_REMOVE))
+                    DispatchMessageA(&msg);
+    };
+    Down(a, 5);
+    HWND edit = GetDlgItem(a, 5000);
+    ASSERT_TRUE(IsWindow(edit));
+    char text[64] = "";
+    GetWindowTextA(edit, text, sizeof text);
+    EXPECT_STREQ("first", text);
+    SetWindowTextA(edit, "typed");
+    SendMessageA(edit, WM_KEYDOWN, VK_RETURN, 0);
+    pump(a);
+    EXPECT_STREQ("typed", first.editText);
+    EXPECT_EQ(PBOX_EVENT_COMBO, g_cmdEvent.pboxKind);
+
+    g_cmdEvent = CmdEvent();
+    Down(b, 5);
+    edit = GetDlgItem(b, 5000);
+    ASSERT_TRUE(IsWindow(edit));
+    GetWindowTextA(edit, text, sizeof text);
+    EXPECT_STREQ("second", text) << "not the text the other combo took";
+    SetWindowTextA(edit, "dropped");
+    SendMessageA(edit, WM_KEYDOWN, VK_ESCAPE, 0);
+    pump(b);
+    EXPECT_STREQ("second", second.editText);
+    EXPECT_EQ(0, g_cmdEvent.event);
+}
