@@ -16,6 +16,7 @@
 //                  box event into its text item (9): "kind:id" for a push, "kind:id:value" for
 //                  list, check and radio, "kind:id:text" for edit and combo, "esc:id" for an edit
 //                  left with Esc; the push "キャンセル" (1) or Esc ends it
+//   pickers        shows a dialog with one attribute picker of each class until it is closed
 // LoadingDB reads nothing and fails for a file whose name holds "bad".
 // Every word that sends leaves "M=result" in the log; StartCmd leaves "args[...]".
 #include <windows.h>
@@ -26,6 +27,7 @@
 #include <string>
 
 #include "cmdhost/HostInterface.h"
+#include "modules/KvTestCmd/PickerDialog.h"
 
 namespace {
 
@@ -236,6 +238,8 @@ int WINAPI StartCmd(HWND main, LPSTR args)
                 if (event == 0 || event == PEV_ESC)
                     break;
             }
+        } else if (word == "pickers") {
+            RunPickerDialog(main);
         } else if (word == "fault") {
             g_log += "fault;";
             *g_badAddress = 1;
