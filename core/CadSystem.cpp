@@ -19,6 +19,7 @@
 #include "engine/EngineSupport.h"
 #include "pbox/PBoxClasses.h"
 #include "platform/Handles.h"
+#include "panels/CmdPnlButton.h"
 #include "panels/ToolPanel.h"
 #include "view/LayoutView.h"
 #include "core/SettingsApply.h"
@@ -227,6 +228,7 @@ int CCadSystem::Initialize(HINSTANCE hInstance, HINSTANCE, const char* cmdLine, 
     RegisterLayoutViewClasses(hInstance);
 
     OpenLogFile();
+    g_cmdButtonImages.Build();
 
     int fonts = g_cadSystemTestHooks.createPBoxFonts ? g_cadSystemTestHooks.createPBoxFonts() : CreatePBoxFonts();
     if (!fonts) {
@@ -355,6 +357,7 @@ int CCadSystem::Terminate(HINSTANCE hInstance) {
         WriteLocalSettings(nullptr);
     }
     m_fileBackup.EndRun();
+    g_cmdButtonImages.Destroy();
     StopDdeServer(GetMainWnd());
     ExitDdeClient(GetMainWnd());
     MZioAllFreeEBuffer();
