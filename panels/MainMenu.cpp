@@ -81,8 +81,7 @@ int CMainMenu::LoadFile(const char* name) {
     LogLongLines(bytes, path);
     const std::vector<std::string> lines = ReadKeyFileLines(bytes);
     size_t pos = 0;
-    // The end of the file ends every open level.
-    while (pos < lines.size()) ReadMenuLevel(menu, lines, pos, 0);
+    ReadMenuLevel(menu, lines, pos, 0);  // the end of the file ends every open level
     m_hMenu = menu;
     return 0;
 }
