@@ -618,6 +618,7 @@ LRESULT CMainFrame::OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled) {
     HMENU menu = m_cmdBar.GetFrameMenu() ? m_cmdBar.GetFrameMenu() : m_cmdBar.GetMenu();
     m_cmdBar.AttachMenu(nullptr);
     if (menu && menu != GetCadSystem().m_mainMenu.GetMenu()) DestroyMenu(menu);
+    GetCadSystem().m_mainMenu.Destroy();
     {
         CLock lock(g_windowModule.Lock());
         if (CMessageLoop* loop = g_windowModule.GetMessageLoop()) {

@@ -20,7 +20,9 @@ constexpr COLORREF kPlainRunning = RGB(255, 170, 60);
 
 // ---- face pictures ----
 
-CCmdButtonImageList::~CCmdButtonImageList() { Destroy(); }
+// The list is destroyed at the end of the run (Destroy); the static object must
+// not call the window system while the process ends.
+CCmdButtonImageList::~CCmdButtonImageList() = default;
 
 void CCmdButtonImageList::Destroy() {
     if (m_hImageList) ImageList_Destroy(m_hImageList);

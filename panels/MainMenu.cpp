@@ -53,7 +53,9 @@ void ParseMenuLine(const char* text, std::string& caption, int& id, int& flag) {
     flag = line.fields > 2 ? std::atoi(line.third.c_str()) : 0;
 }
 
-CMainMenu::~CMainMenu() { Destroy(); }
+// The menu is destroyed with the main frame (Destroy); a static object must not
+// call the window system while the process ends.
+CMainMenu::~CMainMenu() = default;
 
 void CMainMenu::Destroy() {
     if (m_hMenu && IsMenu(m_hMenu)) DestroyMenu(m_hMenu);

@@ -25,7 +25,8 @@ public:
     // the object's own menu. Always 0.
     int UpdateMenuState(HMENU menu);
     HMENU GetMenu() const { return m_hMenu; }
-    // Destroys the menu (a later Load builds it again).
+    // Destroys the menu (a later Load builds it again); the main frame calls it
+    // when it is destroyed.
     void Destroy();
 
 private:

@@ -214,7 +214,7 @@ LRESULT CMdiCommandBar::CClientHook::OnMDISetMenu(UINT uMsg, WPARAM wParam, LPAR
     // The MDI client would put the menu on the frame: the bar carries it instead.
     HMENU old = m_bar->m_hMenu;
     HMENU frameMenu = reinterpret_cast<HMENU>(wParam);
-    if (!frameMenu && !lParam) frameMenu = m_bar->m_hFrameMenu;
+    if (!frameMenu && !lParam && IsMenu(m_bar->m_hFrameMenu)) frameMenu = m_bar->m_hFrameMenu;
     if (frameMenu && frameMenu != old) m_bar->AttachMenu(frameMenu);
     m_bar->SyncMdiChild();
     (void)uMsg;
