@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchTiming.h"
 #include "panels/CmdPanelSet.h"
 #include "panels/CmdPnlButton.h"
 
@@ -19,28 +20,8 @@ constexpr int kButtons = 40;
 constexpr int kPanels = 2;
 constexpr int kRuns = 3;
 
-double Now() {
-    static LARGE_INTEGER freq = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return double(t.QuadPart) / double(freq.QuadPart);
-}
-
 template <class F>
-double Median(F run) {
-    std::vector<double> times;
-    for (int i = 0; i < kRuns; ++i) {
-        const double t0 = Now();
-        run();
-        times.push_back(Now() - t0);
-    }
-    std::sort(times.begin(), times.end());
-    return times[kRuns / 2];
-}
+double Median(F run) { return BenchMedian(kRuns, run); }
 
 LRESULT CALLBACK HostProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(hWnd, msg, wParam, lParam);

@@ -203,6 +203,36 @@ HWND WaitForBox(DWORD pid, DWORD ms)
     return nullptr;
 }
 
+// Answers whatever the start-up opened: the start dialog makes a new drawing (cancelling it
+// at start-up ends the program); any other box is cancelled.
+void AnswerStartUp(DWORD pid)
+{
+    for (HWND box = WaitForBox(pid, 3000); box; box = WaitForBox(pid, 500)) {
+        char caption[64] = {};
+        GetWindowTextA(box, caption, sizeof caption);
+        PostMessageA(box, WM_COMMAND, strcmp(caption, "スタート") == 0 ? IDOK : IDCANCEL, 0);
+        Sleep(300);
+    }
+}
+
+// Starts the program and opens its process with the access given: the frame, or null.
+HWND StartWatched(ProcessGuard& guard, DWORD& pid, DWORD access)
+{
+    if (FindWindowA("Trevik001", nullptr)) {
+        ADD_FAILURE() << "another Kelvora is running";
+        return nullptr;
+    }
+    HWND frame = StartProgram() ? WaitForFrame(30000) : nullptr;
+    if (!frame) {
+        ADD_FAILURE() << "no frame window";
+        return nullptr;
+    }
+    GetWindowThreadProcessId(frame, &pid);
+    guard.process = OpenProcess(access, FALSE, pid);
+    if (!guard.process) ADD_FAILURE() << "the process cannot be opened";
+    return guard.process ? frame : nullptr;
+}
+
 }  // namespace
 
 // The road of one request, as a user walks it: a new drawing, the line command by its id, two
@@ -210,23 +240,11 @@ HWND WaitForBox(DWORD pid, DWORD ms)
 // to save it; undo takes the line away and redo brings it back.
 TEST(EndToEndTest, LineCommandDrawsAndUndoRedo)
 {
-    ASSERT_EQ(nullptr, FindWindowA("Trevik001", nullptr)) << "another Kelvora is running";
-    ASSERT_TRUE(StartProgram());
-    HWND frame = WaitForFrame(30000);
-    ASSERT_NE(nullptr, frame) << "no frame window";
-    DWORD pid = 0;
-    GetWindowThreadProcessId(frame, &pid);
     ProcessGuard guard;
-    guard.process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, pid);
-    ASSERT_NE(nullptr, guard.process);
-    // Answer whatever the start-up opened: the start dialog makes a new drawing (cancelling it
-    // at start-up ends the program); any other box is cancelled.
-    for (HWND box = WaitForBox(pid, 3000); box; box = WaitForBox(pid, 500)) {
-        char caption[64] = {};
-        GetWindowTextA(box, caption, sizeof caption);
-        PostMessageA(box, WM_COMMAND, strcmp(caption, "スタート") == 0 ? IDOK : IDCANCEL, 0);
-        Sleep(300);
-    }
+    DWORD pid = 0;
+    HWND frame = StartWatched(guard, pid, SYNCHRONIZE | PROCESS_TERMINATE);
+    ASSERT_NE(nullptr, frame);
+    AnswerStartUp(pid);
 
     ASSERT_EQ(1, Ask(frame, CWM_DB_NEW_WINDOW)) << "a new drawing";
     HWND view = FindDrawingView(frame, 5000);
@@ -281,17 +299,6 @@ TEST(EndToEndTest, LineCommandDrawsAndUndoRedo)
 // ---- the command panels and the drawing menu, as a user meets them ----
 
 namespace {
-
-// Answers the boxes of the start-up: the start dialog makes a new drawing.
-void AnswerStartUp(DWORD pid)
-{
-    for (HWND box = WaitForBox(pid, 3000); box; box = WaitForBox(pid, 500)) {
-        char caption[64] = {};
-        GetWindowTextA(box, caption, sizeof caption);
-        PostMessageA(box, WM_COMMAND, strcmp(caption, "スタート") == 0 ? IDOK : IDCANCEL, 0);
-        Sleep(300);
-    }
-}
 
 // Closes the program, answering "No" to every question about saving.
 bool CloseProgram(HWND frame, DWORD pid, HANDLE process)
@@ -432,17 +439,11 @@ std::vector<std::string> TopCaptions(HMENU menu)
 // page chosen in a panel is there again after a restart.
 TEST(EndToEndTest, CommandPanelsAndDrawingMenu)
 {
-    ASSERT_EQ(nullptr, FindWindowA("Trevik001", nullptr)) << "another Kelvora is running";
-    ASSERT_TRUE(StartProgram());
-    HWND frame = WaitForFrame(30000);
-    ASSERT_NE(nullptr, frame) << "no frame window";
-    DWORD pid = 0;
-    GetWindowThreadProcessId(frame, &pid);
     ProcessGuard guard;
-    guard.process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_INFORMATION | PROCESS_VM_OPERATION |
-                                    PROCESS_VM_READ | PROCESS_VM_WRITE,
-                                FALSE, pid);
-    ASSERT_NE(nullptr, guard.process);
+    DWORD pid = 0;
+    HWND frame = StartWatched(guard, pid, SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_INFORMATION |
+                                              PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE);
+    ASSERT_NE(nullptr, frame);
     AnswerStartUp(pid);
     // The whole screen, so that every pane shows on it.
     ShowWindow(frame, SW_RESTORE);
