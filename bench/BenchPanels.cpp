@@ -18,10 +18,7 @@ namespace {
 constexpr int kPages = 100;
 constexpr int kButtons = 40;
 constexpr int kPanels = 2;
-constexpr int kRuns = 3;
-
-template <class F>
-double Median(F run) { return BenchMedian(kRuns, run); }
+constexpr int kRuns = 5;
 
 LRESULT CALLBACK HostProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(hWnd, msg, wParam, lParam);
@@ -80,7 +77,7 @@ int main() {
     }
 
     const int windows = kPanels * kPages * kButtons;
-    const double baseline = Median([&] {
+    auto bareWindows = [&] {
         for (int p = 0; p < kPanels; ++p) {
             HWND host = MakeHost(wc.lpszClassName);
             for (int i = 0; i < kPages * kButtons; ++i)
@@ -89,9 +86,9 @@ int main() {
                               nullptr);
             DestroyWindow(host);
         }
-    });
+    };
     int built = 0;
-    const double panels = Median([&] {
+    auto buildPanels = [&] {
         built = 0;
         for (int p = 0; p < kPanels; ++p) {
             HWND host = MakeHost(wc.lpszClassName);
@@ -106,7 +103,17 @@ int main() {
             }
             DestroyWindow(host);
         }
-    });
+    };
+    // The two alternate, so that a busy machine slows both alike.
+    std::vector<double> baseTimes, panelTimes;
+    for (int run = 0; run < kRuns; ++run) {
+        baseTimes.push_back(BenchMedian(1, bareWindows));
+        panelTimes.push_back(BenchMedian(1, buildPanels));
+    }
+    std::sort(baseTimes.begin(), baseTimes.end());
+    std::sort(panelTimes.begin(), panelTimes.end());
+    const double baseline = baseTimes[kRuns / 2];
+    const double panels = panelTimes[kRuns / 2];
     DeleteFileA(path.c_str());
     std::printf("bench_panels: %d pages x %d buttons, %d panels (%d buttons built), median of %d runs\n", kPages,
                 kButtons, kPanels, built, kRuns);

@@ -76,10 +76,9 @@ void CCmdPanelData::Build(HWND parent, int layoutMode, int rightMargin, int topM
             continue;
         }
         const int w = column < widths.size() ? widths[column] : b->GetSize().cx;
-        if (b->CreateButton(parent, w, b->GetSize().cy)) b->ShowWindow(SW_HIDE);
+        b->CreateButton(parent, w, b->GetSize().cy);
         ++column;
     }
-    CreateToolTips();
 }
 
 void CCmdPanelData::CreateToolTips() {
@@ -96,7 +95,7 @@ void CCmdPanelData::CreateToolTips() {
     lstrcpynA(lf.lfFaceName, "ＭＳ Ｐゴシック", LF_FACESIZE);
     m_toolTipFont.Attach(CreateFontIndirectA(&lf));
     ::SendMessageA(m_toolTip, WM_SETFONT, reinterpret_cast<WPARAM>(m_toolTipFont.Get()), FALSE);
-    ::SendMessageA(m_toolTip, TTM_ACTIVATE, TRUE, 0);
+    ::SendMessageA(m_toolTip, TTM_ACTIVATE, m_toolTipsOn ? TRUE : FALSE, 0);
     for (auto& b : m_buttons) {
         if (!b || !b->m_hWnd) continue;
         std::string text = CutForDisplay(b->GetToolTip());
@@ -111,10 +110,14 @@ void CCmdPanelData::CreateToolTips() {
 }
 
 void CCmdPanelData::ActivateToolTips(bool on) {
+    m_toolTipsOn = on;
     if (m_toolTip) ::SendMessageA(m_toolTip, TTM_ACTIVATE, on ? TRUE : FALSE, 0);
 }
 
 void CCmdPanelData::Show(bool show) {
+    // A page's tooltips are made when it is first shown: a panel of many pages
+    // starts without a tooltip window for every hidden page.
+    if (show && !m_toolTip && m_parent) CreateToolTips();
     for (auto& b : m_buttons)
         if (b && b->m_hWnd) b->ShowWindow(show ? SW_SHOW : SW_HIDE);
 }

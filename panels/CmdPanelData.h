@@ -16,7 +16,8 @@ public:
     CCmdPanelData(const CCmdPanelData&) = delete;
     CCmdPanelData& operator=(const CCmdPanelData&) = delete;
 
-    // Makes the buttons (hidden) as children of parent, and their tooltips.
+    // Makes the buttons (hidden) as children of parent; their tooltips come
+    // when the page is first shown.
     void Build(HWND parent, int layoutMode, int rightMargin, int topMargin, int hGap, int vGap);
     // Places the buttons in the parent's client area.
     void Layout();
@@ -42,5 +43,6 @@ private:
     int m_hGap = 0;
     int m_vGap = 0;
     HWND m_toolTip = nullptr;
+    bool m_toolTipsOn = true;
     CFontHandle m_toolTipFont;
 };

@@ -61,7 +61,8 @@ HWND CCmdPnlButton::CreateButton(HWND parent, int width, int height) {
     m_width = width;
     m_height = height;
     RECT rc = {0, 0, width, height};
-    return Create(parent, &rc, m_shown.c_str(), WS_CHILD | WS_VISIBLE, 0,
+    // Created hidden: the panel shows the buttons of its current page.
+    return Create(parent, &rc, m_shown.c_str(), WS_CHILD, 0,
                   reinterpret_cast<HMENU>(static_cast<UINT_PTR>(m_id)));
 }
 
