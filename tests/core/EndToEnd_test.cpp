@@ -3,37 +3,25 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "cmdhost/HostInterface.h"
+#include "common/ProgramRun.h"
+#include "core/SettingsFolders.h"
 #include "panels/MainMenu.h"
 
+using testutil::Ask;
+using testutil::FindDrawingView;
+using testutil::ProcessGuard;
+using testutil::StartProgram;
+using testutil::WaitForBox;
+using testutil::WaitForFrame;
+
 namespace {
-
-// Starts the program as a user does; false when it could not be started. The launcher's
-// handles are closed at once: the program is found by its window.
-bool StartProgram() {
-    std::string cmd = "\"" + testutil::ProgramFolder() + "\\kelvora.exe\"";
-    STARTUPINFOA si = {sizeof si};
-    PROCESS_INFORMATION pi = {};
-    if (!CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    return true;
-}
-
-HWND WaitForFrame(DWORD ms) {
-    ULONGLONG end = GetTickCount64() + ms;
-    while (GetTickCount64() < end) {
-        HWND h = FindWindowA("Trevik001", "Kelvora");
-        if (h && IsWindowVisible(h)) return h;
-        Sleep(100);
-    }
-    return nullptr;
-}
 
 HWND FindChildOfClass(HWND parent, const char* cls) { return FindWindowExA(parent, nullptr, cls, nullptr); }
 
@@ -129,27 +117,6 @@ TEST(EndToEndTest, StartShowCloseExitCodeZero) {
 
 namespace {
 
-HWND FindDrawingView(HWND frame, DWORD ms)
-{
-    HWND client = FindWindowExA(frame, nullptr, "MDICLIENT", nullptr);
-    ULONGLONG end = GetTickCount64() + ms;
-    while (client && GetTickCount64() < end) {
-        for (HWND child = GetWindow(client, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-            if (HWND view = FindWindowExA(child, nullptr, "CadwinView", nullptr))
-                return view;
-        }
-        Sleep(100);
-    }
-    return nullptr;
-}
-
-LRESULT Ask(HWND frame, UINT msg, WPARAM w = 0, LPARAM l = 0)
-{
-    DWORD_PTR result = 0;
-    if (!SendMessageTimeoutA(frame, msg, w, l, SMTO_ABORTIFHUNG, 10000, &result)) return -1;
-    return static_cast<LRESULT>(result);
-}
-
 // A click as a user makes it: the cursor placed at the pixel first, then the button.
 void ClickAt(HWND view, POINT client)
 {
@@ -176,63 +143,6 @@ std::vector<COLORREF> PixelsAround(HWND view, POINT client)
     return pixels;
 }
 
-// Ends the program when a test leaves early, so that the next test starts alone.
-struct ProcessGuard {
-    HANDLE process = nullptr;
-    ~ProcessGuard()
-    {
-        if (process && WaitForSingleObject(process, 0) != WAIT_OBJECT_0) TerminateProcess(process, 1);
-        if (process) {
-            WaitForSingleObject(process, 10000);
-            CloseHandle(process);
-        }
-    }
-};
-
-HWND WaitForBox(DWORD pid, DWORD ms)
-{
-    ULONGLONG end = GetTickCount64() + ms;
-    while (GetTickCount64() < end) {
-        for (HWND w = FindWindowExA(nullptr, nullptr, "#32770", nullptr); w; w = FindWindowExA(nullptr, w, "#32770", nullptr)) {
-            DWORD owner = 0;
-            GetWindowThreadProcessId(w, &owner);
-            if (owner == pid && IsWindowVisible(w)) return w;
-        }
-        Sleep(100);
-    }
-    return nullptr;
-}
-
-// Answers whatever the start-up opened: the start dialog makes a new drawing (cancelling it
-// at start-up ends the program); any other box is cancelled.
-void AnswerStartUp(DWORD pid)
-{
-    for (HWND box = WaitForBox(pid, 3000); box; box = WaitForBox(pid, 500)) {
-        char caption[64] = {};
-        GetWindowTextA(box, caption, sizeof caption);
-        PostMessageA(box, WM_COMMAND, strcmp(caption, "スタート") == 0 ? IDOK : IDCANCEL, 0);
-        Sleep(300);
-    }
-}
-
-// Starts the program and opens its process with the access given: the frame, or null.
-HWND StartWatched(ProcessGuard& guard, DWORD& pid, DWORD access)
-{
-    if (FindWindowA("Trevik001", nullptr)) {
-        ADD_FAILURE() << "another Kelvora is running";
-        return nullptr;
-    }
-    HWND frame = StartProgram() ? WaitForFrame(30000) : nullptr;
-    if (!frame) {
-        ADD_FAILURE() << "no frame window";
-        return nullptr;
-    }
-    GetWindowThreadProcessId(frame, &pid);
-    guard.process = OpenProcess(access, FALSE, pid);
-    if (!guard.process) ADD_FAILURE() << "the process cannot be opened";
-    return guard.process ? frame : nullptr;
-}
-
 }  // namespace
 
 // The road of one request, as a user walks it: a new drawing, the line command by its id, two
@@ -240,11 +150,16 @@ HWND StartWatched(ProcessGuard& guard, DWORD& pid, DWORD access)
 // to save it; undo takes the line away and redo brings it back.
 TEST(EndToEndTest, LineCommandDrawsAndUndoRedo)
 {
-    ProcessGuard guard;
+    ASSERT_EQ(nullptr, FindWindowA("Trevik001", nullptr)) << "another Kelvora is running";
+    ASSERT_TRUE(StartProgram());
+    HWND frame = WaitForFrame(30000);
+    ASSERT_NE(nullptr, frame) << "no frame window";
     DWORD pid = 0;
-    HWND frame = StartWatched(guard, pid, SYNCHRONIZE | PROCESS_TERMINATE);
-    ASSERT_NE(nullptr, frame);
-    AnswerStartUp(pid);
+    GetWindowThreadProcessId(frame, &pid);
+    ProcessGuard guard;
+    guard.process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, pid);
+    ASSERT_NE(nullptr, guard.process);
+    testutil::AnswerStartBoxes(pid);
 
     ASSERT_EQ(1, Ask(frame, CWM_DB_NEW_WINDOW)) << "a new drawing";
     HWND view = FindDrawingView(frame, 5000);
@@ -296,20 +211,402 @@ TEST(EndToEndTest, LineCommandDrawsAndUndoRedo)
     EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(guard.process, 30000)) << "the process did not end";
 }
 
-// ---- the command panels and the drawing menu, as a user meets them ----
+namespace {
+
+// The pixel at a client point of another process's window, read from the screen.
+COLORREF PixelAt(HWND view, POINT client)
+{
+    POINT screen = client;
+    ClientToScreen(view, &screen);
+    HDC dc = GetDC(nullptr);
+    const COLORREF c = GetPixel(dc, screen.x, screen.y);
+    ReleaseDC(nullptr, dc);
+    return c;
+}
+
+// True when a pixel within one of the point (within `rows` up and down) has the colour.
+bool ColourNear(HWND view, POINT p, COLORREF c, int rows = 1)
+{
+    for (int dy = -rows; dy <= rows; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (PixelAt(view, POINT{p.x + dx, p.y + dy}) == c) return true;
+    return false;
+}
+
+// The text of a window of another process, asked from the window itself.
+std::string WindowText(HWND w)
+{
+    char text[512] = {};
+    SendMessageA(w, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+void DrawLine(HWND frame, HWND view, POINT a, POINT b)
+{
+    PostMessageA(frame, WM_COMMAND, 5101, 0);
+    Sleep(1000);
+    ClickAt(view, a);
+    ClickAt(view, b);
+    PostMessageA(view, WM_KEYDOWN, VK_ESCAPE, 0);
+    PostMessageA(view, WM_KEYUP, VK_ESCAPE, 0);
+    Sleep(1000);
+}
+
+}  // namespace
+
+// Zoom to every element, then the input-scale window: opened by its interrupt command over the
+// frame, another scale picked in it, and a line drawn with that scale lands under the clicks.
+TEST(EndToEndTest, ZoomToAllAndTheInputScaleWindow)
+{
+    ASSERT_EQ(nullptr, FindWindowA("Trevik001", nullptr)) << "another Kelvora is running";
+    ASSERT_TRUE(StartProgram());
+    HWND frame = WaitForFrame(30000);
+    ASSERT_NE(nullptr, frame) << "no frame window";
+    DWORD pid = 0;
+    GetWindowThreadProcessId(frame, &pid);
+    ProcessGuard guard;
+    guard.process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, pid);
+    ASSERT_NE(nullptr, guard.process);
+    for (HWND box = WaitForBox(pid, 3000); box; box = WaitForBox(pid, 500)) {
+        char caption[64] = {};
+        GetWindowTextA(box, caption, sizeof caption);
+        PostMessageA(box, WM_COMMAND, strcmp(caption, "スタート") == 0 ? IDOK : IDCANCEL, 0);
+        Sleep(300);
+    }
+    ASSERT_EQ(1, Ask(frame, CWM_DB_NEW_WINDOW)) << "a new drawing";
+    HWND view = FindDrawingView(frame, 5000);
+    ASSERT_NE(nullptr, view);
+    SetForegroundWindow(frame);
+    Sleep(500);
+    RECT rc = {};
+    GetClientRect(view, &rc);
+    const POINT centre = {rc.right / 2, rc.bottom / 2};
+    const POINT a = {rc.right / 4 - 30, rc.bottom / 4 - 20};
+    const POINT b = {rc.right / 4 + 30, rc.bottom / 4 + 20};
+    const COLORREF background = PixelAt(view, centre);
+
+    DrawLine(frame, view, a, b);
+    ASSERT_EQ(1, Ask(frame, CWM_GET_ELEMENT_COUNT));
+    const POINT middle = {(a.x + b.x) / 2, (a.y + b.y) / 2};
+    COLORREF line = CLR_INVALID;
+    for (int dy = -1; dy <= 1 && line == CLR_INVALID; ++dy)
+        for (int dx = -1; dx <= 1 && line == CLR_INVALID; ++dx)
+            if (PixelAt(view, POINT{middle.x + dx, middle.y + dy}) != background)
+                line = PixelAt(view, POINT{middle.x + dx, middle.y + dy});
+    ASSERT_NE(CLR_INVALID, line) << "the first line is painted";
+    EXPECT_FALSE(ColourNear(view, centre, line));
+
+    PostMessageA(frame, WM_COMMAND, 1334, 0);   // zoom to every element
+    Sleep(1500);
+    EXPECT_TRUE(ColourNear(view, centre, line)) << "the line's middle is now at the centre";
+
+    PostMessageA(frame, WM_COMMAND, 1335, 0);
+    HWND scales = nullptr;
+    for (int i = 0; i < 50 && !scales; ++i, Sleep(100)) scales = FindWindowA("#inputscaledisp#", nullptr);
+    Sleep(300);
+    ASSERT_NE(nullptr, scales) << "the input-scale window";
+    EXPECT_TRUE(IsWindowVisible(scales));
+    EXPECT_EQ("作画スケール設定", WindowText(scales));
+    EXPECT_EQ(frame, GetWindow(scales, GW_OWNER));
+    HWND drawingCombo = GetDlgItem(scales, 1000);
+    HWND inputCombo = GetDlgItem(scales, 1001);
+    ASSERT_TRUE(drawingCombo && inputCombo);
+    EXPECT_FALSE(IsWindowEnabled(drawingCombo));
+    // A new drawing has the scale 1; the input-scale list holds the configured scales with
+    // the drawing's own selected (its edit field shows it).
+    EXPECT_EQ("1", WindowText(drawingCombo));
+    const LRESULT selected = SendMessageA(inputCombo, CB_GETCURSEL, 0, 0);
+    EXPECT_EQ("1", WindowText(inputCombo));
+    EXPECT_EQ(1, SendMessageA(inputCombo, CB_GETLBTEXTLEN, selected, 0));
+    const LRESULT count = SendMessageA(inputCombo, CB_GETCOUNT, 0, 0);
+    EXPECT_EQ(16, count) << "the sixteen configured scales";
+    ASSERT_GE(count, 2);
+    const LRESULT other = selected == 0 ? 1 : selected - 1;
+    SendMessageA(inputCombo, CB_SETCURSEL, other, 0);
+    SendMessageA(scales, WM_COMMAND, MAKEWPARAM(1001, CBN_CLOSEUP), reinterpret_cast<LPARAM>(inputCombo));
+
+    const POINT c = {rc.right / 8, rc.bottom * 3 / 4};
+    const POINT d = {rc.right * 3 / 8, rc.bottom * 3 / 4};
+    const POINT between = {(c.x + d.x) / 2, c.y};
+    EXPECT_FALSE(ColourNear(view, between, line, 8));
+    DrawLine(frame, view, c, d);
+    EXPECT_EQ(2, Ask(frame, CWM_GET_ELEMENT_COUNT));
+    Sleep(500);
+    // Clicked points land on the nearest grid point, a few pixels away at this zoom; a point
+    // left in input-scale units would lie hundreds of pixels off.
+    for (POINT p : {POINT{c.x + 5, c.y}, between, POINT{d.x - 5, d.y}})
+        EXPECT_TRUE(ColourNear(view, p, line, 8)) << "the line lies under the clicks at x " << p.x;
+
+    PostMessageA(frame, WM_COMMAND, 1335, 0);   // the toggle removes it
+    for (int i = 0; i < 50 && FindWindowA("#inputscaledisp#", nullptr); ++i) Sleep(100);
+    EXPECT_EQ(nullptr, FindWindowA("#inputscaledisp#", nullptr));
+
+    PostMessageA(GetParent(view), WM_CLOSE, 0, 0);
+    for (HWND box = WaitForBox(pid, 3000); box; box = WaitForBox(pid, 800)) {
+        PostMessageA(box, WM_COMMAND, IDNO, 0);
+        Sleep(300);
+    }
+    PostMessageA(frame, WM_CLOSE, 0, 0);
+    for (HWND box = WaitForBox(pid, 3000); box; box = WaitForBox(pid, 1000)) {
+        PostMessageA(box, WM_COMMAND, IDNO, 0);
+        Sleep(300);
+    }
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(guard.process, 30000)) << "the process did not end";
+}
+
+// ---- the tool panel, as a user meets it --------------------------------------------------
 
 namespace {
 
-// Closes the program, answering "No" to every question about saving.
-bool CloseProgram(HWND frame, DWORD pid, HANDLE process)
+// A new user: the user's "LocalSettings.xml" is moved aside while the test runs and put back after.
+struct NewUserSettings {
+    std::string path = GetUserLocalAppDataDir(false) + "\\LocalSettings.xml";
+    std::string aside = path + ".e2e";
+    NewUserSettings()
+    {
+        DeleteFileA(aside.c_str());
+        MoveFileA(path.c_str(), aside.c_str());
+    }
+    ~NewUserSettings()
+    {
+        DeleteFileA(path.c_str());
+        MoveFileA(aside.c_str(), path.c_str());
+    }
+    std::string Text() const { return testutil::ReadFileBytes(path); }
+};
+
+// The program started and its start dialog answered with a new drawing; the frame, or 0.
+HWND StartWithDrawing(ProcessGuard& guard, DWORD* pidOut)
+{
+    if (FindWindowA("Trevik001", nullptr) || !StartProgram()) return nullptr;
+    HWND frame = WaitForFrame(30000);
+    if (!frame) return nullptr;
+    DWORD pid = 0;
+    GetWindowThreadProcessId(frame, &pid);
+    guard.process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, pid);
+    testutil::AnswerStartBoxes(pid);
+    if (pidOut) *pidOut = pid;
+    SetForegroundWindow(frame);
+    Sleep(1000);
+    return frame;
+}
+
+// Closes the program, answering "no" to every save question.
+void CloseProgram(HWND frame, DWORD pid, ProcessGuard& guard)
 {
     PostMessageA(frame, WM_CLOSE, 0, 0);
     for (HWND box = WaitForBox(pid, 3000); box; box = WaitForBox(pid, 1000)) {
         PostMessageA(box, WM_COMMAND, IDNO, 0);
         Sleep(300);
     }
-    return WaitForSingleObject(process, 30000) == WAIT_OBJECT_0;
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(guard.process, 30000)) << "the process did not end";
 }
+
+struct ClassSearch {
+    const char* cls;
+    HWND found;
+};
+
+BOOL CALLBACK MatchClass(HWND h, LPARAM l)
+{
+    auto* f = reinterpret_cast<ClassSearch*>(l);
+    char c[64] = {};
+    GetClassNameA(h, c, sizeof c);
+    if (lstrcmpiA(c, f->cls) != 0) return TRUE;
+    f->found = h;
+    return FALSE;
+}
+
+HWND FindByClass(HWND parent, const char* cls)
+{
+    ClassSearch f = {cls, nullptr};
+    EnumChildWindows(parent, MatchClass, reinterpret_cast<LPARAM>(&f));
+    return f.found;
+}
+
+// A click on a control as a user makes it: the real pointer on it, press and release.
+void ClickControl(HWND w, POINT client)
+{
+    POINT screen = client;
+    ClientToScreen(w, &screen);
+    SetCursorPos(screen.x, screen.y);
+    Sleep(150);
+    PostMessageA(w, WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
+    PostMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(client.x, client.y));
+    PostMessageA(w, WM_LBUTTONUP, 0, MAKELPARAM(client.x, client.y));
+    Sleep(500);
+}
+
+COLORREF ScreenPixel(HWND w, POINT client)
+{
+    ClientToScreen(w, &client);
+    HDC dc = GetDC(nullptr);
+    const COLORREF c = GetPixel(dc, client.x, client.y);
+    ReleaseDC(nullptr, dc);
+    return c;
+}
+
+// The tool panel of the frame (the window holding the colour chooser).
+HWND ToolPanelOf(HWND frame)
+{
+    HWND chooser = FindByClass(frame, "LineAttrColorCombo");
+    return chooser ? GetParent(chooser) : nullptr;
+}
+
+}  // namespace
+
+// A new user after a new drawing: the pane "基本操作" holds the read-outs, the two choosers,
+// the layer picker and the fifteen buttons; the paper read-out names the paper and scale, and
+// the real pointer over the view shows its drawing coordinates in fields of 12 with 4 decimals.
+TEST(EndToEndTest, ToolPanelShowsItsSectionsAndTheCursorPoint)
+{
+    NewUserSettings user;
+    ProcessGuard guard;
+    DWORD pid = 0;
+    HWND frame = StartWithDrawing(guard, &pid);
+    ASSERT_NE(nullptr, frame);
+    HWND view = FindDrawingView(frame, 5000);
+    ASSERT_NE(nullptr, view);
+    HWND panel = ToolPanelOf(frame);
+    ASSERT_NE(nullptr, panel) << "the colour chooser is in the pane";
+    EXPECT_NE(nullptr, FindByClass(panel, "LineTypeCombo"));
+    EXPECT_NE(nullptr, FindByClass(panel, "CmdLayerClass"));
+    for (const char* caption : {"線太細　・　線両端", "レイヤ変更", "レイヤ分割", "任意点検出", "円中心検出", "線上点検出",
+                                "端点検出", "交点検出", "中点検出", "属性取込", "グリッド", "2点間中点", "座標入力",
+                                "マウス", "仮点入力"}) {
+        HWND b = FindWindowExA(panel, nullptr, "PanelCheckButton", caption);
+        EXPECT_NE(nullptr, b) << caption;
+    }
+    EXPECT_EQ("A3 横", WindowText(GetDlgItem(panel, 3771))) << "the start dialog's paper";
+    EXPECT_EQ("1/50", WindowText(GetDlgItem(panel, 3773)));
+
+    RECT rc;
+    GetClientRect(view, &rc);
+    POINT at = {rc.right / 2, rc.bottom / 2};
+    ClientToScreen(view, &at);
+    SetCursorPos(at.x, at.y);
+    Sleep(300);
+    SetCursorPos(at.x + 40, at.y + 25);
+    Sleep(600);
+    const std::string x = WindowText(GetDlgItem(panel, 8000)), y = WindowText(GetDlgItem(panel, 8001));
+    ASSERT_EQ(12u, x.size()) << x;
+    ASSERT_EQ(12u, y.size()) << y;
+    EXPECT_EQ('.', x[7]);
+    EXPECT_EQ('.', y[7]);
+    const double dx = atof(x.c_str());
+    SetCursorPos(at.x + 140, at.y + 25);
+    Sleep(600);
+    EXPECT_GT(atof(WindowText(GetDlgItem(panel, 8000)).c_str()), dx) << "moving right grows X";
+    CloseProgram(frame, pid, guard);
+}
+
+// The colour chooser opened with a click and a colour picked in its list: the line command then
+// draws its line in the colour the chooser's sample shows.
+TEST(EndToEndTest, ColourChosenInThePanelColoursTheLine)
+{
+    NewUserSettings user;
+    ProcessGuard guard;
+    DWORD pid = 0;
+    HWND frame = StartWithDrawing(guard, &pid);
+    ASSERT_NE(nullptr, frame);
+    HWND view = FindDrawingView(frame, 5000);
+    ASSERT_NE(nullptr, view);
+    Sleep(500);
+    HWND chooser = FindByClass(frame, "LineAttrColorCombo");
+    ASSERT_NE(nullptr, chooser);
+    RECT cr;
+    GetClientRect(chooser, &cr);
+    ClickControl(chooser, {cr.right - 5, cr.bottom / 2});
+    // The list drops down: pick the entry three below the current one.
+    HWND list = nullptr;
+    for (int i = 0; i < 20 && !list; ++i, Sleep(100))
+        for (HWND w = FindWindowExA(nullptr, nullptr, "ComboLBox", nullptr); w; w = FindWindowExA(nullptr, w, "ComboLBox", nullptr)) {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(w, &owner);
+            if (owner == pid && IsWindowVisible(w)) list = w;
+        }
+    ASSERT_NE(nullptr, list) << "the colour list is open";
+    const int top = static_cast<int>(SendMessageA(list, LB_GETTOPINDEX, 0, 0));
+    const int current = static_cast<int>(SendMessageA(list, LB_GETCURSEL, 0, 0));
+    const int height = static_cast<int>(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
+    const int pick = current + 3;
+    ClickControl(list, {40, (pick - top) * height + height / 2});
+    Sleep(500);
+    EXPECT_FALSE(IsWindowVisible(list)) << "the list closed";
+    const COLORREF sample = ScreenPixel(chooser, {cr.right / 2, cr.bottom / 2});
+
+    SetForegroundWindow(frame);
+    RECT rc = {};
+    GetClientRect(view, &rc);
+    const POINT a = {rc.right / 2 - 120, rc.bottom / 2 - 40};
+    const POINT b = {rc.right / 2 + 120, rc.bottom / 2 + 40};
+    const POINT middle = {rc.right / 2, rc.bottom / 2};
+    PostMessageA(frame, WM_COMMAND, 5101, 0);
+    Sleep(1000);
+    ClickAt(view, a);
+    ClickAt(view, b);
+    PostMessageA(view, WM_KEYDOWN, VK_ESCAPE, 0);
+    PostMessageA(view, WM_KEYUP, VK_ESCAPE, 0);
+    Sleep(1000);
+    EXPECT_EQ(1, Ask(frame, CWM_GET_ELEMENT_COUNT));
+    Sleep(500);
+    bool found = false;
+    std::set<COLORREF> seen;
+    for (COLORREF c : PixelsAround(view, middle)) {
+        found = found || c == sample;
+        seen.insert(c);
+    }
+    std::string colours;
+    for (COLORREF c : seen) colours += std::to_string(c) + " ";
+    EXPECT_TRUE(found) << "the line is painted in the sample colour " << sample << "; seen " << colours;
+    CloseProgram(frame, pid, guard);
+}
+
+// A click on "任意点検出" switches its face and the any-point snap; the user's settings keep it
+// after an exit, and the next start shows the button as left.
+TEST(EndToEndTest, SnapButtonClickIsKeptAcrossARestart)
+{
+    NewUserSettings user;
+    ProcessGuard guard;
+    DWORD pid = 0;
+    HWND frame = StartWithDrawing(guard, &pid);
+    ASSERT_NE(nullptr, frame);
+    HWND panel = ToolPanelOf(frame);
+    ASSERT_NE(nullptr, panel);
+    HWND button = FindWindowExA(panel, nullptr, "PanelCheckButton", "任意点検出");
+    ASSERT_NE(nullptr, button);
+    const int before = GetWindowLongA(button, 4);
+    RECT br;
+    GetClientRect(button, &br);
+    const COLORREF faceBefore = ScreenPixel(button, {8, br.bottom - 5});
+    ClickControl(button, {br.right / 2, br.bottom / 2});
+    SetCursorPos(5, 5);
+    Sleep(500);
+    const int after = GetWindowLongA(button, 4);
+    EXPECT_NE(before, after);
+    EXPECT_NE(faceBefore, ScreenPixel(button, {8, br.bottom - 5})) << "the face switched";
+    CloseProgram(frame, pid, guard);
+
+    const std::string text = user.Text();
+    const size_t at = text.find("<LMsFg>");
+    ASSERT_NE(std::string::npos, at) << text;
+    const int mask = atoi(text.c_str() + at + 7);
+    EXPECT_EQ(after ? 0x08 : 0, mask & 0x08) << text.substr(at, 20);
+
+    ProcessGuard again;
+    frame = StartWithDrawing(again, &pid);
+    ASSERT_NE(nullptr, frame);
+    panel = ToolPanelOf(frame);
+    ASSERT_NE(nullptr, panel);
+    button = FindWindowExA(panel, nullptr, "PanelCheckButton", "任意点検出");
+    ASSERT_NE(nullptr, button);
+    EXPECT_EQ(after, GetWindowLongA(button, 4)) << "the button shows the kept mode";
+    CloseProgram(frame, pid, again);
+}
+
+// ---- the command panels and the drawing menu, as a user meets them ----
+
+namespace {
 
 struct Panels {
     HWND first = nullptr;
@@ -441,10 +738,13 @@ TEST(EndToEndTest, CommandPanelsAndDrawingMenu)
 {
     ProcessGuard guard;
     DWORD pid = 0;
-    HWND frame = StartWatched(guard, pid, SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_INFORMATION |
-                                              PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE);
+    HWND frame = StartWithDrawing(guard, &pid);
     ASSERT_NE(nullptr, frame);
-    AnswerStartUp(pid);
+    ProcessGuard reader;  // for the command bar's texts
+    reader.process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION | PROCESS_VM_OPERATION | PROCESS_VM_READ |
+                                     PROCESS_VM_WRITE,
+                                 FALSE, pid);
+    ASSERT_NE(nullptr, reader.process);
     // The whole screen, so that every pane shows on it.
     ShowWindow(frame, SW_RESTORE);
     SetWindowPos(frame, nullptr, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN) - 20,
@@ -475,7 +775,7 @@ TEST(EndToEndTest, CommandPanelsAndDrawingMenu)
     {
         CMainMenu drawingMenu;
         ASSERT_EQ(0, drawingMenu.Load());
-        EXPECT_EQ(TopCaptions(drawingMenu.GetMenu()), BarTexts(guard.process, bar));
+        EXPECT_EQ(TopCaptions(drawingMenu.GetMenu()), BarTexts(reader.process, bar));
     }
 
     HWND view = FindDrawingView(frame, 5000);
@@ -521,25 +821,21 @@ TEST(EndToEndTest, CommandPanelsAndDrawingMenu)
     EXPECT_FALSE(IsWindow(view)) << "the drawing is closed";
     {
         HMENU menu = LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(128));
-        EXPECT_EQ(TopCaptions(menu), BarTexts(guard.process, bar));
+        EXPECT_EQ(TopCaptions(menu), BarTexts(reader.process, bar));
         DestroyMenu(menu);
     }
 
     // The chosen pages come back with the next start.
-    ASSERT_TRUE(CloseProgram(frame, pid, guard.process));
+    CloseProgram(frame, pid, guard);
     CloseHandle(guard.process);
     guard.process = nullptr;
-    ASSERT_TRUE(StartProgram());
-    frame = WaitForFrame(30000);
+    frame = StartWithDrawing(guard, &pid);
     ASSERT_NE(nullptr, frame);
-    GetWindowThreadProcessId(frame, &pid);
-    guard.process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, pid);
-    AnswerStartUp(pid);
     panels = FindPanels(frame);
     ASSERT_NE(nullptr, panels.second);
     EXPECT_EQ(0, SendMessageA(GetDlgItem(panels.first, 2000), CB_GETCURSEL, 0, 0));
     EXPECT_EQ(1, SendMessageA(GetDlgItem(panels.second, 2000), CB_GETCURSEL, 0, 0));
     EXPECT_EQ(filePage, ShownButtons(panels.second));
     ChoosePage(panels.second, 0);
-    EXPECT_TRUE(CloseProgram(frame, pid, guard.process));
+    CloseProgram(frame, pid, guard);
 }
