@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "panels/CustCmdPanelList.h"
+
 // Interim: see the header.
 namespace {
 std::vector<char> s_popupBuffer;
@@ -9,9 +11,16 @@ std::vector<char> s_popupBuffer;
 
 HWND g_rightPopupWnd = nullptr;
 
-int RegisterPBoxClasses(HINSTANCE) { return 1; }
+// The command-menu editor's grid is registered first; its result is ignored.
+int RegisterPBoxClasses(HINSTANCE instance) {
+    RegisterCustCmdPanelList(instance);
+    return 1;
+}
 int RegisterRightPopupClasses(HINSTANCE) { return 1; }
-int UnregisterPBoxClasses(HINSTANCE) { return 1; }
+int UnregisterPBoxClasses(HINSTANCE instance) {
+    UnregisterCustCmdPanelList(instance);
+    return 1;
+}
 int UnregisterRightPopupClasses(HINSTANCE) { return 1; }
 
 int AllocPopupMenuBuffer() {
