@@ -264,6 +264,14 @@ TEST(CustCmdKeyEndToEnd, AssignedKeyIsWrittenAndWorksAfterARestart) {
         Ask(keys, LB_SETCURSEL, f5);
         Ask(GetDlgItem(editor, 1136), LB_SETCURSEL, 0);
         Press(editor, 1805);
+        // F6 loses its command: the key stays, with command id 0 and no caption.
+        const LRESULT f6 = Ask(keys, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("F6 "));
+        ASSERT_GE(f6, 0);
+        Ask(keys, LB_SETCURSEL, f6);
+        Press(editor, 1804);
+        Sleep(300);
+        EXPECT_EQ(12, Ask(keys, LB_GETTEXTLEN, f6)) << "the padded key name alone";
+        EXPECT_EQ(f6, Ask(keys, LB_GETCURSEL)) << "the line stays selected";
         Press(editor, IDOK);
         question = WaitForDialog(program.pid, 5000, "確認");
         ASSERT_NE(nullptr, question);
@@ -272,6 +280,7 @@ TEST(CustCmdKeyEndToEnd, AssignedKeyIsWrittenAndWorksAfterARestart) {
         CloseSheet(sheet);
         const std::string after = ReadFileBytes(user);
         EXPECT_NE(std::string::npos, after.find("\"VK_F5\",5101,VIRTKEY")) << after;
+        EXPECT_NE(std::string::npos, after.find("\"VK_F6\",0,VIRTKEY")) << after;
         EXPECT_NE(std::string::npos, after.find("\"VK_ESCAPE\",3021,VIRTKEY")) << "the system keys stay";
         EXPECT_EQ(0, CloseProgram(program.frame, program.pid, program.guard.process));
     }
