@@ -20,3 +20,12 @@ LRESULT ServeDbCopyElements(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_D
 LRESULT ServeDbCopyElement(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DB_COPY_ELEMENT
 LRESULT ServeDbReadNextMember(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DB_READ_NEXT_MEMBER
 LRESULT ServeDbChangeMember(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DB_CHANGE_MEMBER
+
+struct ElementMark;
+
+// The parameters the copy services apply to every copy (scale, rotation as cosine and sine,
+// offsets); null sets the identity.
+void SetCopyParams(int mode, const double* params);
+// Copies the mark's elements into the active drawing, every copy placed on the target page;
+// a mark of the copies (the caller destroys it), 0 when nothing was copied.
+ElementMark* CopyMarkedToPage(const char* text, ElementMark* mark, int selector1, int page, int selector2);

@@ -15,6 +15,8 @@
 #include "core/SysParam.h"
 #include "dialogs/Dentaku.h"
 #include "document/TallyLink.h"
+#include "document/LayerModel.h"
+#include "document/PageList.h"
 #include "engine/EngineDb.h"
 #include "engine/EngineSupport.h"
 #include "pbox/PBoxClasses.h"
@@ -360,6 +362,8 @@ int CCadSystem::Terminate(HINSTANCE hInstance) {
     MZioAllFreeEBuffer();
     DeletePBoxFont();
     DeletePreviewDbs();
+    FreePageList();
+    FreeLayerModel(&g_layerModel);
     StubReturnOne();
     UnregisterPushButtonClasses(hInstance);
     UnregisterPBoxClasses(hInstance);
