@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cmdhost/CmdHistory.h"
+#include "core/CadSystem.h"
 #include "core/SettingsApply.h"
 #include "core/StrUtil.h"
 #include "document/DocumentServices.h"
@@ -270,7 +271,7 @@ void DrawPageListItem(const DRAWITEMSTRUCT* item) {
 bool RefuseWhenFull(HWND dialog) {
     if (g_pageListCount <= kPageListMaxAdd) return false;
     const bool english = PageDialogsInEnglish();
-    MessageBoxA(dialog, english ? "Not Add Page." : "これ以上ページは追加できません。",
+    CadMessageBox(dialog, english ? "Not Add Page." : "これ以上ページは追加できません。",
                 english ? "Add Page" : "ページ追加", MB_OK);
     return true;
 }
@@ -513,7 +514,7 @@ INT_PTR CALLBACK PageAppendDlgProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM 
                 DialogBoxParamA(GetModuleHandleA(nullptr), IDD_NEWDB_NAME, dialog, NewPageDlgProc, 0);
             if (id == IDC_PA_DELETE) {
                 const bool english = PageDialogsInEnglish();
-                if (MessageBoxA(dialog, english ? "Delete Page OK?" : "ページを削除します。\nよろしいですか？",
+                if (CadMessageBox(dialog, english ? "Delete Page OK?" : "ページを削除します。\nよろしいですか？",
                                 english ? "Del Page" : "ページ削除", MB_OKCANCEL) == IDOK)
                     DeleteSelectedPageRows(dialog);
             }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cmdhost/CmdHistory.h"
+#include "core/CadSystem.h"
 #include "core/MsgText.h"
 #include "core/ProfileAccess.h"
 #include "core/StrUtil.h"
@@ -80,7 +81,7 @@ void ReadText(HWND dialog, int id, char* out, size_t size) { CopyTextBounded(out
 double ItemNumber(HWND dialog, int id) { return std::atof(ItemText(dialog, id).c_str()); }
 
 void Warn(HWND dialog, int textId) {
-    MessageBoxA(dialog, GetMsgText(textId), GetMsgText(5150), MB_OK | MB_ICONEXCLAMATION);
+    CadMessageBox(dialog, GetMsgText(textId), GetMsgText(5150), MB_OK | MB_ICONEXCLAMATION);
 }
 
 int PaperEntry(HWND dialog) {
