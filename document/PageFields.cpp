@@ -95,9 +95,22 @@ void ShowScale(HWND dialog, int id, double scale) {
     SetItemText(dialog, id, text);
 }
 
+// The scale text: the chosen list item while a selection change is reported (the edit
+// part still holds the old text then), else the edit's text.
+std::string ScaleText(HWND dialog, bool selectionChange) {
+    HWND combo = GetDlgItem(dialog, IDC_PF_SCALE);
+    const LRESULT sel = selectionChange ? SendMessageA(combo, CB_GETCURSEL, 0, 0) : CB_ERR;
+    if (sel == CB_ERR) return ItemText(dialog, IDC_PF_SCALE);
+    const LRESULT length = SendMessageA(combo, CB_GETLBTEXTLEN, sel, 0);
+    if (length < 0) return ItemText(dialog, IDC_PF_SCALE);
+    std::vector<char> text(static_cast<size_t>(length) + 1, '\0');
+    SendMessageA(combo, CB_GETLBTEXT, sel, reinterpret_cast<LPARAM>(text.data()));
+    return text.data();
+}
+
 // 802 and 803 from the scale and the custom or table paper size.
-void RecomputeDrawingSize(HWND dialog) {
-    const double scale = EvalNumberText(ItemText(dialog, IDC_PF_SCALE).c_str());
+void RecomputeDrawingSize(HWND dialog, bool selectionChange = false) {
+    const double scale = EvalNumberText(ScaleText(dialog, selectionChange).c_str());
     if (!(scale > 0)) return;
     const int entry = PaperEntry(dialog);
     double w, h;
@@ -320,7 +333,7 @@ int OnPageFieldsCommand(HWND dialog, WPARAM wParam, LPARAM) {
         return 1;
     }
     if (id == IDC_PF_SCALE || id == IDC_PF_PAPER_W || id == IDC_PF_PAPER_H) {
-        RecomputeDrawingSize(dialog);
+        RecomputeDrawingSize(dialog, id == IDC_PF_SCALE && code == CBN_SELCHANGE);
         return 1;
     }
     if (id == IDC_PF_PAPER && code == CBN_SELCHANGE) {
