@@ -1,5 +1,5 @@
-// The layer patterns in the new-drawing road: the dialog lists them, and the drawing made
-// with one carries its layers.
+// The layer patterns in the new-drawing road (the dialog lists them, the drawing made with
+// one carries its layers) and in the pattern list dialog of the layer manager.
 #include "view/ViewFixture.h"
 
 #include <cstring>
@@ -9,6 +9,8 @@
 #include "cmdhost/HostInterface.h"
 #include "common/MainWindows.h"
 #include "dialogs/DialogDriver.h"
+#include "document/LayerDataFileDlg.h"
+#include "document/LayerModel.h"
 #include "engine/EngineDb.h"
 #include "resources/dialogs.h"
 
@@ -67,6 +69,43 @@ TEST_F(NewDrawingPatternTest, DialogListsPatternsAndTheNewDrawingCarriesTheChose
     EXPECT_STREQ(lb.groupNames[20], "Duct");
     EXPECT_TRUE(TestLayerBit(lb.displayMask, 20));
     EXPECT_FALSE(TestLayerBit(lb.detectMask, 20));
+}
+
+TEST_F(NewDrawingPatternTest, PatternListShowsSavesAndLoads) {
+    ASSERT_NE(NewWindow(), nullptr);
+    MZioSetLayerName(0, 7, "Drain", GetActiveDb());
+    BuildLayerModel(&g_layerModel);
+    int listed = 0, afterSave = 0;
+    std::string preview;
+    DialogDriver driver;
+    driver.Then([&](HWND dlg) {
+        listed = static_cast<int>(SendDlgItemMessageA(dlg, IDC_LDF_LIST, LB_GETCOUNT, 0, 0));
+        SendDlgItemMessageA(dlg, IDC_LDF_LIST, LB_SETCURSEL, 1, 0);
+        SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDC_LDF_LIST, LBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(GetDlgItem(dlg, IDC_LDF_LIST)));
+        preview = dlgtest::ItemText(dlg, IDC_LDF_PREVIEW);
+        dlgtest::TypeText(GetDlgItem(dlg, IDC_LDF_NAME), "Drain pipes");
+        dlgtest::ClickButton(dlg, IDC_LDF_SAVE);
+    });
+    driver.Then([&](HWND dlg) {
+        afterSave = static_cast<int>(SendDlgItemMessageA(dlg, IDC_LDF_LIST, LB_GETCOUNT, 0, 0));
+        SendDlgItemMessageA(dlg, IDC_LDF_LIST, LB_SETCURSEL, 1, 0);
+        dlgtest::ClickButton(dlg, IDC_LDF_LOAD);
+    });
+    CLayerDataFileDlg dialog;
+    EXPECT_EQ(driver.Run([&] { return dialog.DoModal(m_frame); }), 1);
+    EXPECT_EQ(listed, 2);
+    EXPECT_EQ(preview, "  16 Supply\n  21 Return\n");
+    EXPECT_EQ(afterSave, 3);
+    // "Air" loaded into the page: its two layers, and the used-or-named layers of the page kept.
+    const LayerPageRec& row = g_layerModel.rows[0];
+    ASSERT_GE(row.groupCount, 1);
+    EXPECT_STREQ(row.groups[0].name, "Duct");
+    EXPECT_EQ(row.groups[0].layerCount, 2);
+    FreeLayerModel(&g_layerModel);
+    char name[32] = {};
+    GetPrivateProfileStringA("PLISTNAME", "2", "", name, sizeof name, m_file.c_str());
+    EXPECT_STREQ(name, "Drain pipes");
 }
 
 }  // namespace
