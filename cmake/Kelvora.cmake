@@ -15,6 +15,7 @@ endfunction()
 # name.dll beside it so that LoadLibrary finds it in the program folder.
 function(kelvora_add_dll name spec)
     add_library(${name} SHARED ${ARGN})
+    set_property(GLOBAL APPEND PROPERTY KELVORA_MODULES ${name})
     set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".dll.so")
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
     target_link_options(${name} PRIVATE -shared ${spec})
@@ -37,7 +38,8 @@ function(kelvora_add_dll name spec)
 endfunction()
 
 # A test program for one subsystem: every *_test.cpp of its folder, linked with
-# the host and GoogleTest, run by ctest under Wine.
+# the host and GoogleTest, built into the tests' program folder and run there by
+# ctest under Wine.
 function(kelvora_add_test_suite subsystem dir)
     file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
     if(NOT sources)
@@ -48,8 +50,9 @@ function(kelvora_add_test_suite subsystem dir)
     add_executable(${target} ${sources} ${KELVORA_RES})
     target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
     target_link_libraries(${target} PRIVATE kelvora_host kelvora_test_common GTest::gtest_main)
-    add_dependencies(${target} kelvora_program_files)
-    add_test(NAME ${subsystem} COMMAND ${CMAKE_BINARY_DIR}/${target}.exe
-             WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KELVORA_TEST_PROGRAM_DIR})
+    add_dependencies(${target} kelvora_test_program_folder)
+    add_test(NAME ${subsystem} COMMAND ${KELVORA_TEST_PROGRAM_DIR}/${target}.exe
+             WORKING_DIRECTORY ${KELVORA_TEST_PROGRAM_DIR})
     set_tests_properties(${subsystem} PROPERTIES TIMEOUT 900)
 endfunction()

@@ -1,5 +1,6 @@
 #include "common/TestCommon.h"
 
+#include <set>
 #include <string>
 
 #include "cmdhost/CadAppCmd.h"
@@ -137,15 +138,60 @@ TEST_F(CadAppCmdTest, ModulePresence)
     EXPECT_EQ(0, m_table.IsCmdModulePresent(5000));
 }
 
-// The shipped table loads and names modules that are built beside the program.
-TEST_F(CadAppCmdTest, ShippedTableLoads)
+// The module file a command line names (its first word).
+std::string ModuleOf(const CCmdInfo& info) { return info.m_cmdLine.substr(0, info.m_cmdLine.find(' ')); }
+
+// The row of a command id, null when the table has none.
+const CCmdInfo* Row(const CCadAppCmd& table, int id)
 {
-    CCadAppCmd shipped;
-    ASSERT_EQ(0, shipped.LoadDefFileFrom(testutil::ProgramFolder() + "\\CadAppCmd.def", false));
-    ASSERT_FALSE(shipped.m_groups.empty());
-    for (const auto& group : shipped.m_groups)
+    for (const auto& group : table.m_groups)
         for (const CCmdInfo& info : group->m_items)
-            EXPECT_EQ(1, shipped.IsCmdModulePresent(info.m_id)) << info.m_cmdLine;
+            if (info.m_id == static_cast<short>(id)) return &info;
+    return nullptr;
+}
+
+// Both tables load and name only modules that are built beside the program: the one a user gets
+// and the tests' one.
+TEST_F(CadAppCmdTest, ShippedAndTestTablesLoad)
+{
+    for (const std::string& folder : {testutil::UserProgramFolder(), testutil::ProgramFolder()}) {
+        CCadAppCmd table;
+        table.SetProgramDir(folder);
+        ASSERT_EQ(0, table.LoadDefFileFrom(folder + "\\CadAppCmd.def", false)) << folder;
+        ASSERT_FALSE(table.m_groups.empty()) << folder;
+        for (const auto& group : table.m_groups)
+            for (const CCmdInfo& info : group->m_items)
+                EXPECT_EQ(1, table.IsCmdModulePresent(info.m_id)) << folder << ": " << info.m_cmdLine;
+    }
+}
+
+// The table a user gets holds user commands only: no row of the test group (ids 39900 to 39999)
+// and no module that only the test rows name. The tests' table holds every shipped row unchanged
+// and adds the test rows.
+TEST_F(CadAppCmdTest, ShippedTableNamesNoTestModule)
+{
+    CCadAppCmd shipped, tests;
+    ASSERT_EQ(0, shipped.LoadDefFileFrom(testutil::UserProgramFolder() + "\\CadAppCmd.def", false));
+    ASSERT_EQ(0, tests.LoadDefFileFrom(testutil::ProgramFolder() + "\\CadAppCmd.def", false));
+
+    std::set<std::string> shippedModules, testModules;
+    for (const auto& group : shipped.m_groups)
+        for (const CCmdInfo& info : group->m_items) {
+            const int id = static_cast<unsigned short>(info.m_id);  // ids above 32767 are kept in a short
+            EXPECT_FALSE(id >= 39900 && id <= 39999) << id << " " << info.m_title;
+            shippedModules.insert(ModuleOf(info));
+            const CCmdInfo* same = Row(tests, info.m_id);
+            ASSERT_NE(nullptr, same) << id;
+            EXPECT_EQ(info.m_cmdLine, same->m_cmdLine);
+        }
+    for (const auto& group : tests.m_groups)
+        for (const CCmdInfo& info : group->m_items)
+            if (!Row(shipped, info.m_id)) testModules.insert(ModuleOf(info));
+    EXPECT_EQ(1u, testModules.count("KvTestCmd.dll"));
+    EXPECT_EQ(nullptr, Row(shipped, 39900));
+    EXPECT_NE(nullptr, Row(tests, 39900));
+    for (const std::string& module : testModules)
+        EXPECT_EQ(0u, shippedModules.count(module)) << module;
 }
 
 }  // namespace

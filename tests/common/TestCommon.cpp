@@ -62,4 +62,10 @@ std::string ProgramFolder() {
     return slash == std::string::npos ? std::string(".") : s.substr(0, slash);
 }
 
+std::string UserProgramFolder() {
+    const std::string tests = ProgramFolder();
+    const size_t slash = tests.find_last_of("\\/");
+    return slash == std::string::npos ? std::string("..") : tests.substr(0, slash);
+}
+
 }  // namespace testutil

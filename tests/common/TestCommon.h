@@ -36,7 +36,10 @@ std::string ReadFileBytes(const std::string& path);
 // Writes the bytes to the file, replacing it; false when it cannot be written.
 bool WriteFileBytes(const std::string& path, const std::string& bytes);
 
-// The folder of the running test program (the program folder of the build).
+// The folder of the running test program: the tests' own program folder (build/testbin), with
+// the program, its modules and a command table that adds the test commands.
 std::string ProgramFolder();
+// The program folder a user runs (the build folder, the parent of the tests' one).
+std::string UserProgramFolder();
 
 }  // namespace testutil
