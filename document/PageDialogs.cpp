@@ -87,7 +87,7 @@ LRESULT CALLBACK PageTreeWndProc(HWND tree, UINT msg, WPARAM wParam, LPARAM lPar
         HTREEITEM item = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
         if (item) {
             RECT label = {};
-            *reinterpret_cast<HTREEITEM*>(&label) = item;
+            std::memcpy(&label, &item, sizeof item);   // the item goes in, the rectangle comes out
             SendMessageA(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&label));
             RECT client;
             GetClientRect(tree, &client);
@@ -330,6 +330,13 @@ INT_PTR CALLBACK PageEditDlgProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lP
     case WM_PAINT:
         PaintEditDialog(dialog);
         return TRUE;
+    case WM_CTLCOLORSTATIC: {
+        // The legend sits on the white frame of the tree.
+        const int id = GetDlgCtrlID(reinterpret_cast<HWND>(lParam));
+        if (id != IDC_PF_LEGEND_BOTH && id != IDC_PF_LEGEND_DISPLAY) break;
+        SetBkColor(reinterpret_cast<HDC>(wParam), RGB(255, 255, 255));
+        return reinterpret_cast<INT_PTR>(GetStockObject(WHITE_BRUSH));
+    }
     case WM_NOTIFY: {
         const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
         if (hdr->idFrom != IDC_PF_TREE) return FALSE;
@@ -374,11 +381,11 @@ INT_PTR CALLBACK PageEditDlgProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lP
         if (g_edit.images) ImageList_Destroy(g_edit.images);
         g_edit = EditDialogState{};
         return FALSE;
-    default: {
-        const INT_PTR result = CommonDialogMessage(dialog, msg, wParam, lParam, handled);
-        return handled ? result : FALSE;
+    default:
+        break;
     }
-    }
+    const INT_PTR result = CommonDialogMessage(dialog, msg, wParam, lParam, handled);
+    return handled ? result : FALSE;
 }
 
 void FormatNewPageLine(const char* name, char* out, size_t size) {
