@@ -61,20 +61,10 @@ const char kFaultText[] =
     "コマンドの動作中にエラーを検出した為、コマンドを強制終了します。\n"
     "エラーは自動的に回復されますが、念の為図面を保存しておくことをお勧めします。";
 
-// Texts of re-posted commands: the caller's text may live on a stack that is gone when the
-// posted message arrives, so the host posts a copy it owns and frees it once the message ran.
+// Texts of posted commands: the caller's text may live on a stack or in a buffer that changes
+// before the posted message arrives, so the host posts a copy it owns and frees it once the
+// message ran.
 std::list<std::unique_ptr<std::string>> g_postedTexts;
-
-void PostCommandAgain(HWND main, WPARAM wParam, const char* text)
-{
-    LPARAM lParam = 0;
-    if (text) {
-        g_postedTexts.push_back(std::make_unique<std::string>(text));
-        lParam = reinterpret_cast<LPARAM>(g_postedTexts.back()->c_str());
-    }
-    if (!PostMessageA(main, CWM_EXEC_COMMAND, wParam, lParam) && text)
-        g_postedTexts.pop_back();
-}
 
 // Takes the host's copy of a posted text back, or null when the text is not one of ours.
 std::unique_ptr<std::string> TakePostedText(const char* text)
@@ -615,6 +605,20 @@ int CallStartCmd(FARPROC startCmd, char* args, int trap)
     return -1;
 }
 
+int PostExecCommand(HWND main, WPARAM wParam, const char* text)
+{
+    LPARAM lParam = 0;
+    if (text) {
+        g_postedTexts.push_back(std::make_unique<std::string>(text));
+        lParam = reinterpret_cast<LPARAM>(g_postedTexts.back()->c_str());
+    }
+    if (PostMessageA(main, CWM_EXEC_COMMAND, wParam, lParam))
+        return 1;
+    if (text)
+        g_postedTexts.pop_back();
+    return 0;
+}
+
 int ExecuteCmd(HWND window, WPARAM wParam, const char* text)
 {
     const int id = LOWORD(wParam);
@@ -624,14 +628,14 @@ int ExecuteCmd(HWND window, WPARAM wParam, const char* text)
     HWND main = GetMainWnd();
     if (g_interruptActive == 1) {
         AbortRunning();
-        PostCommandAgain(main, wParam, text);
+        PostExecCommand(main, wParam, text);
         g_interruptActive = 0;
         return 1;
     }
     if (g_moduleCmdRunning == 1) {
         AbortRunning();
         StatusText(kStatusPrompt, 0);
-        PostCommandAgain(main, wParam, text);
+        PostExecCommand(main, wParam, text);
         g_moduleCmdRunning = 0;
         return 1;
     }

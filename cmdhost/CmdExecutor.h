@@ -9,6 +9,9 @@ int ExecuteCmd(HWND window, WPARAM wParam, const char* text);
 // Both bracket ExecuteCmd with CWM_CMD_STATE (id, 1) ... (id, 0).
 int RunCmdFromView(HWND window, WPARAM wParam, const char* text);
 int RunCmdFromMessage(WPARAM wParam, const char* text);     // handler of CWM_EXEC_COMMAND
+// Posts CWM_EXEC_COMMAND with a copy of the text that the host owns and frees once the command
+// ran, so the caller's buffer may change or go before then. 1 posted, 0 not.
+int PostExecCommand(HWND main, WPARAM wParam, const char* text);
 // Calls a module's StartCmd; with trap set a fault inside it is caught and -1 returned.
 int CallStartCmd(FARPROC startCmd, char* args, int trap);
 

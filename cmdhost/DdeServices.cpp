@@ -1,55 +1,28 @@
 #include "cmdhost/DdeServices.h"
 
-// Interim: the service of CWM_DDE_EXECUTE is not built yet; it refuses the request.
-LRESULT ServeDdeExecute(HWND, WPARAM, LPARAM)
-{
-    return 0;
-}
+#include "cmdhost/DdeClient.h"
+#include "cmdhost/DdeExecute.h"
 
-// Interim: the service of CWM_DDE_CONNECT is not built yet; it refuses the request.
-LRESULT ServeDdeConnect(HWND, WPARAM, LPARAM)
-{
-    return 0;
-}
+namespace {
 
-// Interim: the service of CWM_DDE_DISCONNECT is not built yet; it refuses the request.
-LRESULT ServeDdeDisconnect(HWND, WPARAM, LPARAM)
-{
-    return 0;
-}
+const char* Text(LPARAM lParam) { return reinterpret_cast<const char*>(lParam); }
 
-// Interim: the service of CWM_DDE_TRANSACT is not built yet; it refuses the request.
-LRESULT ServeDdeTransact(HWND, WPARAM, LPARAM)
-{
-    return 0;
-}
+}  // namespace
 
-// Interim: the service of CWM_DDE_INIT is not built yet; it refuses the request.
-LRESULT ServeDdeInit(HWND, WPARAM, LPARAM)
-{
-    return 0;
-}
+LRESULT ServeDdeExecute(HWND, WPARAM, LPARAM lParam) { return ExecDdeCommand(Text(lParam)); }
 
-// Interim: the service of CWM_DDE_EXIT is not built yet; it refuses the request.
-LRESULT ServeDdeExit(HWND, WPARAM, LPARAM)
-{
-    return 0;
-}
+LRESULT ServeDdeConnect(HWND, WPARAM, LPARAM) { return DdeClientConnect(); }
 
-// Interim: the service of CWM_DDE_CONNECT2 is not built yet; it refuses the request.
-LRESULT ServeDdeConnect2(HWND, WPARAM, LPARAM)
-{
-    return 0;
-}
+LRESULT ServeDdeDisconnect(HWND, WPARAM, LPARAM) { return DdeClientDisconnect(); }
 
-// Interim: the service of CWM_DDE_DISCONNECT2 is not built yet; it refuses the request.
-LRESULT ServeDdeDisconnect2(HWND, WPARAM, LPARAM)
-{
-    return 0;
-}
+LRESULT ServeDdeTransact(HWND, WPARAM, LPARAM lParam) { return DdeClientTransact(Text(lParam)); }
 
-// Interim: the service of CWM_DDE_TRANSACT2 is not built yet; it refuses the request.
-LRESULT ServeDdeTransact2(HWND, WPARAM, LPARAM)
-{
-    return 0;
-}
+LRESULT ServeDdeInit(HWND, WPARAM, LPARAM lParam) { return DdeClientInitService(Text(lParam)); }
+
+LRESULT ServeDdeExit(HWND, WPARAM, LPARAM) { return DdeClientExitService(); }
+
+LRESULT ServeDdeConnect2(HWND, WPARAM, LPARAM lParam) { return DdeClientConnectTopic(Text(lParam)); }
+
+LRESULT ServeDdeDisconnect2(HWND, WPARAM, LPARAM) { return DdeClientDisconnectTopic(); }
+
+LRESULT ServeDdeTransact2(HWND, WPARAM, LPARAM lParam) { return DdeClientTransact2(Text(lParam)); }

@@ -1,4 +1,4 @@
-// The DDE client services of command modules behind the host messages of command modules.
+// The DDE services behind the host messages of command modules: execute strings and the client.
 // Each is called by its host-message entry with the main window, wParam and lParam; the entry
 // has checked lParam before; the result is the message result.
 #pragma once

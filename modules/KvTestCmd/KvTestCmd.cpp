@@ -10,6 +10,7 @@
 //   longtext:M:N   sends M with a text of N bytes
 //   text:M:T       sends M with the text T
 //   wait           waits (CWM_WAIT_EVENT) until the wait ends the command
+//   ddeget         waits for a text of a DDE client (PEV_DDEGET) and records it as "dde[text]"
 //   fault          writes to an unmapped address
 // LoadingDB reads nothing and fails for a file whose name holds "bad".
 // Every word that sends leaves "M=result" in the log; StartCmd leaves "args[...]".
@@ -117,6 +118,21 @@ int WINAPI StartCmd(HWND main, LPSTR args)
                     break;
             }
             g_log += "waited;";
+        } else if (word == "ddeget") {
+            CmdWaitRequest request = {};
+            SendMessageA(main, CWM_WAIT_CLEAR_MASK, 0, 0);
+            SendMessageA(main, CWM_WAIT_ADD_MASK, 0, PEV_ESC | PEV_DDEGET);
+            for (;;) {
+                const LRESULT event = SendMessageA(main, CWM_WAIT_EVENT, 0, reinterpret_cast<LPARAM>(&request));
+                if (event == PEV_DDEGET) {
+                    g_log += "dde[";
+                    g_log += request.result ? reinterpret_cast<const char*>(request.result) : "(null)";
+                    g_log += "];";
+                    break;
+                }
+                if (event == 0 || event == PEV_ESC)
+                    break;
+            }
         } else if (word == "fault") {
             g_log += "fault;";
             *g_badAddress = 1;

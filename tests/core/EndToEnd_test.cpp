@@ -8,30 +8,16 @@
 #include <vector>
 
 #include "cmdhost/HostInterface.h"
+#include "common/ProgramRun.h"
+
+using testutil::Ask;
+using testutil::FindDrawingView;
+using testutil::ProcessGuard;
+using testutil::StartProgram;
+using testutil::WaitForBox;
+using testutil::WaitForFrame;
 
 namespace {
-
-// Starts the program as a user does; false when it could not be started. The launcher's
-// handles are closed at once: the program is found by its window.
-bool StartProgram() {
-    std::string cmd = "\"" + testutil::ProgramFolder() + "\\kelvora.exe\"";
-    STARTUPINFOA si = {sizeof si};
-    PROCESS_INFORMATION pi = {};
-    if (!CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    return true;
-}
-
-HWND WaitForFrame(DWORD ms) {
-    ULONGLONG end = GetTickCount64() + ms;
-    while (GetTickCount64() < end) {
-        HWND h = FindWindowA("Trevik001", "Kelvora");
-        if (h && IsWindowVisible(h)) return h;
-        Sleep(100);
-    }
-    return nullptr;
-}
 
 HWND FindChildOfClass(HWND parent, const char* cls) { return FindWindowExA(parent, nullptr, cls, nullptr); }
 
@@ -116,27 +102,6 @@ TEST(EndToEndTest, StartShowCloseExitCodeZero) {
 
 namespace {
 
-HWND FindDrawingView(HWND frame, DWORD ms)
-{
-    HWND client = FindWindowExA(frame, nullptr, "MDICLIENT", nullptr);
-    ULONGLONG end = GetTickCount64() + ms;
-    while (client && GetTickCount64() < end) {
-        for (HWND child = GetWindow(client, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-            if (HWND view = FindWindowExA(child, nullptr, "CadwinView", nullptr))
-                return view;
-        }
-        Sleep(100);
-    }
-    return nullptr;
-}
-
-LRESULT Ask(HWND frame, UINT msg, WPARAM w = 0, LPARAM l = 0)
-{
-    DWORD_PTR result = 0;
-    if (!SendMessageTimeoutA(frame, msg, w, l, SMTO_ABORTIFHUNG, 10000, &result)) return -1;
-    return static_cast<LRESULT>(result);
-}
-
 // A click as a user makes it: the cursor placed at the pixel first, then the button.
 void ClickAt(HWND view, POINT client)
 {
@@ -163,33 +128,6 @@ std::vector<COLORREF> PixelsAround(HWND view, POINT client)
     return pixels;
 }
 
-// Ends the program when a test leaves early, so that the next test starts alone.
-struct ProcessGuard {
-    HANDLE process = nullptr;
-    ~ProcessGuard()
-    {
-        if (process && WaitForSingleObject(process, 0) != WAIT_OBJECT_0) TerminateProcess(process, 1);
-        if (process) {
-            WaitForSingleObject(process, 10000);
-            CloseHandle(process);
-        }
-    }
-};
-
-HWND WaitForBox(DWORD pid, DWORD ms)
-{
-    ULONGLONG end = GetTickCount64() + ms;
-    while (GetTickCount64() < end) {
-        for (HWND w = FindWindowExA(nullptr, nullptr, "#32770", nullptr); w; w = FindWindowExA(nullptr, w, "#32770", nullptr)) {
-            DWORD owner = 0;
-            GetWindowThreadProcessId(w, &owner);
-            if (owner == pid && IsWindowVisible(w)) return w;
-        }
-        Sleep(100);
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 // The road of one request, as a user walks it: a new drawing, the line command by its id, two
@@ -206,14 +144,7 @@ TEST(EndToEndTest, LineCommandDrawsAndUndoRedo)
     ProcessGuard guard;
     guard.process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, pid);
     ASSERT_NE(nullptr, guard.process);
-    // Answer whatever the start-up opened: the start dialog makes a new drawing (cancelling it
-    // at start-up ends the program); any other box is cancelled.
-    for (HWND box = WaitForBox(pid, 3000); box; box = WaitForBox(pid, 500)) {
-        char caption[64] = {};
-        GetWindowTextA(box, caption, sizeof caption);
-        PostMessageA(box, WM_COMMAND, strcmp(caption, "スタート") == 0 ? IDOK : IDCANCEL, 0);
-        Sleep(300);
-    }
+    testutil::AnswerStartBoxes(pid);
 
     ASSERT_EQ(1, Ask(frame, CWM_DB_NEW_WINDOW)) << "a new drawing";
     HWND view = FindDrawingView(frame, 5000);

@@ -5,55 +5,14 @@
 #include <vector>
 
 #include "BoxCloser.h"
+#include "common/ProgramRun.h"
 #include "core/Log.h"
 #include "core/StrUtil.h"
 #include "core/SysParam.h"
 
 namespace {
 
-// A stand-in for the external log viewer: a top-level window with the viewer's
-// title that collects the texts of the atoms it is posted, as the viewer does.
-class FakeViewer {
-public:
-    FakeViewer() {
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = Proc;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "KvTestLogViewer";
-        RegisterClassA(&wc);
-        s_message = RegisterWindowMessageA("CwEsLogMsg");
-        m_hwnd = CreateWindowA("KvTestLogViewer", kLogViewerTitle, WS_OVERLAPPED, 0, 0, 10, 10, nullptr,
-                               nullptr, wc.hInstance, nullptr);
-        s_lines.clear();
-    }
-    ~FakeViewer() { DestroyWindow(m_hwnd); }
-    HWND Handle() const { return m_hwnd; }
-
-    // Delivers what was posted and returns every line received so far.
-    const std::vector<std::string>& Lines() {
-        MSG msg;
-        while (PeekMessageA(&msg, m_hwnd, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-        return s_lines;
-    }
-
-private:
-    static LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
-        if (m == s_message) {
-            char text[300] = {};
-            ATOM atom = static_cast<ATOM>(l);
-            GlobalGetAtomNameA(atom, text, sizeof text);
-            GlobalDeleteAtom(atom);
-            s_lines.push_back(text);
-            return 0;
-        }
-        return DefWindowProcA(h, m, w, l);
-    }
-    HWND m_hwnd;
-    static UINT s_message;
-    static std::vector<std::string> s_lines;
-};
-UINT FakeViewer::s_message = 0;
-std::vector<std::string> FakeViewer::s_lines;
+using FakeViewer = testutil::LogViewerWindow;
 
 std::string DateName(int daysBack, int seq) {
     SYSTEMTIME st;

@@ -51,6 +51,34 @@ private:
 };
 static_assert(sizeof(DLGTEMPLATE) % 2 == 0 && sizeof(DLGITEMTEMPLATE) % 2 == 0, "template words");
 
+// The dialog of this thread with the class "#32770" and the title (any title
+// but "Err" when none is given): other test programs may show dialogs on the
+// same display.
+struct DialogSearch {
+    const char* title;
+    HWND found;
+};
+
+BOOL CALLBACK MatchThreadDialog(HWND w, LPARAM p) {
+    auto* s = reinterpret_cast<DialogSearch*>(p);
+    char cls[16] = {}, text[64] = {};
+    GetClassNameA(w, cls, sizeof(cls));
+    GetWindowTextA(w, text, sizeof(text));
+    if (lstrcmpA(cls, "#32770") != 0 || !IsWindowVisible(w))
+        return TRUE;
+    if (s->title ? lstrcmpA(text, s->title) == 0 : lstrcmpA(text, "Err") != 0) {
+        s->found = w;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND ThreadDialog(const char* title) {
+    DialogSearch search{title, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), MatchThreadDialog, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 // Runs the palette modally while a thread timer drives it one step a tick.
 class PaletteRun {
 public:
@@ -76,9 +104,9 @@ private:
             s_self->Tick();
     }
     void Tick() {
-        HWND dlg = FindWindowA("#32770", nullptr);
+        HWND dlg = ThreadDialog(nullptr);
         // A message box titled "Err" sits above the palette: count and close it.
-        if (HWND box = FindWindowA("#32770", "Err")) {
+        if (HWND box = ThreadDialog("Err")) {
             ++errorBoxes;
             PostMessageA(box, WM_COMMAND, IDOK, 0);
             return;

@@ -1,0 +1,158 @@
+#include "common/ProgramRun.h"
+
+#include <cstring>
+
+#include "core/Log.h"
+
+namespace testutil {
+
+bool StartProgram()
+{
+    std::string cmd = "\"" + ProgramFolder() + "\\kelvora.exe\"";
+    STARTUPINFOA si = {sizeof si};
+    PROCESS_INFORMATION pi = {};
+    if (!CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        return false;
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return true;
+}
+
+HWND WaitForFrame(DWORD ms)
+{
+    ULONGLONG end = GetTickCount64() + ms;
+    while (GetTickCount64() < end) {
+        HWND h = FindWindowA("Trevik001", "Kelvora");
+        if (h && IsWindowVisible(h))
+            return h;
+        Sleep(100);
+    }
+    return nullptr;
+}
+
+HWND WaitForBox(DWORD pid, DWORD ms)
+{
+    ULONGLONG end = GetTickCount64() + ms;
+    while (GetTickCount64() < end) {
+        for (HWND w = FindWindowExA(nullptr, nullptr, "#32770", nullptr); w;
+             w = FindWindowExA(nullptr, w, "#32770", nullptr)) {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(w, &owner);
+            if (owner == pid && IsWindowVisible(w))
+                return w;
+        }
+        Sleep(100);
+    }
+    return nullptr;
+}
+
+HWND FindDrawingView(HWND frame, DWORD ms)
+{
+    HWND client = FindWindowExA(frame, nullptr, "MDICLIENT", nullptr);
+    ULONGLONG end = GetTickCount64() + ms;
+    while (client && GetTickCount64() < end) {
+        for (HWND child = GetWindow(client, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            if (HWND view = FindWindowExA(child, nullptr, "CadwinView", nullptr))
+                return view;
+        }
+        Sleep(100);
+    }
+    return nullptr;
+}
+
+LRESULT Ask(HWND frame, UINT msg, WPARAM w, LPARAM l)
+{
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutA(frame, msg, w, l, SMTO_ABORTIFHUNG, 10000, &result))
+        return -1;
+    return static_cast<LRESULT>(result);
+}
+
+void AnswerStartBoxes(DWORD pid)
+{
+    for (HWND box = WaitForBox(pid, 3000); box; box = WaitForBox(pid, 500)) {
+        char caption[64] = {};
+        GetWindowTextA(box, caption, sizeof caption);
+        PostMessageA(box, WM_COMMAND, strcmp(caption, "スタート") == 0 ? IDOK : IDCANCEL, 0);
+        Sleep(300);
+    }
+}
+
+ProcessGuard::~ProcessGuard()
+{
+    if (process && WaitForSingleObject(process, 0) != WAIT_OBJECT_0)
+        TerminateProcess(process, 1);
+    if (process) {
+        WaitForSingleObject(process, 10000);
+        CloseHandle(process);
+    }
+}
+
+namespace {
+
+UINT s_logMessage = 0;
+std::vector<std::string> s_logLines;
+
+}  // namespace
+
+LogViewerWindow::LogViewerWindow()
+{
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = Proc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "KvTestLogViewer";
+    RegisterClassA(&wc);
+    s_logMessage = RegisterWindowMessageA("CwEsLogMsg");
+    m_hwnd = CreateWindowA("KvTestLogViewer", kLogViewerTitle, WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
+                           wc.hInstance, nullptr);
+    s_logLines.clear();
+}
+
+LogViewerWindow::~LogViewerWindow() { DestroyWindow(m_hwnd); }
+
+const std::vector<std::string>& LogViewerWindow::Lines()
+{
+    MSG msg;
+    while (PeekMessageA(&msg, m_hwnd, 0, 0, PM_REMOVE))
+        DispatchMessageA(&msg);
+    return s_logLines;
+}
+
+void LogViewerWindow::Clear()
+{
+    Lines();
+    s_logLines.clear();
+}
+
+int LogViewerWindow::Count(const std::string& text)
+{
+    int n = 0;
+    for (const std::string& line : Lines())
+        if (line == text)
+            ++n;
+    return n;
+}
+
+int LogViewerWindow::Holding(const std::string& text)
+{
+    int n = 0;
+    for (const std::string& line : Lines())
+        if (line.find(text) != std::string::npos)
+            ++n;
+    return n;
+}
+
+LRESULT CALLBACK LogViewerWindow::Proc(HWND h, UINT m, WPARAM w, LPARAM l)
+{
+    if (m == s_logMessage && s_logMessage) {
+        char text[300] = {};
+        ATOM atom = static_cast<ATOM>(l);
+        GlobalGetAtomNameA(atom, text, sizeof text);
+        GlobalDeleteAtom(atom);
+        s_logLines.push_back(text);
+        return 0;
+    }
+    return DefWindowProcA(h, m, w, l);
+}
+
+}  // namespace testutil

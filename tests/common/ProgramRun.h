@@ -1,0 +1,53 @@
+#pragma once
+// Running the built program as a separate process, as a user starts it, and talking to it from
+// outside with window messages.
+#include "common/TestCommon.h"
+
+#include <string>
+#include <vector>
+
+namespace testutil {
+
+// Starts kelvora.exe of the program folder; false when it could not be started. The launcher's
+// handles are closed at once: the program is found by its window.
+bool StartProgram();
+// The program's visible frame window, or null after ms.
+HWND WaitForFrame(DWORD ms);
+// A visible dialog box of the process, or null after ms.
+HWND WaitForBox(DWORD pid, DWORD ms);
+// The first drawing view in the frame's MDI client, or null after ms.
+HWND FindDrawingView(HWND frame, DWORD ms);
+// A message sent with a timeout; -1 when the program does not answer.
+LRESULT Ask(HWND frame, UINT msg, WPARAM w = 0, LPARAM l = 0);
+// Answers what the start-up opened: the start dialog makes a new drawing, any other box is
+// cancelled.
+void AnswerStartBoxes(DWORD pid);
+
+// Ends the program when a test leaves early, so that the next test starts alone.
+struct ProcessGuard {
+    HANDLE process = nullptr;
+    ~ProcessGuard();
+};
+
+// Stands in for the log viewer window: the program posts every log line to it.
+class LogViewerWindow {
+public:
+    LogViewerWindow();
+    ~LogViewerWindow();
+    LogViewerWindow(const LogViewerWindow&) = delete;
+    LogViewerWindow& operator=(const LogViewerWindow&) = delete;
+
+    HWND Handle() const { return m_hwnd; }
+    // Delivers what was posted and returns every line received so far.
+    const std::vector<std::string>& Lines();
+    void Clear();
+    // How many lines are the text, and how many hold it.
+    int Count(const std::string& text);
+    int Holding(const std::string& text);
+
+private:
+    static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
+    HWND m_hwnd = nullptr;
+};
+
+}  // namespace testutil
