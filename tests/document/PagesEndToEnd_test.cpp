@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "common/ProgramRun.h"
 #include "core/SysParam.h"
 #include "engine/EngineDb.h"
 
@@ -18,87 +19,31 @@ namespace {
 
 const char kManageCaption[] = "ページ管理（指定後 [OK] ｸﾘｯｸしてください。）";
 
-// The running program, ended at the end of the test whatever happened.
-class ProgramRun {
-public:
-    ~ProgramRun() {
-        if (m_process && WaitForSingleObject(m_process, 0) != WAIT_OBJECT_0) TerminateProcess(m_process, 1);
-        if (m_process) {
-            WaitForSingleObject(m_process, 10000);
-            CloseHandle(m_process);
-        }
-    }
-    bool Start(const std::string& file) {
-        std::string cmd = "\"" + testutil::ProgramFolder() + "\\kelvora.exe\" \"" + file + "\"";
-        STARTUPINFOA si = {sizeof si};
-        PROCESS_INFORMATION pi = {};
-        if (!CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
-        CloseHandle(pi.hThread);
-        m_process = pi.hProcess;
-        m_pid = pi.dwProcessId;
-        return true;
-    }
-    // A visible dialog of the program, with the caption when one is given.
-    HWND Dialog(const char* caption, DWORD ms) const {
-        const ULONGLONG end = GetTickCount64() + ms;
-        do {
-            for (HWND w = FindWindowExA(nullptr, nullptr, "#32770", nullptr); w;
-                 w = FindWindowExA(nullptr, w, "#32770", nullptr)) {
-                DWORD owner = 0;
-                GetWindowThreadProcessId(w, &owner);
-                char text[256] = {};
-                GetWindowTextA(w, text, sizeof text);
-                if (owner == m_pid && IsWindowVisible(w) && (!caption || std::strcmp(text, caption) == 0)) return w;
-            }
-            Sleep(100);
-        } while (GetTickCount64() < end);
-        return nullptr;
-    }
-    HWND Frame(DWORD ms) {
-        const ULONGLONG end = GetTickCount64() + ms;
-        while (GetTickCount64() < end) {
-            HWND h = FindWindowA("Trevik001", nullptr);
-            if (h && IsWindowVisible(h)) {
-                // The process that shows the frame (the started one may be a launcher).
-                GetWindowThreadProcessId(h, &m_pid);
-                if (HANDLE shown = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, m_pid)) {
-                    CloseHandle(m_process);
-                    m_process = shown;
-                }
-                return h;
-            }
-            Sleep(100);
-        }
-        return nullptr;
-    }
-    HANDLE Process() const { return m_process; }
-    // The captions of the program's visible dialogs, for a failure message.
-    std::string Captions() const {
-        std::string all;
-        for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+// Starts the program on a drawing file as a user does; the process that shows the frame is
+// found by its window.
+bool StartProgramOn(const std::string& file) {
+    std::string cmd = "\"" + testutil::ProgramFolder() + "\\kelvora.exe\" \"" + file + "\"";
+    STARTUPINFOA si = {sizeof si};
+    PROCESS_INFORMATION pi = {};
+    if (!CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return true;
+}
+
+// A visible dialog of the process with the caption, or null after ms.
+HWND WaitForDialog(DWORD pid, const char* caption, DWORD ms) {
+    const ULONGLONG end = GetTickCount64() + ms;
+    do {
+        for (HWND w = FindWindowExA(nullptr, nullptr, "#32770", nullptr); w; w = FindWindowExA(nullptr, w, "#32770", nullptr)) {
             DWORD owner = 0;
             GetWindowThreadProcessId(w, &owner);
-            char text[256] = {}, cls[64] = {};
+            char text[256] = {};
             GetWindowTextA(w, text, sizeof text);
-            GetClassNameA(w, cls, sizeof cls);
-            if (owner == m_pid) all += std::string("[") + cls + ":" + text + (IsWindowVisible(w) ? "]" : "](hidden)");
+            if (owner == pid && IsWindowVisible(w) && std::strcmp(text, caption) == 0) return w;
         }
-        return all;
-    }
-
-private:
-    HANDLE m_process = nullptr;
-    DWORD m_pid = 0;
-};
-
-HWND DrawingView(HWND frame, DWORD ms) {
-    HWND client = FindWindowExA(frame, nullptr, "MDICLIENT", nullptr);
-    const ULONGLONG end = GetTickCount64() + ms;
-    while (client && GetTickCount64() < end) {
-        for (HWND child = GetWindow(client, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-            if (HWND view = FindWindowExA(child, nullptr, "CadwinView", nullptr)) return view;
         Sleep(100);
-    }
+    } while (GetTickCount64() < end);
     return nullptr;
 }
 
@@ -143,20 +88,24 @@ TEST(PagesEndToEndTest, ManageAndEditPagesThenSave) {
     testutil::TempDir dir;
     const std::string file = dir.File("plan.tcf");
     ASSERT_TRUE(WriteFixture(file));
-    ProgramRun run;
-    ASSERT_TRUE(run.Start(file));
-    HWND frame = run.Frame(30000);
+    ASSERT_TRUE(StartProgramOn(file));
+    HWND frame = testutil::WaitForFrame(30000);
     ASSERT_NE(frame, nullptr);
-    HWND view = DrawingView(frame, 10000);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(frame, &pid);
+    testutil::ProcessGuard guard;
+    guard.process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, pid);
+    ASSERT_NE(guard.process, nullptr);
+    HWND view = testutil::FindDrawingView(frame, 10000);
     ASSERT_NE(view, nullptr) << "the drawing file opens";
     Sleep(500);
 
     // Cancel in the manager changes nothing.
     PostMessageA(frame, WM_COMMAND, 4037, 0);
-    HWND manage = run.Dialog(kManageCaption, 10000);
-    ASSERT_NE(manage, nullptr) << run.Captions();
+    HWND manage = WaitForDialog(pid, kManageCaption, 10000);
+    ASSERT_NE(manage, nullptr);
     Click(manage, 14);
-    HWND add = run.Dialog("ページ追加", 5000);
+    HWND add = WaitForDialog(pid, "ページ追加", 5000);
     ASSERT_NE(add, nullptr);
     PostMessageA(add, WM_COMMAND, IDOK, 0);
     Sleep(500);
@@ -166,11 +115,11 @@ TEST(PagesEndToEndTest, ManageAndEditPagesThenSave) {
 
     // The manager again: still no page; one is added with a typed name and confirmed.
     PostMessageA(frame, WM_COMMAND, 4037, 0);
-    manage = run.Dialog(kManageCaption, 10000);
+    manage = WaitForDialog(pid, kManageCaption, 10000);
     ASSERT_NE(manage, nullptr);
     EXPECT_EQ(SendDlgItemMessageA(manage, 1146, LB_GETCOUNT, 0, 0), 0) << "cancel kept the pages";
     Click(manage, 14);
-    add = run.Dialog("ページ追加", 5000);
+    add = WaitForDialog(pid, "ページ追加", 5000);
     ASSERT_NE(add, nullptr);
     Type(add, 101, "二階");
     Hold();
@@ -183,7 +132,7 @@ TEST(PagesEndToEndTest, ManageAndEditPagesThenSave) {
 
     // The editor: the model page and the new page; a cancelled change is dropped.
     PostMessageA(frame, WM_COMMAND, 4038, 0);
-    HWND edit = run.Dialog("ページ情報設定", 10000);
+    HWND edit = WaitForDialog(pid, "ページ情報設定", 10000);
     ASSERT_NE(edit, nullptr);
     HWND tree = GetDlgItem(edit, 1131);
     EXPECT_EQ(SendMessageA(tree, TVM_GETCOUNT, 0, 0), 2);
@@ -199,7 +148,7 @@ TEST(PagesEndToEndTest, ManageAndEditPagesThenSave) {
     Sleep(500);
 
     PostMessageA(frame, WM_COMMAND, 4038, 0);
-    edit = run.Dialog("ページ情報設定", 10000);
+    edit = WaitForDialog(pid, "ページ情報設定", 10000);
     ASSERT_NE(edit, nullptr);
     tree = GetDlgItem(edit, 1131);
     selectPage();
@@ -216,13 +165,13 @@ TEST(PagesEndToEndTest, ManageAndEditPagesThenSave) {
     // Closing asks to save; saved, the file holds the page as edited.
     const std::string before = testutil::ReadFileBytes(file);
     PostMessageA(GetParent(view), WM_CLOSE, 0, 0);
-    HWND question = run.Dialog(nullptr, 5000);
+    HWND question = testutil::WaitForBox(pid, 5000);
     ASSERT_NE(question, nullptr) << "closing the changed drawing asks to save it";
     Hold();
     PostMessageA(question, WM_COMMAND, IDYES, 0);
     for (int i = 0; i < 50 && IsWindow(question); ++i) Sleep(100);
     // Then the overwrite question (OK / Cancel), answered OK.
-    for (HWND box = run.Dialog(nullptr, 3000); box; box = run.Dialog(nullptr, 1500)) {
+    for (HWND box = testutil::WaitForBox(pid, 3000); box; box = testutil::WaitForBox(pid, 1500)) {
         char caption[128] = {};
         GetWindowTextA(box, caption, sizeof caption);
         std::cout << "box: " << caption << std::endl;
@@ -231,11 +180,11 @@ TEST(PagesEndToEndTest, ManageAndEditPagesThenSave) {
     }
     EXPECT_NE(testutil::ReadFileBytes(file), before) << "the drawing was saved";
     PostMessageA(frame, WM_CLOSE, 0, 0);
-    for (HWND box = run.Dialog(nullptr, 3000); box; box = run.Dialog(nullptr, 1000)) {
+    for (HWND box = testutil::WaitForBox(pid, 3000); box; box = testutil::WaitForBox(pid, 1000)) {
         PostMessageA(box, WM_COMMAND, IDNO, 0);
         Sleep(300);
     }
-    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(run.Process(), 30000));
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(guard.process, 30000));
 
     auto db = std::make_unique<DrawingDb>();
     std::memset(db.get(), 0, sizeof *db);
