@@ -5,6 +5,9 @@
 
 #include <windows.h>
 
+struct CmdRequest;
+struct ElementRecord;
+
 LRESULT ServeDbMakeGroup(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DB_MAKE_GROUP
 LRESULT ServeDbAddToGroup(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DB_ADD_TO_GROUP
 LRESULT ServeDbUngroup(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DB_UNGROUP
@@ -29,3 +32,7 @@ void SetCopyParams(int mode, const double* params);
 // Copies the mark's elements into the active drawing, every copy placed on the target page;
 // a mark of the copies (the caller destroys it), 0 when nothing was copied.
 ElementMark* CopyMarkedToPage(const char* text, ElementMark* mark, int selector1, int page, int selector2);
+
+// The figure-group header of the request's element (pElement) in the database of the request's
+// drawing view (hView) or, without a view, in the request's database (nArg1); 0 when none.
+ElementRecord* GetFgroupHeaderIdx(WPARAM unused, CmdRequest* request);
