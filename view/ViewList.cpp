@@ -32,6 +32,18 @@ constexpr size_t kMaxCaption = 511;
 
 std::map<HWND, std::pair<double, double>> g_viewGridPitch;
 
+// The active view as last asked of the MDI client: kept until a drawing window
+// is activated or deactivated, the list changes or the MDI client is another,
+// so that the element services find their view without a message.
+struct ActiveViewMemo {
+    bool known = false;
+    HWND client = nullptr;
+    HWND view = nullptr;
+};
+ActiveViewMemo g_activeMemo;
+
+void ForgetActiveView() { g_activeMemo.known = false; }
+
 bool SamePath(const char* a, const char* b) { return lstrcmpiA(a, b) == 0; }
 
 // The listed views, active one first, taken before a walk whose steps re-title
@@ -86,6 +98,7 @@ bool AddViewToList(HWND view) {
     for (HWND& slot : g_viewList) {
         if (!slot) {
             slot = view;
+            ForgetActiveView();
             return true;
         }
     }
@@ -99,6 +112,7 @@ bool HasFreeViewSlot() {
 }
 
 void RemoveViewFromList(HWND view) {
+    ForgetActiveView();
     for (int i = 0; i < kMaxViews; ++i) {
         if (g_viewList[i] != view) continue;
         for (int k = i; k + 1 < kMaxViews; ++k) g_viewList[k] = g_viewList[k + 1];
@@ -109,6 +123,7 @@ void RemoveViewFromList(HWND view) {
 }
 
 void ClearViewList() {
+    ForgetActiveView();
     for (HWND& slot : g_viewList) slot = nullptr;
     g_viewGridPitch.clear();
 }
@@ -120,8 +135,14 @@ PDBINFO* GetViewInfo(HWND view) {
 
 // --- views -------------------------------------------------------------------
 
+void NoteViewActivation() { ForgetActiveView(); }
+
 HWND GetActiveView() {
     HWND client = GetMDIClientWnd();
+    if (g_activeMemo.known && g_activeMemo.client == client && g_viewList[0] == g_activeMemo.view &&
+        g_activeMemo.view && IsWindow(g_activeMemo.view))
+        return g_activeMemo.view;
+    ForgetActiveView();
     if (!client || !IsWindow(client)) return nullptr;
     HWND child = reinterpret_cast<HWND>(SendMessageA(client, WM_MDIGETACTIVE, 0, 0));
     HWND wanted = child ? reinterpret_cast<HWND>(SendMessageA(child, CWM_GET_VIEW, 0, 0)) : nullptr;
@@ -139,7 +160,9 @@ HWND GetActiveView() {
     if (found < 0) return nullptr;
     std::swap(g_viewList[0], g_viewList[found]);
     HWND result = g_viewList[0];
-    return IsWindow(result) ? result : nullptr;
+    if (!IsWindow(result)) return nullptr;
+    g_activeMemo = {true, client, result};
+    return result;
 }
 
 HWND GetNextView(HWND view) {
