@@ -2,7 +2,10 @@
 // (WM_PAINT: background, engine draw, frames) of 200,000 lines, as a ratio to
 // the engine's bare draw of the same drawing into the same window with the
 // same transform, measured in the same run. Both with and without double
-// buffering. Run under an X display (xvfb-run).
+// buffering. Then the element extents of all lines against the bare element
+// walk, and the drag preview of 100,000 marked lines (all lying on one another,
+// and all apart) against the engine's bare draw of the same mark into the same
+// view. Run under an X display (xvfb-run).
 #include <windows.h>
 
 #include <algorithm>
@@ -14,6 +17,10 @@
 #include "engine/EngineDb.h"
 #include "engine/bench/BenchLines.h"
 #include "view/CadwinView.h"
+#include "view/DragPreviewState.h"
+#include "view/ElementExtent.h"
+#include "view/Redraw.h"
+#include "view/TransformPreview.h"
 #include "view/ViewList.h"
 #include "view/ViewPaint.h"
 
@@ -125,6 +132,59 @@ int main() {
         const double t = Median(paint);
         std::printf("  view paint, %-13s %8.1f ms   ratio %.2f\n", doubleBuffer ? "double buffer" : "direct", t * 1000,
                     baseline > 0 ? t / baseline : 0.0);
+    }
+
+    // Element extents of every line against the bare walk over the elements.
+    auto walk = [&] {
+        ElementRecord buffer;
+        int n = 0;
+        for (ElementRecord* e = MZioReadElement(nullptr, READ_FIRST_OR_THIS, &buffer, db); e;
+             e = MZioReadElement(e, READ_NEXT, &buffer, db))
+            ++n;
+        return n;
+    };
+    auto extents = [&] {
+        ElementRecord buffer;
+        double sum = 0;
+        for (ElementRecord* e = MZioReadElement(nullptr, READ_FIRST_OR_THIS, &buffer, db); e;
+             e = MZioReadElement(e, READ_NEXT, &buffer, db)) {
+            ElementExtent x;
+            if (GetElementExtent(view.m_hWnd, db, e, &x)) sum += x.right - x.left;
+        }
+        return sum;
+    };
+    const double walkTime = Median(walk);
+    const double extentTime = Median(extents);
+    std::printf("  element walk              %8.1f ms\n", walkTime * 1000);
+    std::printf("  element extents           %8.1f ms   ratio %.2f\n", extentTime * 1000,
+                walkTime > 0 ? extentTime / walkTime : 0.0);
+
+    // The drag preview of 100,000 marked lines against the bare draw of the same mark.
+    constexpr int kPreviewLines = 100000;
+    for (int apart : {0, 1}) {
+        MZioAllDeleteElement(db);
+        ElementMark* mark = MZioCreateMark(db);
+        for (int i = 0; i < kPreviewLines; ++i) {
+            ElementRecord e = BenchLineRecord(apart ? i : 0);
+            MZioSetMark(MZioAppendElement(&e, db), mark);
+        }
+        auto bareMark = [&] {
+            DrawIntoView(view.m_hWnd, r, db, DRAW_MARK, mark, 0, kOwnColors, 1, 0);
+            GdiFlush();
+        };
+        const double zero[3] = {0, 0, 0};
+        auto preview = [&] {
+            DrawTransformPreview(zero, zero, 0, 1, 0, mark, view.m_hWnd);
+            GdiFlush();
+        };
+        bareMark();
+        const double markBase = Median(bareMark);
+        const double previewTime = Median(preview);
+        std::printf("  %s: bare mark draw %8.1f ms, preview pass %8.1f ms (%d elements)   ratio %.2f\n",
+                    apart ? "100,000 lines apart        " : "100,000 lines on one another", markBase * 1000,
+                    previewTime * 1000, g_dragPreviewCount, markBase > 0 ? previewTime / markBase : 0.0);
+        g_dragPreviewCount = 0;
+        MZioDestroyMark(mark);
     }
     view.DestroyWindow();
     DestroyWindow(host);

@@ -1,5 +1,8 @@
 #include "cmdhost/DrawFileServices.h"
 
+#include "cmdhost/RequestCheck.h"
+#include "view/InputScaleWnd.h"
+
 // Interim: the service of CWM_ELEMENT_EXTENT is not built yet; it refuses the request.
 LRESULT ServeElementExtent(HWND, WPARAM, LPARAM)
 {
@@ -84,10 +87,14 @@ LRESULT ServeFileLink(HWND, WPARAM, LPARAM)
     return 0;
 }
 
-// Interim: the service of CWM_INPUT_SCALE is not built yet; it refuses the request.
-LRESULT ServeInputScale(HWND, WPARAM, LPARAM)
+// Interim: of the services of CWM_INPUT_SCALE only the point conversions (functions 7 and 9)
+// are passed on; every other function is refused.
+LRESULT ServeInputScale(HWND, WPARAM wParam, LPARAM lParam)
 {
-    return 0;
+    double* point = reinterpret_cast<double*>(lParam);
+    if ((wParam != 7 && wParam != 9) || !IsWritableBlock(point, 2 * sizeof(double)))
+        return 0;
+    return wParam == 7 ? ConvertPointToInput(point) : ConvertPointToDrawing(point);
 }
 
 // Interim: the service of CWM_DIC_FUNCTION is not built yet; it refuses the request.

@@ -5,6 +5,9 @@
 
 #include <windows.h>
 
+struct CmdRequest;
+struct ElementRecord;
+
 LRESULT ServeDbMakeGroup(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DB_MAKE_GROUP
 LRESULT ServeDbAddToGroup(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DB_ADD_TO_GROUP
 LRESULT ServeDbUngroup(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DB_UNGROUP
@@ -20,3 +23,7 @@ LRESULT ServeDbCopyElements(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_D
 LRESULT ServeDbCopyElement(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DB_COPY_ELEMENT
 LRESULT ServeDbReadNextMember(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DB_READ_NEXT_MEMBER
 LRESULT ServeDbChangeMember(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DB_CHANGE_MEMBER
+
+// The figure-group header of the request's element (pElement) in the database of the request's
+// drawing view (hView) or, without a view, in the request's database (nArg1); 0 when none.
+ElementRecord* GetFgroupHeaderIdx(WPARAM unused, CmdRequest* request);

@@ -23,6 +23,7 @@
 #include "pbox/PBoxTable.h"
 #include "pbox/RightPopupServices.h"
 #include "view/CadStatusBar.h"
+#include "view/ElementExtent.h"
 #include "view/Geometry.h"
 #include "view/InputScaleWnd.h"
 #include "view/LayerTiles.h"
@@ -234,16 +235,16 @@ int ZoomToAllElements() {
     auto buffer = std::make_unique<ElementRecord>();
     ElementRecord* e = MZioReadElement(nullptr, 0, buffer.get(), db);
     for (int guard = 0; e && guard < 100000000; ++guard) {
-        double ext[4] = {};
-        if (GetElementExtent(view, db, e, ext)) {
+        ElementExtent ext;
+        if (GetElementExtent(view, db, e, &ext)) {
             if (!any) {
-                memcpy(box, ext, sizeof box);
+                box[0] = ext.left, box[1] = ext.top, box[2] = ext.right, box[3] = ext.bottom;
                 any = true;
             } else {
-                if (ext[0] < box[0]) box[0] = ext[0];
-                if (ext[1] > box[1]) box[1] = ext[1];
-                if (ext[2] > box[2]) box[2] = ext[2];
-                if (ext[3] < box[3]) box[3] = ext[3];
+                if (ext.left < box[0]) box[0] = ext.left;
+                if (ext.top > box[1]) box[1] = ext.top;
+                if (ext.right > box[2]) box[2] = ext.right;
+                if (ext.bottom < box[3]) box[3] = ext.bottom;
             }
         }
         e = MZioReadElement(e, 1, buffer.get(), db);

@@ -20,6 +20,7 @@
 #include "pbox/PBoxClasses.h"
 #include "platform/Handles.h"
 #include "panels/ToolPanel.h"
+#include "view/InputScaleWnd.h"
 #include "view/LayoutView.h"
 #include "core/SettingsApply.h"
 #include "core/SettingsFolders.h"
@@ -245,7 +246,7 @@ int CCadSystem::Initialize(HINSTANCE hInstance, HINSTANCE, const char* cmdLine, 
     }
     if (g_runMode < 1 || g_runMode > 5) LoadInputHistory();
 
-    RegisterInputScaleClass(hInstance, GetMainWnd());
+    RegisterInputScaleWindow(hInstance, GetMainWnd());
     g_hArrowCursor = LoadCursorA(nullptr, IDC_ARROW);
     m_bInitialized = true;
     return kStartRun;
@@ -361,6 +362,7 @@ int CCadSystem::Terminate(HINSTANCE hInstance) {
     DeletePBoxFont();
     DeletePreviewDbs();
     StubReturnOne();
+    DestroyInputScaleWindow();
     UnregisterPushButtonClasses(hInstance);
     UnregisterPBoxClasses(hInstance);
     UnregisterLayerPickerClasses(hInstance);

@@ -5,10 +5,6 @@
 #include "core/SysParam.h"
 #include "view/MonitorRects.h"
 
-namespace {
-
-// The icon of the yes/no dialogs in the given size, made from the icon-file bytes
-// of resource 247; the caller destroys it.
 HICON LoadYesNoIcon(int size) {
     HINSTANCE instance = GetWindowModuleInstance();
     HRSRC found = FindResourceA(instance, MAKEINTRESOURCEA(IDI_YESNO), MAKEINTRESOURCEA(10));  // RT_RCDATA
@@ -24,9 +20,6 @@ HICON LoadYesNoIcon(int size) {
     if (offset > total || length > total - offset) return nullptr;
     return CreateIconFromResourceEx(const_cast<BYTE*>(bytes + offset), length, TRUE, 0x00030000, size, size, 0);
 }
-
-
-}  // namespace
 
 void YesNoIcons::Apply(HWND dlg) {
     big.Attach(LoadYesNoIcon(GetSystemMetrics(SM_CXICON)));

@@ -24,6 +24,10 @@ struct IconTraits {
 };
 using CIconHandle = CHandleOwner<HICON, IconTraits>;
 
+// The icon of the yes/no questions in the given size, made from the icon-file bytes of
+// resource 247; the caller destroys it.
+HICON LoadYesNoIcon(int size);
+
 // The large and the small window icon of a question (resource 247).
 struct YesNoIcons {
     CIconHandle big;

@@ -213,7 +213,8 @@ struct DrawingDb {
     INT_PTR viewRecord;                 // the view record while a file is loaded or saved; a load clears it
     kelvora_engine::Database* engine;   // the engine's own state; 0 until created
     ElementRecord* firstElement;        // head of the element chain (next at ElementRecord::next)
-    uint8_t engine24[8];
+    INT_PTR* attach;                    // the engine's attachment record: pointer-sized words, the
+                                        // third the memo-data database (0 when none); 0 until created
     HBITMAP previewBitmap;              // 176 x 126 preview picture, or 0
     uint8_t engine40[16];
     RasterHeader* raster;               // the raster attachment record, or 0

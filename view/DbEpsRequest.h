@@ -2,7 +2,10 @@
 // The engine tolerance requests of command modules.
 #include <windows.h>
 
-// Reads or writes the engine tolerance block of the request's drawing (length tolerance, angle
-// tolerance as angle or cosine and sine, two integer settings) by request kind 1 to 10; the
-// kind's result.
+// Reads or writes the tolerances by the request's kind (nMode 1 to 10): length tolerance,
+// angle tolerance, the number of digits, the zero flag and a third tolerance value. With
+// g_sysParam.iEpsMode 1 and a listed drawing view in hView, kinds 1 to 4 work on that
+// drawing's own tolerances (a change marks it modified); otherwise on the global words, and
+// a change is passed on to the engine. The kind's result; 0 for a request that cannot be read
+// or written, a missing or unwritable output, or a drawing without its information block.
 int ServeDbEpsRequest(WPARAM wParam, LPARAM request);

@@ -12,5 +12,3 @@ LRESULT CALLBACK LayoutViewWndProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     return DefWindowProcA(h, m, w, l);
 }
 LRESULT CALLBACK LoupeWndProc(HWND h, UINT m, WPARAM w, LPARAM l) { return LayoutViewWndProc(h, m, w, l); }
-
-int RegisterInputScaleClass(HINSTANCE, HWND) { return 1; }

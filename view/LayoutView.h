@@ -1,6 +1,5 @@
 #pragma once
-// The layout view and the loupe windows, the layer tiles' class, and the
-// input-scale window class.
+// The layout view and the loupe windows, and the layer tiles' class.
 // Interim: the procedures paint nothing of a drawing; the windows come with
 // their own issues.
 #include <windows.h>
@@ -11,4 +10,3 @@ extern HWND g_loupeWnd;
 LRESULT CALLBACK LayerTileWndProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK LayoutViewWndProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK LoupeWndProc(HWND, UINT, WPARAM, LPARAM);
-int RegisterInputScaleClass(HINSTANCE hInstance, HWND hWndMain);

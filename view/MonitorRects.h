@@ -1,10 +1,6 @@
 #pragma once
 // Rectangles of the monitor nearest a point or a window, for placing pop-ups and
 // dialogs on the monitor where the user works.
-//
-// Interim: written for the confirmation dialogs ahead of the view's own monitor
-// helpers; GetMonitorRectAt and GetMonitorExtentAt follow their rules, and the
-// module has no tests of its own yet.
 #include <windows.h>
 
 // Mode 0 the monitor rectangle, 1 the work area, -1 the work area on a secondary
@@ -15,3 +11,15 @@ int GetMonitorRectAt(int x, int y, RECT* out, int mode);
 int GetWindowMonitorRect(HWND window, RECT* out);
 // GetMonitorRectAt with mode 0; the right and bottom edges where the pointers are not null.
 int GetMonitorExtentAt(int x, int y, int* right, int* bottom);
+
+// The system calls behind the monitor rectangles; tests put their own in place to lay
+// out several monitors on one screen.
+struct MonitorApi {
+    HMONITOR (*monitorFromPoint)(POINT pt, DWORD flags);
+    BOOL (*getMonitorInfo)(HMONITOR monitor, MONITORINFO* info);
+    BOOL (*systemParametersInfo)(UINT action, UINT param, void* value, UINT winIni);
+    int (*getSystemMetrics)(int index);
+};
+extern MonitorApi g_monitorApi;
+// The system's own calls.
+MonitorApi SystemMonitorApi();

@@ -525,6 +525,7 @@ void Install(DrawingDb* db, std::unique_ptr<Database> impl)
     if (Database* old = FromBlock(db)) delete old;
     impl->home = db;
     db->engine = impl.release();
+    db->attach = db->engine->attachRecord;
     db->pageInfo0 = db->engine->Info(0);
     db->firstElement = db->engine->first;
     db->undoOldest = nullptr;

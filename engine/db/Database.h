@@ -63,6 +63,7 @@ public:
     Database& operator=(const Database&) = delete;
 
     DrawingDb* home;                        // the block it was created in
+    INT_PTR attachRecord[4] = {};           // published as DrawingDb::attach
 
     // ---- pages ----
     PageInfo* Info(int page);               // live block, 0 for a missing page

@@ -201,6 +201,7 @@ int MZioDeleteDB(DrawingDb* db)
         // Never created (or already deleted): only clear the engine's words.
         if (!IsBadWritePtr(db, sizeof(DrawingDb))) {
             db->engine = nullptr;
+            db->attach = nullptr;
             db->firstElement = nullptr;
             db->pageInfo0 = nullptr;
             db->undoOldest = db->undoCurrent = nullptr;
@@ -210,6 +211,7 @@ int MZioDeleteDB(DrawingDb* db)
     if (db->previewBitmap && db->previewBitmap == d->ownPreview) db->previewBitmap = nullptr;
     delete d;
     db->engine = nullptr;
+    db->attach = nullptr;
     db->firstElement = nullptr;
     db->pageInfo0 = nullptr;
     db->undoOldest = db->undoCurrent = nullptr;

@@ -195,3 +195,146 @@ TEST(EndToEndTest, LineCommandDrawsAndUndoRedo)
     }
     EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(guard.process, 30000)) << "the process did not end";
 }
+
+namespace {
+
+// The pixel at a client point of another process's window, read from the screen.
+COLORREF PixelAt(HWND view, POINT client)
+{
+    POINT screen = client;
+    ClientToScreen(view, &screen);
+    HDC dc = GetDC(nullptr);
+    const COLORREF c = GetPixel(dc, screen.x, screen.y);
+    ReleaseDC(nullptr, dc);
+    return c;
+}
+
+// True when a pixel within one of the point (within `rows` up and down) has the colour.
+bool ColourNear(HWND view, POINT p, COLORREF c, int rows = 1)
+{
+    for (int dy = -rows; dy <= rows; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (PixelAt(view, POINT{p.x + dx, p.y + dy}) == c) return true;
+    return false;
+}
+
+// The text of a window of another process, asked from the window itself.
+std::string WindowText(HWND w)
+{
+    char text[128] = {};
+    SendMessageA(w, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+void DrawLine(HWND frame, HWND view, POINT a, POINT b)
+{
+    PostMessageA(frame, WM_COMMAND, 5101, 0);
+    Sleep(1000);
+    ClickAt(view, a);
+    ClickAt(view, b);
+    PostMessageA(view, WM_KEYDOWN, VK_ESCAPE, 0);
+    PostMessageA(view, WM_KEYUP, VK_ESCAPE, 0);
+    Sleep(1000);
+}
+
+}  // namespace
+
+// Zoom to every element, then the input-scale window: opened by its interrupt command over the
+// frame, another scale picked in it, and a line drawn with that scale lands under the clicks.
+TEST(EndToEndTest, ZoomToAllAndTheInputScaleWindow)
+{
+    ASSERT_EQ(nullptr, FindWindowA("Trevik001", nullptr)) << "another Kelvora is running";
+    ASSERT_TRUE(StartProgram());
+    HWND frame = WaitForFrame(30000);
+    ASSERT_NE(nullptr, frame) << "no frame window";
+    DWORD pid = 0;
+    GetWindowThreadProcessId(frame, &pid);
+    ProcessGuard guard;
+    guard.process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, pid);
+    ASSERT_NE(nullptr, guard.process);
+    for (HWND box = WaitForBox(pid, 3000); box; box = WaitForBox(pid, 500)) {
+        char caption[64] = {};
+        GetWindowTextA(box, caption, sizeof caption);
+        PostMessageA(box, WM_COMMAND, strcmp(caption, "スタート") == 0 ? IDOK : IDCANCEL, 0);
+        Sleep(300);
+    }
+    ASSERT_EQ(1, Ask(frame, CWM_DB_NEW_WINDOW)) << "a new drawing";
+    HWND view = FindDrawingView(frame, 5000);
+    ASSERT_NE(nullptr, view);
+    SetForegroundWindow(frame);
+    Sleep(500);
+    RECT rc = {};
+    GetClientRect(view, &rc);
+    const POINT centre = {rc.right / 2, rc.bottom / 2};
+    const POINT a = {rc.right / 4 - 30, rc.bottom / 4 - 20};
+    const POINT b = {rc.right / 4 + 30, rc.bottom / 4 + 20};
+    const COLORREF background = PixelAt(view, centre);
+
+    DrawLine(frame, view, a, b);
+    ASSERT_EQ(1, Ask(frame, CWM_GET_ELEMENT_COUNT));
+    const POINT middle = {(a.x + b.x) / 2, (a.y + b.y) / 2};
+    COLORREF line = CLR_INVALID;
+    for (int dy = -1; dy <= 1 && line == CLR_INVALID; ++dy)
+        for (int dx = -1; dx <= 1 && line == CLR_INVALID; ++dx)
+            if (PixelAt(view, POINT{middle.x + dx, middle.y + dy}) != background)
+                line = PixelAt(view, POINT{middle.x + dx, middle.y + dy});
+    ASSERT_NE(CLR_INVALID, line) << "the first line is painted";
+    EXPECT_FALSE(ColourNear(view, centre, line));
+
+    PostMessageA(frame, WM_COMMAND, 1334, 0);   // zoom to every element
+    Sleep(1500);
+    EXPECT_TRUE(ColourNear(view, centre, line)) << "the line's middle is now at the centre";
+
+    PostMessageA(frame, WM_COMMAND, 1335, 0);
+    HWND scales = nullptr;
+    for (int i = 0; i < 50 && !scales; ++i, Sleep(100)) scales = FindWindowA("#inputscaledisp#", nullptr);
+    Sleep(300);
+    ASSERT_NE(nullptr, scales) << "the input-scale window";
+    EXPECT_TRUE(IsWindowVisible(scales));
+    EXPECT_EQ("作画スケール設定", WindowText(scales));
+    EXPECT_EQ(frame, GetWindow(scales, GW_OWNER));
+    HWND drawingCombo = GetDlgItem(scales, 1000);
+    HWND inputCombo = GetDlgItem(scales, 1001);
+    ASSERT_TRUE(drawingCombo && inputCombo);
+    EXPECT_FALSE(IsWindowEnabled(drawingCombo));
+    // A new drawing has the scale 1; the input-scale list holds the configured scales with
+    // the drawing's own selected (its edit field shows it).
+    EXPECT_EQ("1", WindowText(drawingCombo));
+    const LRESULT selected = SendMessageA(inputCombo, CB_GETCURSEL, 0, 0);
+    EXPECT_EQ("1", WindowText(inputCombo));
+    EXPECT_EQ(1, SendMessageA(inputCombo, CB_GETLBTEXTLEN, selected, 0));
+    const LRESULT count = SendMessageA(inputCombo, CB_GETCOUNT, 0, 0);
+    EXPECT_EQ(16, count) << "the sixteen configured scales";
+    ASSERT_GE(count, 2);
+    const LRESULT other = selected == 0 ? 1 : selected - 1;
+    SendMessageA(inputCombo, CB_SETCURSEL, other, 0);
+    SendMessageA(scales, WM_COMMAND, MAKEWPARAM(1001, CBN_CLOSEUP), reinterpret_cast<LPARAM>(inputCombo));
+
+    const POINT c = {rc.right / 8, rc.bottom * 3 / 4};
+    const POINT d = {rc.right * 3 / 8, rc.bottom * 3 / 4};
+    const POINT between = {(c.x + d.x) / 2, c.y};
+    EXPECT_FALSE(ColourNear(view, between, line, 8));
+    DrawLine(frame, view, c, d);
+    EXPECT_EQ(2, Ask(frame, CWM_GET_ELEMENT_COUNT));
+    Sleep(500);
+    // Clicked points land on the nearest grid point, a few pixels away at this zoom; a point
+    // left in input-scale units would lie hundreds of pixels off.
+    for (POINT p : {POINT{c.x + 5, c.y}, between, POINT{d.x - 5, d.y}})
+        EXPECT_TRUE(ColourNear(view, p, line, 8)) << "the line lies under the clicks at x " << p.x;
+
+    PostMessageA(frame, WM_COMMAND, 1335, 0);   // the toggle removes it
+    for (int i = 0; i < 50 && FindWindowA("#inputscaledisp#", nullptr); ++i) Sleep(100);
+    EXPECT_EQ(nullptr, FindWindowA("#inputscaledisp#", nullptr));
+
+    PostMessageA(GetParent(view), WM_CLOSE, 0, 0);
+    for (HWND box = WaitForBox(pid, 3000); box; box = WaitForBox(pid, 800)) {
+        PostMessageA(box, WM_COMMAND, IDNO, 0);
+        Sleep(300);
+    }
+    PostMessageA(frame, WM_CLOSE, 0, 0);
+    for (HWND box = WaitForBox(pid, 3000); box; box = WaitForBox(pid, 1000)) {
+        PostMessageA(box, WM_COMMAND, IDNO, 0);
+        Sleep(300);
+    }
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(guard.process, 30000)) << "the process did not end";
+}

@@ -248,8 +248,10 @@ TEST_F(SymbolPaletteTest, FourCopyModeShowsTwoRows) {
     m_state->itemCount = 3;
     PaletteRun run;
     run.Run(*m_state, {
+        [&](HWND) { return run.errorBoxes > 0; },
         [&](HWND dlg) { SendMessageA(dlg, WM_COMMAND, IDCANCEL, 0); return true; },
     });
+    EXPECT_TRUE(run.AllStepsRan());
     EXPECT_EQ(2, m_state->visibleRows);
     // None of these symbols has a frame figure: the four-copy build reports it once.
     EXPECT_EQ(1, run.errorBoxes);
