@@ -402,4 +402,78 @@ TEST_F(DxfThroughHostTest, SplinesAsLinesAndSkippedEntitiesNamed) {
     EXPECT_NEAR(lastY, 0, 1e-9);
 }
 
+// After an import the view shows the whole drawing, even one far from the
+// paper: a capture of the view has drawn pixels inside the drawing's extents
+// and next to none outside them.
+TEST_F(DxfThroughHostTest, TheViewShowsTheWholeDrawing) {
+    SetMDIClientWnd(s_frame->m_hWndClient);
+    ClearViewList();
+    DxfImportTest::LoadCommandTable();
+    ShowWindow(s_frame->m_hWnd, SW_SHOW);
+    testutil::TempDir dir;
+    const std::string path = dir.File("far.dxf");
+    std::string entities;
+    for (int i = 0; i <= 10; ++i) {  // a grid from (5000, 7000) to (6000, 7500)
+        char line[200];
+        snprintf(line, sizeof line, "  0\nLINE\n  8\n0\n 62\n2\n 10\n%d\n 20\n7000\n 11\n%d\n 21\n7500\n", 5000 + 100 * i,
+                 5000 + 100 * i);
+        entities += line;
+        snprintf(line, sizeof line, "  0\nLINE\n  8\n0\n 62\n2\n 10\n5000\n 20\n%d\n 11\n6000\n 21\n%d\n", 7000 + 50 * i,
+                 7000 + 50 * i);
+        entities += line;
+    }
+    ASSERT_TRUE(testutil::WriteFileBytes(path, DxfFile(entities).c_str()));
+    ASSERT_EQ(OpenDrawingFile(s_frame->m_hWnd, path.c_str()), 1);
+    HWND view = GetActiveView();
+    ASSERT_NE(view, nullptr);
+    Pump();
+    RedrawWindow(view, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+    RECT rc;
+    GetClientRect(view, &rc);
+    const int w = rc.right, h = rc.bottom;
+    ASSERT_GT(w, 100);
+    ASSERT_GT(h, 100);
+    const ViewSlot& s = CurrentViewSlot(GetViewInfo(view));
+    int left, top, right, bottom;
+    DrawingToPixel(s, w, h, 5000, 7500, &left, &top);
+    DrawingToPixel(s, w, h, 6000, 7000, &right, &bottom);
+    // The extents sit inside the view and fill most of its width or height.
+    EXPECT_GE(left, 0);
+    EXPECT_GE(top, 0);
+    EXPECT_LE(right, w);
+    EXPECT_LE(bottom, h);
+    EXPECT_TRUE(right - left > w * 3 / 4 || bottom - top > h * 3 / 4) << left << "," << top << "-" << right << "," << bottom;
+
+    HDC dc = GetDC(view);
+    HDC mem = CreateCompatibleDC(dc);
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bmp = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    BitBlt(mem, 0, 0, w, h, dc, 0, 0, SRCCOPY);
+    GdiFlush();
+    const DWORD* px = static_cast<const DWORD*>(bits);
+    // Lines of the drawing's colour, inside and outside the extents (3 pixels of slack).
+    const DWORD background = px[0];
+    int inside = 0, outside = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (px[y * w + x] == background) continue;
+            if (x >= left - 3 && x <= right + 3 && y >= top - 3 && y <= bottom + 3) ++inside;
+            else ++outside;
+        }
+    SelectObject(mem, old);
+    DeleteObject(bmp);
+    DeleteDC(mem);
+    ReleaseDC(view, dc);
+    EXPECT_GT(inside, 22 * 50);  // 22 grid lines, each many pixels long
+    // Outside: at most a cursor mark or a frame line, never the drawing.
+    EXPECT_LT(outside, inside / 10) << "inside " << inside << " outside " << outside;
+}
+
 }  // namespace
