@@ -6,8 +6,9 @@
 #
 #   bench/dxf_vs_peer.sh [LINES...]      (default: 19000 190000 1000000)
 #
-# Kelvora is done when its drawing window is there and the program has gone
-# idle (no processor time for IDLE_MS milliseconds, taken off the figure).
+# Kelvora opens the file given on its command line at start-up; it is done when
+# its main window is there and the program has gone idle (no processor time for
+# IDLE_MS milliseconds, taken off the figure).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT="$PWD"
@@ -33,6 +34,7 @@ XVFB_PID=$!
 export DISPLAY=":$DISPLAY_NO"
 cleanup() { kill "$XVFB_PID" 2>/dev/null || true; rm -rf "$WORK"; }
 trap cleanup EXIT
+trap 'exit 1' INT TERM
 sleep 1
 wineserver -p 2>/dev/null || true   # keep the Wine server between runs
 
@@ -42,15 +44,16 @@ now_ms() { date +%s%3N; }
 # One Kelvora run: prints "seconds peak_kB".
 kelvora_once() {
     local file="$1" winpath="Z:${1//\//\\}"
-    local start end pid last ticks idle_since peak
+    local start end launcher pid="" last ticks idle_since peak
     start=$(now_ms)
     "$BUILD_DIR/kelvora.exe" "$winpath" >/dev/null 2>&1 &
-    pid=$!
-    # The drawing window first, then quiet.
-    until xdotool search --name '無題1' >/dev/null 2>&1; do
+    launcher=$!
+    # The program process (the launcher hands over to Wine): the one with our file.
+    until [ -n "$pid" ]; do
         sleep 0.02
-        kill -0 "$pid" 2>/dev/null || { echo "kelvora ended early" >&2; return 1; }
+        pid=$(pgrep -f -- "kelvora.exe.so .*${WORK##*/}" | head -1 || true)
     done
+    until xdotool search --name '^Kelvora$' >/dev/null 2>&1; do sleep 0.02; done
     last=$(cpu_ticks "$pid"); idle_since=$(now_ms)
     while true; do
         sleep 0.05
@@ -61,19 +64,24 @@ kelvora_once() {
     end=$idle_since
     peak=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")
     kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
+    wait "$launcher" 2>/dev/null || true
+    while kill -0 "$pid" 2>/dev/null; do sleep 0.05; done
     echo "$(awk -v ms=$((end - start)) 'BEGIN {printf "%.3f", ms / 1000}') $peak"
 }
 
-# One LibreCAD run: prints "seconds peak_kB".
+# One LibreCAD run (it writes the PDF beside the file): prints "seconds peak_kB".
 librecad_once() {
-    local out
-    out=$( { /usr/bin/time -f "%e %M" librecad dxf2pdf -o "$WORK/out.pdf" "$1" >/dev/null 2>/dev/null; } 2>&1 | tail -1)
-    echo "$out"
+    /usr/bin/time -f "%e %M" -o "$WORK/time" librecad dxf2pdf "$1" >/dev/null 2>&1
+    tail -1 "$WORK/time"
 }
 
 # Median, smallest and largest of the first column and the median of the second.
-summary() { sort -n | awk '{t[NR]=$1; m[NR]=$2} END {n=NR; asort(m); printf "%.3f %.3f %.3f %d", t[int((n+1)/2)], t[1], t[n], m[int((n+1)/2)]}'; }
+median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
+summary() {
+    local times
+    times=$(cut -d' ' -f1 "$1" | sort -n)
+    echo "$(echo "$times" | median) $(echo "$times" | head -1) $(echo "$times" | tail -1) $(cut -d' ' -f2 "$1" | median)"
+}
 
 printf "%-9s %-30s %-30s %-7s %-8s %-8s %-6s\n" lines "Kelvora s (min..max)" "LibreCAD s (min..max)" ratio "KV MB" "LC MB" "mem"
 for n in "${SIZES[@]}"; do
@@ -84,8 +92,8 @@ for n in "${SIZES[@]}"; do
         kelvora_once "$file" >>"$WORK/kv"
         librecad_once "$file" >>"$WORK/lc"
     done
-    read -r kt kmin kmax km < <(summary <"$WORK/kv")
-    read -r lt lmin lmax lm < <(summary <"$WORK/lc")
+    read -r kt kmin kmax km < <(summary "$WORK/kv")
+    read -r lt lmin lmax lm < <(summary "$WORK/lc")
     printf "%-9s %-30s %-30s %-7s %-8s %-8s %-6s\n" "$n" "$kt ($kmin..$kmax)" "$lt ($lmin..$lmax)" \
         "$(awk -v a="$kt" -v b="$lt" 'BEGIN {printf "%.2f", a / b}')" "$((km / 1024))" "$((lm / 1024))" \
         "$(awk -v a="$km" -v b="$lm" 'BEGIN {printf "%.2f", a / b}')"
