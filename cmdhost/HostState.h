@@ -17,6 +17,8 @@ struct GridOrigin {
 };
 extern int g_gridOn;
 extern GridOrigin g_gridOrigin;
+// The grid dialog asked for a grid centre to be picked (the grid button posts 1350).
+extern int g_gridPending;
 
 struct RubberBase {
     double x;

@@ -13,5 +13,6 @@ int g_viewNotifyOn = 0;
 CmdFileRequest g_cmdFileRequest = {};
 int g_gridOn = 0;
 GridOrigin g_gridOrigin = {0.0, 0.0};
+int g_gridPending = 0;
 int g_rubberActive = 0;
 RubberBase g_rubberBase = {0.0, 0.0, 0.0};

@@ -16,6 +16,7 @@
 #include "dialogs/Dentaku.h"
 #include "document/TallyLink.h"
 #include "engine/EngineDb.h"
+#include "view/ViewList.h"
 #include "engine/EngineSupport.h"
 #include "pbox/PBoxClasses.h"
 #include "platform/Handles.h"
@@ -383,9 +384,16 @@ int CCadSystem::Terminate(HINSTANCE hInstance) {
 std::string CCadSystem::GetEngineIniPath() const { return GetUserLocalAppDataDir(false) + "\\Trevik.ini"; }
 
 void CCadSystem::SetCurrentLayer(int page, int layer) {
-    // Interim: the engine's current page and layer are set with the drawing
-    // services; here only the remembered values.
-    if (!GetActiveView()) return;
+    PDBINFO* r = GetViewInfo(GetActiveView());
+    if (!r || !r->pDb) return;
+    // A page the drawing lacks or a layer outside the page's table is refused.
+    if (layer < 0 || layer >= kLayerCount || page < 0 || page > 256) return;
+    if (page != 0 && !MZioChkPage(page, r->pDb)) return;
+    PageInfo* info = MZioGetDbInfoPtr(page, r->pDb);
+    if (!info) return;
+    r->pDb->pageState.currentPage = page;
+    info->layers.inputLayer = layer;
+    r->inputLayer = static_cast<short>(layer);
     m_nCurPage = page;
     m_nCurLayer = layer;
 }

@@ -1,7 +1,5 @@
 #pragma once
 // The paper and scale read-outs of the tool panel.
-//
-// Interim: the tool panel is not built yet; the refresh does nothing.
 #include <windows.h>
 
 // Fills the read-outs for the view's drawing; empties them for 0.

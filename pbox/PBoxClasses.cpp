@@ -6,23 +6,20 @@
 namespace {
 HFONT s_pboxFont = nullptr;
 std::vector<char> s_popupBuffer;
-HWND s_popupWnd = nullptr;
 }  // namespace
 
+HWND g_rightPopupWnd = nullptr;
+
 int RegisterPBoxClasses(HINSTANCE) { return 1; }
-int RegisterLayerPickerClasses(HINSTANCE) { return 1; }
 int RegisterColorPickerClasses(HINSTANCE) { return 1; }
 int RegisterLineTypePickerClasses(HINSTANCE) { return 1; }
-int RegisterPointPickerClasses(HINSTANCE) { return 1; }
 int RegisterLineWidthPickerClasses(HINSTANCE) { return 1; }
 int RegisterLineStartPickerClasses(HINSTANCE) { return 1; }
 int RegisterLineEndPickerClasses(HINSTANCE) { return 1; }
 int RegisterRightPopupClasses(HINSTANCE) { return 1; }
 int UnregisterPBoxClasses(HINSTANCE) { return 1; }
-int UnregisterLayerPickerClasses(HINSTANCE) { return 1; }
 int UnregisterColorPickerClasses(HINSTANCE) { return 1; }
 int UnregisterLineTypePickerClass(HINSTANCE) { return 1; }
-int UnregisterPointPickerClass(HINSTANCE) { return 1; }
 int UnregisterLineWidthPickerClass(HINSTANCE) { return 1; }
 int UnregisterLineStartPickerClass(HINSTANCE) { return 1; }
 int UnregisterLineEndPickerClass(HINSTANCE) { return 1; }
@@ -45,13 +42,13 @@ void FreePopupMenuBuffer() { std::vector<char>().swap(s_popupBuffer); }
 int LoadPopupMenuFile(const char*) { return 1; }  // the file is read with the popup itself
 
 int CreateRightPopupWindow(HWND hWndMain, HINSTANCE hInstance) {
-    s_popupWnd = CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "", WS_POPUP, 0, 0, 132, 155, hWndMain, nullptr,
+    g_rightPopupWnd = CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "", WS_POPUP, 0, 0, 132, 155, hWndMain, nullptr,
                                  hInstance, nullptr);
-    return s_popupWnd ? 1 : 0;
+    return g_rightPopupWnd ? 1 : 0;
 }
 
 int CloseRightPopup() {
-    if (!s_popupWnd || !IsWindowVisible(s_popupWnd)) return 0;
-    ShowWindow(s_popupWnd, SW_HIDE);
+    if (!g_rightPopupWnd || !IsWindowVisible(g_rightPopupWnd)) return 0;
+    ShowWindow(g_rightPopupWnd, SW_HIDE);
     return 1;
 }

@@ -4,25 +4,23 @@
 // Interim: the classes are not registered yet (each call answers success), the
 // fonts are one GUI font, the popup menu file is only checked for existence and
 // the popup is a hidden window. The button kit's registration is in
-// pbox/PushButtonKit.h.
+// pbox/PushButtonKit.h, the layer and point-marker pickers' in their own headers.
 #include <windows.h>
 
+#include "pbox/LayerPicker.h"
+#include "pbox/PointPicker.h"
 #include "pbox/PushButtonKit.h"
 
 int RegisterPBoxClasses(HINSTANCE);
-int RegisterLayerPickerClasses(HINSTANCE);
 int RegisterColorPickerClasses(HINSTANCE);
 int RegisterLineTypePickerClasses(HINSTANCE);
-int RegisterPointPickerClasses(HINSTANCE);
 int RegisterLineWidthPickerClasses(HINSTANCE);
 int RegisterLineStartPickerClasses(HINSTANCE);
 int RegisterLineEndPickerClasses(HINSTANCE);
 int RegisterRightPopupClasses(HINSTANCE);
 int UnregisterPBoxClasses(HINSTANCE);
-int UnregisterLayerPickerClasses(HINSTANCE);
 int UnregisterColorPickerClasses(HINSTANCE);
 int UnregisterLineTypePickerClass(HINSTANCE);
-int UnregisterPointPickerClass(HINSTANCE);
 int UnregisterLineWidthPickerClass(HINSTANCE);
 int UnregisterLineStartPickerClass(HINSTANCE);
 int UnregisterLineEndPickerClass(HINSTANCE);
@@ -35,6 +33,8 @@ void FreePopupMenuBuffer();
 int LoadPopupMenuFile(const char* path);
 int CreateRightPopupWindow(HWND hWndMain, HINSTANCE hInstance);
 int CloseRightPopup();
+// The popup panel window, made at start-up and reused for every popup.
+extern HWND g_rightPopupWnd;
 
 // Empties the command stack of the right-click popup.
 int ResetStackCommands(int flag);

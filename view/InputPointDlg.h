@@ -15,3 +15,6 @@ extern InputPointRecord g_inputPoint;
 
 // Adds the typed offset to the point (x, y) on OK and returns 1; 0 on cancel or without a view.
 int RunTempPointDialog(double point[2]);
+// The coordinate input dialog for the waiting command; 1 when a point was typed.
+// Interim: nothing is shown and nothing typed (0).
+int RunCoordInputDialog();

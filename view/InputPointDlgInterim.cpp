@@ -4,3 +4,5 @@
 InputPointRecord g_inputPoint = {};
 
 int RunTempPointDialog(double*) { return 0; }
+
+int RunCoordInputDialog() { return 0; }

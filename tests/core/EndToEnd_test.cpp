@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "cmdhost/HostInterface.h"
 #include "common/ProgramRun.h"
+#include "core/SettingsFolders.h"
 
 using testutil::Ask;
 using testutil::FindDrawingView;
@@ -221,7 +223,7 @@ bool ColourNear(HWND view, POINT p, COLORREF c, int rows = 1)
 // The text of a window of another process, asked from the window itself.
 std::string WindowText(HWND w)
 {
-    char text[128] = {};
+    char text[512] = {};
     SendMessageA(w, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
     return text;
 }
@@ -337,4 +339,254 @@ TEST(EndToEndTest, ZoomToAllAndTheInputScaleWindow)
         Sleep(300);
     }
     EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(guard.process, 30000)) << "the process did not end";
+}
+
+// ---- the tool panel, as a user meets it --------------------------------------------------
+
+namespace {
+
+// A new user: the user's "LocalSettings.xml" is moved aside while the test runs and put back after.
+struct NewUserSettings {
+    std::string path = GetUserLocalAppDataDir(false) + "\\LocalSettings.xml";
+    std::string aside = path + ".e2e";
+    NewUserSettings()
+    {
+        DeleteFileA(aside.c_str());
+        MoveFileA(path.c_str(), aside.c_str());
+    }
+    ~NewUserSettings()
+    {
+        DeleteFileA(path.c_str());
+        MoveFileA(aside.c_str(), path.c_str());
+    }
+    std::string Text() const { return testutil::ReadFileBytes(path); }
+};
+
+// The program started and its start dialog answered with a new drawing; the frame, or 0.
+HWND StartWithDrawing(ProcessGuard& guard, DWORD* pidOut)
+{
+    if (FindWindowA("Trevik001", nullptr) || !StartProgram()) return nullptr;
+    HWND frame = WaitForFrame(30000);
+    if (!frame) return nullptr;
+    DWORD pid = 0;
+    GetWindowThreadProcessId(frame, &pid);
+    guard.process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, pid);
+    testutil::AnswerStartBoxes(pid);
+    if (pidOut) *pidOut = pid;
+    SetForegroundWindow(frame);
+    Sleep(1000);
+    return frame;
+}
+
+// Closes the program, answering "no" to every save question.
+void CloseProgram(HWND frame, DWORD pid, ProcessGuard& guard)
+{
+    PostMessageA(frame, WM_CLOSE, 0, 0);
+    for (HWND box = WaitForBox(pid, 3000); box; box = WaitForBox(pid, 1000)) {
+        PostMessageA(box, WM_COMMAND, IDNO, 0);
+        Sleep(300);
+    }
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(guard.process, 30000)) << "the process did not end";
+}
+
+struct ClassSearch {
+    const char* cls;
+    HWND found;
+};
+
+BOOL CALLBACK MatchClass(HWND h, LPARAM l)
+{
+    auto* f = reinterpret_cast<ClassSearch*>(l);
+    char c[64] = {};
+    GetClassNameA(h, c, sizeof c);
+    if (lstrcmpiA(c, f->cls) != 0) return TRUE;
+    f->found = h;
+    return FALSE;
+}
+
+HWND FindByClass(HWND parent, const char* cls)
+{
+    ClassSearch f = {cls, nullptr};
+    EnumChildWindows(parent, MatchClass, reinterpret_cast<LPARAM>(&f));
+    return f.found;
+}
+
+// A click on a control as a user makes it: the real pointer on it, press and release.
+void ClickControl(HWND w, POINT client)
+{
+    POINT screen = client;
+    ClientToScreen(w, &screen);
+    SetCursorPos(screen.x, screen.y);
+    Sleep(150);
+    PostMessageA(w, WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
+    PostMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(client.x, client.y));
+    PostMessageA(w, WM_LBUTTONUP, 0, MAKELPARAM(client.x, client.y));
+    Sleep(500);
+}
+
+COLORREF ScreenPixel(HWND w, POINT client)
+{
+    ClientToScreen(w, &client);
+    HDC dc = GetDC(nullptr);
+    const COLORREF c = GetPixel(dc, client.x, client.y);
+    ReleaseDC(nullptr, dc);
+    return c;
+}
+
+// The tool panel of the frame (the window holding the colour chooser).
+HWND ToolPanelOf(HWND frame)
+{
+    HWND chooser = FindByClass(frame, "LineAttrColorCombo");
+    return chooser ? GetParent(chooser) : nullptr;
+}
+
+}  // namespace
+
+// A new user after a new drawing: the pane "基本操作" holds the read-outs, the two choosers,
+// the layer picker and the fifteen buttons; the paper read-out names the paper and scale, and
+// the real pointer over the view shows its drawing coordinates in fields of 12 with 4 decimals.
+TEST(EndToEndTest, ToolPanelShowsItsSectionsAndTheCursorPoint)
+{
+    NewUserSettings user;
+    ProcessGuard guard;
+    DWORD pid = 0;
+    HWND frame = StartWithDrawing(guard, &pid);
+    ASSERT_NE(nullptr, frame);
+    HWND view = FindDrawingView(frame, 5000);
+    ASSERT_NE(nullptr, view);
+    HWND panel = ToolPanelOf(frame);
+    ASSERT_NE(nullptr, panel) << "the colour chooser is in the pane";
+    EXPECT_NE(nullptr, FindByClass(panel, "LineTypeCombo"));
+    EXPECT_NE(nullptr, FindByClass(panel, "CmdLayerClass"));
+    for (const char* caption : {"線太細　・　線両端", "レイヤ変更", "レイヤ分割", "任意点検出", "円中心検出", "線上点検出",
+                                "端点検出", "交点検出", "中点検出", "属性取込", "グリッド", "2点間中点", "座標入力",
+                                "マウス", "仮点入力"}) {
+        HWND b = FindWindowExA(panel, nullptr, "PanelCheckButton", caption);
+        EXPECT_NE(nullptr, b) << caption;
+    }
+    EXPECT_EQ("A3 横", WindowText(GetDlgItem(panel, 3771))) << "the start dialog's paper";
+    EXPECT_EQ("1/50", WindowText(GetDlgItem(panel, 3773)));
+
+    RECT rc;
+    GetClientRect(view, &rc);
+    POINT at = {rc.right / 2, rc.bottom / 2};
+    ClientToScreen(view, &at);
+    SetCursorPos(at.x, at.y);
+    Sleep(300);
+    SetCursorPos(at.x + 40, at.y + 25);
+    Sleep(600);
+    const std::string x = WindowText(GetDlgItem(panel, 8000)), y = WindowText(GetDlgItem(panel, 8001));
+    ASSERT_EQ(12u, x.size()) << x;
+    ASSERT_EQ(12u, y.size()) << y;
+    EXPECT_EQ('.', x[7]);
+    EXPECT_EQ('.', y[7]);
+    const double dx = atof(x.c_str());
+    SetCursorPos(at.x + 140, at.y + 25);
+    Sleep(600);
+    EXPECT_GT(atof(WindowText(GetDlgItem(panel, 8000)).c_str()), dx) << "moving right grows X";
+    CloseProgram(frame, pid, guard);
+}
+
+// The colour chooser opened with a click and a colour picked in its list: the line command then
+// draws its line in the colour the chooser's sample shows.
+TEST(EndToEndTest, ColourChosenInThePanelColoursTheLine)
+{
+    NewUserSettings user;
+    ProcessGuard guard;
+    DWORD pid = 0;
+    HWND frame = StartWithDrawing(guard, &pid);
+    ASSERT_NE(nullptr, frame);
+    HWND view = FindDrawingView(frame, 5000);
+    ASSERT_NE(nullptr, view);
+    Sleep(500);
+    HWND chooser = FindByClass(frame, "LineAttrColorCombo");
+    ASSERT_NE(nullptr, chooser);
+    RECT cr;
+    GetClientRect(chooser, &cr);
+    ClickControl(chooser, {cr.right - 5, cr.bottom / 2});
+    // The list drops down: pick the entry three below the current one.
+    HWND list = nullptr;
+    for (int i = 0; i < 20 && !list; ++i, Sleep(100))
+        for (HWND w = FindWindowExA(nullptr, nullptr, "ComboLBox", nullptr); w; w = FindWindowExA(nullptr, w, "ComboLBox", nullptr)) {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(w, &owner);
+            if (owner == pid && IsWindowVisible(w)) list = w;
+        }
+    ASSERT_NE(nullptr, list) << "the colour list is open";
+    const int top = static_cast<int>(SendMessageA(list, LB_GETTOPINDEX, 0, 0));
+    const int current = static_cast<int>(SendMessageA(list, LB_GETCURSEL, 0, 0));
+    const int height = static_cast<int>(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
+    const int pick = current + 3;
+    ClickControl(list, {40, (pick - top) * height + height / 2});
+    Sleep(500);
+    EXPECT_FALSE(IsWindowVisible(list)) << "the list closed";
+    const COLORREF sample = ScreenPixel(chooser, {cr.right / 2, cr.bottom / 2});
+
+    SetForegroundWindow(frame);
+    RECT rc = {};
+    GetClientRect(view, &rc);
+    const POINT a = {rc.right / 2 - 120, rc.bottom / 2 - 40};
+    const POINT b = {rc.right / 2 + 120, rc.bottom / 2 + 40};
+    const POINT middle = {rc.right / 2, rc.bottom / 2};
+    PostMessageA(frame, WM_COMMAND, 5101, 0);
+    Sleep(1000);
+    ClickAt(view, a);
+    ClickAt(view, b);
+    PostMessageA(view, WM_KEYDOWN, VK_ESCAPE, 0);
+    PostMessageA(view, WM_KEYUP, VK_ESCAPE, 0);
+    Sleep(1000);
+    EXPECT_EQ(1, Ask(frame, CWM_GET_ELEMENT_COUNT));
+    Sleep(500);
+    bool found = false;
+    std::set<COLORREF> seen;
+    for (COLORREF c : PixelsAround(view, middle)) {
+        found = found || c == sample;
+        seen.insert(c);
+    }
+    std::string colours;
+    for (COLORREF c : seen) colours += std::to_string(c) + " ";
+    EXPECT_TRUE(found) << "the line is painted in the sample colour " << sample << "; seen " << colours;
+    CloseProgram(frame, pid, guard);
+}
+
+// A click on "任意点検出" switches its face and the any-point snap; the user's settings keep it
+// after an exit, and the next start shows the button as left.
+TEST(EndToEndTest, SnapButtonClickIsKeptAcrossARestart)
+{
+    NewUserSettings user;
+    ProcessGuard guard;
+    DWORD pid = 0;
+    HWND frame = StartWithDrawing(guard, &pid);
+    ASSERT_NE(nullptr, frame);
+    HWND panel = ToolPanelOf(frame);
+    ASSERT_NE(nullptr, panel);
+    HWND button = FindWindowExA(panel, nullptr, "PanelCheckButton", "任意点検出");
+    ASSERT_NE(nullptr, button);
+    const int before = GetWindowLongA(button, 4);
+    RECT br;
+    GetClientRect(button, &br);
+    const COLORREF faceBefore = ScreenPixel(button, {8, br.bottom - 5});
+    ClickControl(button, {br.right / 2, br.bottom / 2});
+    SetCursorPos(5, 5);
+    Sleep(500);
+    const int after = GetWindowLongA(button, 4);
+    EXPECT_NE(before, after);
+    EXPECT_NE(faceBefore, ScreenPixel(button, {8, br.bottom - 5})) << "the face switched";
+    CloseProgram(frame, pid, guard);
+
+    const std::string text = user.Text();
+    const size_t at = text.find("<LMsFg>");
+    ASSERT_NE(std::string::npos, at) << text;
+    const int mask = atoi(text.c_str() + at + 7);
+    EXPECT_EQ(after ? 0x08 : 0, mask & 0x08) << text.substr(at, 20);
+
+    ProcessGuard again;
+    frame = StartWithDrawing(again, &pid);
+    ASSERT_NE(nullptr, frame);
+    panel = ToolPanelOf(frame);
+    ASSERT_NE(nullptr, panel);
+    button = FindWindowExA(panel, nullptr, "PanelCheckButton", "任意点検出");
+    ASSERT_NE(nullptr, button);
+    EXPECT_EQ(after, GetWindowLongA(button, 4)) << "the button shows the kept mode";
+    CloseProgram(frame, pid, again);
 }

@@ -1,0 +1,4 @@
+#include "panels/LineSettingsDlg.h"
+
+// Interim: see the header.
+INT_PTR CLineSettingsDlg::DoModal(HWND) { return IDCANCEL; }
