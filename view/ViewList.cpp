@@ -39,6 +39,7 @@ struct ActiveViewMemo {
     bool known = false;
     HWND client = nullptr;
     HWND view = nullptr;
+    PDBINFO* info = nullptr;  // the view's record (window long 0)
 };
 ActiveViewMemo g_activeMemo;
 
@@ -129,6 +130,7 @@ void ClearViewList() {
 }
 
 PDBINFO* GetViewInfo(HWND view) {
+    if (view && g_activeMemo.known && view == g_activeMemo.view) return g_activeMemo.info;
     if (!view || !IsWindow(view)) return nullptr;
     return reinterpret_cast<PDBINFO*>(GetWindowLongPtrA(view, 0));
 }
@@ -161,7 +163,7 @@ HWND GetActiveView() {
     std::swap(g_viewList[0], g_viewList[found]);
     HWND result = g_viewList[0];
     if (!IsWindow(result)) return nullptr;
-    g_activeMemo = {true, client, result};
+    g_activeMemo = {true, client, result, reinterpret_cast<PDBINFO*>(GetWindowLongPtrA(result, 0))};
     return result;
 }
 
@@ -430,6 +432,7 @@ int DetachClosingView(HWND view) {
     } else if (r->pDb) {
         ReleaseShareLock(nullptr, r);
     }
+    ForgetActiveView();
     SetWindowLongPtrA(view, 0, 0);
     RefreshToolPanelLayers();
     RemoveViewFromList(view);
