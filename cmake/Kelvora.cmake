@@ -52,7 +52,24 @@ function(kelvora_add_test_suite subsystem dir)
     target_link_libraries(${target} PRIVATE kelvora_host kelvora_test_common GTest::gtest_main)
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KELVORA_TEST_PROGRAM_DIR})
     add_dependencies(${target} kelvora_test_program_folder)
-    add_test(NAME ${subsystem} COMMAND ${KELVORA_TEST_PROGRAM_DIR}/${target}.exe
-             WORKING_DIRECTORY ${KELVORA_TEST_PROGRAM_DIR})
-    set_tests_properties(${subsystem} PROPERTIES TIMEOUT 900)
+    # Each test program runs on a display and in a Wine prefix of its own (scripts/run-test.sh),
+    # so that ctest -j runs them side by side. A long one runs in parts (GoogleTest shards,
+    # KELVORA_TEST_PARTS_<subsystem>), each part a test "<subsystem>-<n>" with its own display.
+    set(parts 1)
+    if(DEFINED KELVORA_TEST_PARTS_${subsystem})
+        set(parts ${KELVORA_TEST_PARTS_${subsystem}})
+    endif()
+    math(EXPR last "${parts} - 1")
+    foreach(part RANGE ${last})
+        set(name ${subsystem})
+        set(env "BUILD_DIR=${CMAKE_BINARY_DIR}")
+        if(parts GREATER 1)
+            set(name ${subsystem}-${part})
+            list(APPEND env "GTEST_TOTAL_SHARDS=${parts}" "GTEST_SHARD_INDEX=${part}")
+        endif()
+        add_test(NAME ${name}
+                 COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/run-test.sh ${name} ${KELVORA_TEST_PROGRAM_DIR}/${target}.exe
+                 WORKING_DIRECTORY ${KELVORA_TEST_PROGRAM_DIR})
+        set_tests_properties(${name} PROPERTIES TIMEOUT 900 ENVIRONMENT "${env}")
+    endforeach()
 endfunction()

@@ -24,3 +24,16 @@ bool WriteFileReplacing(const std::string& path, const std::string& bytes);
 
 // Creates an empty temporary file in the folder of path; false when it cannot.
 bool CreateTempFileBeside(const std::string& path, std::string& temp);
+
+// A save's temporary file beside the file it replaces: "<file name>.<process id>-<serial>.kvsave"
+// (eight and one to eight hexadecimal digits), so that what a killed save left behind can be told
+// by its name from every other file. A writer that itself writes through a temporary names it
+// after its target plus ".kvtmp". A name that would not fit a path gets an anonymous temporary
+// file instead. False when no file could be created; GetLastError() tells why.
+bool CreateSaveTempFile(const std::string& path, std::string& temp);
+
+// Removes what killed saves of path left in its folder: its save temporaries and the ".kvtmp"
+// files of them and of path itself, each only when the process that wrote it has ended and nobody
+// holds it open. Other files, and temporaries another running process may still write, stay.
+// Returns the number of files removed.
+int RemoveLeftoverSaveTemps(const std::string& path);

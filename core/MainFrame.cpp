@@ -192,12 +192,15 @@ LRESULT CMainFrame::OnRestoreLayout(UINT, WPARAM, LPARAM, BOOL&) {
     if (m_nCmdShow == SW_SHOWNORMAL) {
         if (!RestoreLayoutFromFile()) {
             m_stateMgr.RestoreDefault();
-            ShowWindow(SW_SHOWMAXIMIZED);
+            CWindowStateManager::ShowMaximized(m_hWnd);
         } else if (sys.GetRunModeKind() != 0) {
-            ShowWindow(SW_SHOWMAXIMIZED);
+            CWindowStateManager::ShowMaximized(m_hWnd);
         }
     }
-    if (!IsWindowVisible()) ShowWindow(m_nCmdShow);
+    if (!IsWindowVisible()) {
+        if (m_nCmdShow == SW_SHOWMAXIMIZED) CWindowStateManager::ShowMaximized(m_hWnd);
+        else ShowWindow(m_nCmdShow);
+    }
 
     sys.m_hWndAppPanel = m_appPane.GetPanelWnd();
     if (HWND tool = GetToolPanelWnd()) ::PostMessageA(tool, WM_USER, 0, 0);

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "core/CadSystem.h"
+#include "core/FileUtil.h"
 #include "core/Log.h"
 #include "core/MsgText.h"
 #include "core/PathUtil.h"
@@ -315,10 +316,15 @@ int CCadFileBackup::OfferRecovery(HWND owner) {
     // remembered list may be older than the crash.
     BakupFnames = FindAutoSaves();
     if (BakupFnames.empty()) return -1;
+    // A backup killed during its write left its temporary file beside the auto-save.
+    for (const std::string& path : BakupFnames) RemoveLeftoverSaveTemps(path);
+    // The question runs a message loop: a timed backup may run meanwhile and start the list of
+    // this run afresh, so the drawings offered are kept aside.
+    const std::vector<std::string> offered = BakupFnames;
     std::string text = GetMsgText(7241);
     text += GetMsgText(7310);
     if (CadMessageBox(owner, text.c_str(), GetMsgText(7617), MB_YESNO | MB_ICONWARNING) != IDYES) return -1;
-    for (const std::string& path : BakupFnames) {
+    for (const std::string& path : offered) {
         SendMessageA(owner, CWM_DB_OPEN_FILE, 0, reinterpret_cast<LPARAM>(path.c_str()));
         // Only the view that this open made is touched.
         HWND view = FindNewestViewOfDrawing(path.c_str(), nullptr);

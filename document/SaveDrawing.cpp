@@ -69,10 +69,12 @@ LONGLONG FileSize(const char* path) {
 typedef int (*EngineWriter)(const char*, DrawingDb*, int*);
 
 // Writes through a temporary file in the target's folder, then replaces the
-// target; the target is untouched unless a complete file took its place.
+// target; the target is untouched unless a complete file took its place. What
+// killed saves of the same file left in the folder is removed first.
 int WriteReplacing(EngineWriter writer, const char* path, DrawingDb* db, int* flags) {
+    RemoveLeftoverSaveTemps(path);
     std::string temp;
-    if (!CreateTempFileBeside(path, temp)) {
+    if (!CreateSaveTempFile(path, temp)) {
         if (DiskFull(GetLastError())) *flags |= SAVE_DISK_FULL;
         return 0;
     }

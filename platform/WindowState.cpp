@@ -66,6 +66,42 @@ SIZE CWindowStateManager::WorkAreaSize() {
     return SIZE{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
 }
 
+RECT CWindowStateManager::MaximizedRect(HWND frame) {
+    RECT work = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    MONITORINFO info = {sizeof info};
+    if (GetMonitorInfoA(MonitorFromWindow(frame, MONITOR_DEFAULTTOPRIMARY), &info)) work = info.rcWork;
+    // The caption stays inside the work area; only the sizing border lies outside it (without
+    // WS_BORDER the caption is not part of the adjustment).
+    DWORD style = static_cast<DWORD>(GetWindowLongPtrA(frame, GWL_STYLE));
+    if ((style & WS_CAPTION) == WS_CAPTION) style &= ~WS_BORDER;
+    RECT border = {0, 0, 0, 0};
+    AdjustWindowRectEx(&border, style, FALSE, static_cast<DWORD>(GetWindowLongPtrA(frame, GWL_EXSTYLE)));
+    InflateRect(&work, -border.left, -border.top);
+    return work;
+}
+
+// The X11 driver leaves the size of a maximized window to the window manager: the state change
+// only moves the on-screen window. Without a window manager (a bare X server such as Xvfb, or
+// Wine's own desktop window) a frame maximized straight from its hidden, created size would keep
+// that size on screen, and everything right and below of it would show the desktop. So the
+// hidden frame first takes the maximized rectangle as a plain move, which the driver does carry
+// out, and is maximized from there; its normal placement is put back afterwards.
+void CWindowStateManager::ShowMaximized(HWND frame) {
+    WINDOWPLACEMENT wp = {sizeof wp};
+    const bool havePlacement = GetWindowPlacement(frame, &wp) != FALSE;
+    if (!IsZoomed(frame)) {
+        const RECT max = MaximizedRect(frame);
+        SetWindowPos(frame, nullptr, max.left, max.top, max.right - max.left, max.bottom - max.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    ShowWindow(frame, SW_SHOWMAXIMIZED);
+    if (havePlacement) {
+        wp.flags = 0;
+        wp.showCmd = SW_SHOWMAXIMIZED;
+        SetWindowPlacement(frame, &wp);
+    }
+}
+
 WINDOWPLACEMENT CWindowStateManager::StoredPlacement(const WINDOWPLACEMENT& wp) {
     WINDOWPLACEMENT s = wp;
     s.length = sizeof s;
@@ -220,11 +256,7 @@ bool CWindowStateManager::Restore(IStorge& root) {
     wp.showCmd = SW_HIDE;
     SetWindowPlacement(m_hWndFrame, &wp);
     if (show == SW_SHOWMAXIMIZED || show == SW_MAXIMIZE) {
-        RECT workRect;
-        if (SystemParametersInfoA(SPI_GETWORKAREA, 0, &workRect, 0))
-            SetWindowPos(m_hWndFrame, nullptr, workRect.left, workRect.top, workRect.right - workRect.left,
-                         workRect.bottom - workRect.top, SWP_NOZORDER | SWP_NOACTIVATE);
-        ShowWindow(m_hWndFrame, SW_SHOWMAXIMIZED);
+        ShowMaximized(m_hWndFrame);
     } else {
         ShowWindow(m_hWndFrame, show == SW_HIDE || show == 0 ? SW_SHOWNORMAL : static_cast<int>(show));
     }

@@ -52,6 +52,12 @@ public:
     static WINDOWPLACEMENT StoredPlacement(const WINDOWPLACEMENT& wp);
     // The screen's work area (the whole screen when it is unavailable).
     static SIZE WorkAreaSize();
+    // The window rectangle of the frame when maximized on its monitor: the monitor's work area
+    // with the sizing border outside it.
+    static RECT MaximizedRect(HWND frame);
+    // Shows the frame maximized with its whole surface on the display, keeping its normal
+    // placement for a later restore.
+    static void ShowMaximized(HWND frame);
 
 private:
     enum class Kind { kRebar, kPanes };

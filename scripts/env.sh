@@ -7,7 +7,13 @@ export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLPATH="$BUILD_DIR"
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    echo "Creating the Wine prefix in $WINEPREFIX (first run only)"
-    xvfb-run -a wineboot -i >/dev/null 2>&1 || true
-    wineserver -w || true
+    # One creator at a time: test programs started side by side all come here.
+    (
+        flock 9
+        if [ ! -f "$WINEPREFIX/system.reg" ]; then
+            echo "Creating the Wine prefix in $WINEPREFIX (first run only)"
+            xvfb-run -a wineboot -i >/dev/null 2>&1 || true
+            wineserver -w || true
+        fi
+    ) 9>"$BUILD_DIR/.wineprefix.lock"
 fi

@@ -73,9 +73,14 @@ void AnswerStartBoxes(DWORD pid)
     for (HWND box = WaitForBox(pid, 3000); box; box = WaitForBox(pid, 500)) {
         char caption[64] = {};
         GetWindowTextA(box, caption, sizeof caption);
-        PostMessageA(box, WM_COMMAND, strcmp(caption, "スタート") == 0 ? IDOK : IDCANCEL, 0);
-        Sleep(300);
+        AnswerBox(box, strcmp(caption, "スタート") == 0 ? IDOK : IDCANCEL);
     }
+}
+
+void AnswerBox(HWND box, WPARAM button)
+{
+    PostMessageA(box, WM_COMMAND, button, 0);
+    WaitUntil([box] { return !IsWindow(box) || !IsWindowVisible(box); }, 5000);
 }
 
 ProcessGuard::~ProcessGuard()

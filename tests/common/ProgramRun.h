@@ -22,6 +22,18 @@ LRESULT Ask(HWND frame, UINT msg, WPARAM w = 0, LPARAM l = 0);
 // Answers what the start-up opened: the start dialog makes a new drawing, any other box is
 // cancelled.
 void AnswerStartBoxes(DWORD pid);
+// Presses a button of a box of the program and waits, within a bound, until the box is gone.
+void AnswerBox(HWND box, WPARAM button);
+
+// Waits until the condition holds, at most ms milliseconds; whether it holds.
+template <class Condition>
+bool WaitUntil(Condition condition, DWORD ms)
+{
+    for (ULONGLONG end = GetTickCount64() + ms;; Sleep(20)) {
+        if (condition()) return true;
+        if (GetTickCount64() >= end) return false;
+    }
+}
 
 // Ends the program when a test leaves early, so that the next test starts alone.
 struct ProcessGuard {

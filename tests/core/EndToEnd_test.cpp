@@ -10,14 +10,17 @@
 
 #include "cmdhost/HostInterface.h"
 #include "common/ProgramRun.h"
+#include "common/ScreenCapture.h"
 #include "core/SettingsFolders.h"
 
+using testutil::AnswerBox;
 using testutil::Ask;
 using testutil::FindDrawingView;
 using testutil::ProcessGuard;
 using testutil::StartProgram;
 using testutil::WaitForBox;
 using testutil::WaitForFrame;
+using testutil::WaitUntil;
 
 namespace {
 
@@ -110,11 +113,10 @@ void ClickAt(HWND view, POINT client)
     POINT screen = client;
     ClientToScreen(view, &screen);
     SetCursorPos(screen.x, screen.y);
-    Sleep(100);
+    WaitUntil([screen] { POINT at; return GetCursorPos(&at) && at.x == screen.x && at.y == screen.y; }, 2000);
     PostMessageA(view, WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
     PostMessageA(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(client.x, client.y));
     PostMessageA(view, WM_LBUTTONUP, 0, MAKELPARAM(client.x, client.y));
-    Sleep(400);
 }
 
 // The screen pixels of a small square around a client point.
@@ -157,21 +159,26 @@ TEST(EndToEndTest, LineCommandDrawsAndUndoRedo)
     const POINT a = {rc.right / 2 - 120, rc.bottom / 2 - 40};
     const POINT b = {rc.right / 2 + 120, rc.bottom / 2 + 40};
     const POINT middle = {(a.x + b.x) / 2, (a.y + b.y) / 2};
-    Sleep(500);
-    const std::vector<COLORREF> before = PixelsAround(view, middle);
+    // The new drawing is painted once the screen there shows the same twice in a row.
+    std::vector<COLORREF> before;
+    WaitUntil([&] {
+        std::vector<COLORREF> now = PixelsAround(view, middle);
+        const bool same = now == before;
+        before = now;
+        return same;
+    }, 5000);
     EXPECT_EQ(0, Ask(frame, CWM_GET_ELEMENT_COUNT));
 
+    // The command's wait loop takes the clicks in the order they were posted after its start.
     PostMessageA(frame, WM_COMMAND, 5101, 0);  // the line command, as its panel button posts it
-    Sleep(1000);
     ClickAt(view, a);
     ClickAt(view, b);
     PostMessageA(view, WM_KEYDOWN, VK_ESCAPE, 0);
     PostMessageA(view, WM_KEYUP, VK_ESCAPE, 0);
-    Sleep(1000);
 
-    EXPECT_EQ(1, Ask(frame, CWM_GET_ELEMENT_COUNT)) << "one line in the drawing";
-    Sleep(500);
-    EXPECT_NE(before, PixelsAround(view, middle)) << "the line is painted";
+    EXPECT_TRUE(WaitUntil([frame] { return Ask(frame, CWM_GET_ELEMENT_COUNT) == 1; }, 10000))
+        << "one line in the drawing";
+    EXPECT_TRUE(WaitUntil([&] { return PixelsAround(view, middle) != before; }, 5000)) << "the line is painted";
 
     EXPECT_EQ(1, Ask(frame, CWM_DB_UNDO));
     EXPECT_EQ(0, Ask(frame, CWM_GET_ELEMENT_COUNT)) << "undo removes the line";
@@ -183,18 +190,14 @@ TEST(EndToEndTest, LineCommandDrawsAndUndoRedo)
     HWND question = WaitForBox(pid, 5000);
     EXPECT_NE(nullptr, question) << "closing the changed drawing asks to save it";
     if (question) {
-        PostMessageA(question, WM_COMMAND, IDNO, 0);
-        Sleep(500);
-        if (HWND again = WaitForBox(pid, 500)) PostMessageA(again, WM_COMMAND, IDCANCEL, 0);
+        AnswerBox(question, IDNO);
+        if (HWND again = WaitForBox(pid, 500)) AnswerBox(again, IDCANCEL);
     }
 
     // The drawing the start dialog made holds the drawing information entered there, so it is
     // changed too: leaving the program asks about it, and the user does not save it.
     PostMessageA(frame, WM_CLOSE, 0, 0);
-    for (HWND box = WaitForBox(pid, 3000); box; box = WaitForBox(pid, 1000)) {
-        PostMessageA(box, WM_COMMAND, IDNO, 0);
-        Sleep(300);
-    }
+    for (HWND box = WaitForBox(pid, 3000); box; box = WaitForBox(pid, 1000)) AnswerBox(box, IDNO);
     EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(guard.process, 30000)) << "the process did not end";
 }
 
@@ -339,6 +342,81 @@ TEST(EndToEndTest, ZoomToAllAndTheInputScaleWindow)
         Sleep(300);
     }
     EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(guard.process, 30000)) << "the process did not end";
+}
+
+namespace {
+
+struct ChildRect {
+    std::string name;
+    RECT rc;
+};
+
+// Every shown child window of the frame (panes, bars, the drawing area), in screen coordinates.
+BOOL CALLBACK CollectChildRect(HWND h, LPARAM l)
+{
+    auto* out = reinterpret_cast<std::pair<HWND, std::vector<ChildRect>>*>(l);
+    if (GetParent(h) != out->first || !IsWindowVisible(h)) return TRUE;
+    char cls[64] = {}, text[64] = {};
+    GetClassNameA(h, cls, sizeof cls);
+    GetWindowTextA(h, text, sizeof text);
+    ChildRect child{std::string(cls) + " \"" + text + "\"", {}};
+    GetWindowRect(h, &child.rc);
+    out->second.push_back(child);
+    return TRUE;
+}
+
+// Starts the program on a marked desktop, answers the start dialog with a new drawing and checks
+// that the frame comes up maximized with its whole client area and every child on screen.
+void CheckMaximizedFrameOnScreen(const char* when)
+{
+    SCOPED_TRACE(when);
+    ASSERT_TRUE(testutil::MarkDesktop()) << "the screen keeps no painting outside windows";
+    ASSERT_TRUE(StartProgram());
+    HWND frame = WaitForFrame(30000);
+    ASSERT_NE(nullptr, frame) << "no frame window";
+    DWORD pid = 0;
+    GetWindowThreadProcessId(frame, &pid);
+    ProcessGuard guard;
+    guard.process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, pid);
+    ASSERT_NE(nullptr, guard.process);
+    testutil::AnswerStartBoxes(pid);
+    EXPECT_TRUE(IsZoomed(frame));
+    ASSERT_NE(nullptr, FindDrawingView(frame, 5000));
+
+    RECT client = {};
+    GetClientRect(frame, &client);
+    MapWindowPoints(frame, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    RECT work = {};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    EXPECT_EQ(work.right - work.left, client.right - client.left) << "maximized to the work area";
+
+    std::pair<HWND, std::vector<ChildRect>> children{frame, {}};
+    EnumChildWindows(frame, CollectChildRect, reinterpret_cast<LPARAM>(&children));
+    ASSERT_GE(children.second.size(), 6u) << "bars, panes and the drawing area";
+    // Painting follows the show: wait, within a bound, until nothing of the client area shows the mark.
+    int marked = -1;
+    WaitUntil([&] { return (marked = testutil::ScreenCapture().MarkedPixels(client)) == 0; }, 10000);
+    EXPECT_EQ(0, marked) << "pixels of the frame's client area show the desktop";
+    const testutil::ScreenCapture shot;
+    for (const ChildRect& child : children.second)
+        EXPECT_EQ(0, shot.MarkedPixels(child.rc))
+            << child.name << " at " << child.rc.left << "," << child.rc.top << "-" << child.rc.right << ","
+            << child.rc.bottom << " shows the desktop";
+
+    PostMessageA(frame, WM_CLOSE, 0, 0);
+    for (HWND box = WaitForBox(pid, 2000); box; box = WaitForBox(pid, 1000)) AnswerBox(box, IDNO);
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(guard.process, 30000)) << "the process did not end";
+}
+
+}  // namespace
+
+// A new user's first start shows the frame maximized, and all of it is on screen: the panes, the
+// status bar and the drawing area, none of it left showing the desktop.
+TEST(EndToEndTest, MaximizedFrameIsWhollyOnScreen)
+{
+    ASSERT_EQ(nullptr, FindWindowA("Trevik001", nullptr)) << "another Kelvora is running";
+    DeleteFileA((GetUserLocalAppDataDir(true) + "\\configMain.xml").c_str());
+    CheckMaximizedFrameOnScreen("first start, no saved layout");
 }
 
 // ---- the tool panel, as a user meets it --------------------------------------------------

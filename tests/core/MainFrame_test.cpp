@@ -1,4 +1,5 @@
 #include "common/TestCommon.h"
+#include "common/ScreenCapture.h"
 
 #include <shlobj.h>
 
@@ -509,6 +510,48 @@ TEST_F(MainFrameTest, LayoutSavedAtCloseAndRestored) {
     GetWindowPlacement(next.m_hWnd, &wp);
     EXPECT_EQ(10, wp.rcNormalPosition.left);
     EXPECT_EQ(900, wp.rcNormalPosition.right - wp.rcNormalPosition.left);
+    DestroyWindow(next.m_hWnd);
+}
+
+// A frame closed maximized comes back maximized from the layout file with the whole of its client
+// area on screen (nothing of it left showing the desktop), and restoring it gives back the normal
+// placement it had before it was maximized.
+TEST_F(MainFrameTest, MaximizedLayoutComesBackWhollyOnScreen) {
+    LayoutFileGuard guard;
+    GetCadSystem().m_setup.bWindowSz = 1;
+    SetWindowPos(m_hWnd, nullptr, 10, 20, 700, 500, SWP_NOZORDER | SWP_NOACTIVATE);
+    m_frame->BuildLayoutState();
+    CWindowStateManager::ShowMaximized(m_hWnd);
+    EXPECT_TRUE(IsZoomed(m_hWnd));
+    SendMessageA(m_hWnd, WM_CLOSE, 0, 0);
+    ASSERT_FALSE(IsWindow(m_hWnd));
+
+    ASSERT_TRUE(testutil::MarkDesktop()) << "the screen keeps no painting outside windows";
+    CMainFrame next;
+    RECT rc = {0, 0, 800, 600};
+    ASSERT_NE(nullptr, next.CreateEx(nullptr, &rc));  // hidden, as at start-up
+    MSG msg;
+    while (PeekMessageA(&msg, next.m_hWnd, CWM_RESTORE_LAYOUT, CWM_RESTORE_LAYOUT, PM_REMOVE)) {
+    }
+    ASSERT_TRUE(next.RestoreLayout());
+    EXPECT_TRUE(IsZoomed(next.m_hWnd));
+    RECT client = {};
+    GetClientRect(next.m_hWnd, &client);
+    MapWindowPoints(next.m_hWnd, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    int marked = -1;
+    for (ULONGLONG end = GetTickCount64() + 10000; marked != 0 && GetTickCount64() < end;) {
+        PumpFor(50);
+        marked = testutil::ScreenCapture().MarkedPixels(client);
+    }
+    EXPECT_EQ(0, marked) << "pixels of the client area show the desktop";
+
+    ShowWindow(next.m_hWnd, SW_RESTORE);
+    WINDOWPLACEMENT wp = {sizeof wp};
+    GetWindowPlacement(next.m_hWnd, &wp);
+    EXPECT_EQ(10, wp.rcNormalPosition.left);
+    EXPECT_EQ(20, wp.rcNormalPosition.top);
+    EXPECT_EQ(700, wp.rcNormalPosition.right - wp.rcNormalPosition.left);
+    EXPECT_EQ(500, wp.rcNormalPosition.bottom - wp.rcNormalPosition.top);
     DestroyWindow(next.m_hWnd);
 }
 

@@ -103,6 +103,28 @@ TEST_F(SettingsFiles, FreshUserFolderGetsBothFilesFromTheProgramFolder) {
     EXPECT_TRUE(Messages().empty());
 }
 
+// A new user's settings come with the timed backup on at its 120-second interval, so that unsaved
+// work survives a crash out of the box; the class defaults keep both backups off.
+TEST_F(SettingsFiles, FreshUserFolderHasTheTimedBackupOn) {
+    CCadFileBackup& backup = GetCadSystem().m_fileBackup;
+    const int timed = backup.bTimeBackup, counted = backup.bCountBakup, span = backup.nBackupTimeSpanSec;
+    backup.bTimeBackup = 0;
+    backup.nBackupTimeSpanSec = 0;
+    ASSERT_EQ(User("LocalSettings.xml"), GetCadSystem().PrepareLocalSettingsFile(1, 1));
+    ASSERT_EQ(0, GetCadSystem().LoadLocalSettings(0, nullptr));
+    EXPECT_EQ(1, backup.bTimeBackup);
+    EXPECT_EQ(120, backup.nBackupTimeSpanSec);
+    EXPECT_EQ(0, backup.bCountBakup);
+    backup.bTimeBackup = timed;
+    backup.bCountBakup = counted;
+    backup.nBackupTimeSpanSec = span;
+
+    const CCadFileBackup defaults;
+    EXPECT_EQ(0, defaults.bTimeBackup);
+    EXPECT_EQ(0, defaults.bCountBakup);
+    EXPECT_EQ(120, defaults.nBackupTimeSpanSec);
+}
+
 TEST_F(SettingsFiles, DamagedUserFileIsMovedAsideAndTheInstalledCopyLoads) {
     for (const FileCase& f : BothFiles()) {
         const std::string installed = testutil::ReadFileBytes(Installed(f.name));

@@ -4,9 +4,11 @@
 #include <memory>
 
 #include "cmdhost/HostInterface.h"
+#include "core/MsgText.h"
 #include "document/CadFileBackup.h"
 #include "document/OpenDrawing.h"
 #include "document/SaveDrawing.h"
+#include "engine/db/SaveSeam.h"
 
 namespace {
 
@@ -71,6 +73,13 @@ protected:
         FindClose(f);
         std::sort(out.begin(), out.end());
         return out;
+    }
+
+    static void AddLine(HWND view) {
+        ElementRecord r = {};
+        r.type = ELT_LINE;
+        r.line.x2 = 5;
+        MZioAppendElement(&r, GetViewDb(view));
     }
 
     std::string m_backupDir, m_flagFile;
@@ -148,6 +157,98 @@ TEST_F(BackupTest, DrawingLostWithTheProcessIsOfferedFromItsNewestBackup) {
     auto normal = StartRun();
     EXPECT_EQ(normal->IsRecoveryMode(), 0);
     EXPECT_TRUE(Files(m_backupDir + "$*.tcf").empty());
+}
+
+// A backup killed during its write leaves the writer's temporary file beside the auto-save; the
+// recovery of the next start removes it, whatever the user answers, and keeps the auto-save.
+TEST_F(BackupTest, RecoveryRemovesWhatAKilledBackupLeft) {
+    auto crashed = StartRun();
+    HWND view = ModifiedDrawing("plan.tcf");
+    crashed->BackupModifiedDrawings();
+    ASSERT_EQ(crashed->BakupFnames.size(), 1u);
+    const std::string autoSave = crashed->BakupFnames[0];
+    AddLine(view);
+    kelvora_engine::SetSaveAbortPoint(40);  // the process dies inside the write
+    {
+        testutil::BoxAnswerer errors(filetest::kErrorCaption);
+        crashed->BackupModifiedDrawings();
+    }
+    kelvora_engine::SetSaveAbortPoint(-1);
+    ASSERT_NE(GetFileAttributesA((autoSave + ".kvtmp").c_str()), INVALID_FILE_ATTRIBUTES);
+    crashed->AbandonRunForTest();
+    crashed.reset();
+    CloseView(view);
+
+    auto next = StartRun();
+    ASSERT_EQ(next->IsRecoveryMode(), 1);
+    g_cadSystemTestHooks.quietAnswer = IDNO;
+    EXPECT_EQ(next->OfferRecovery(testutil::SharedFrame().Frame()), -1);
+    EXPECT_EQ(GetFileAttributesA((autoSave + ".kvtmp").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(Files(m_backupDir + "$*"), (std::vector<std::string>{autoSave.substr(m_backupDir.size())}));
+}
+
+namespace {
+
+CCadFileBackup* g_tickingRun = nullptr;
+void CALLBACK TimerTick(HWND, UINT, UINT_PTR, DWORD) {
+    if (g_tickingRun) g_tickingRun->CheckTimer();
+}
+
+// Answers Yes on the first shown box of the given caption.
+DWORD WINAPI AnswerYes(void* caption) {
+    for (int i = 0; i < 500; ++i) {
+        if (HWND box = FindWindowA("#32770", static_cast<const char*>(caption))) {
+            if (IsWindowVisible(box)) {
+                Sleep(300);  // the frame's timer ticks while the question waits
+                PostMessageA(box, WM_COMMAND, IDYES, 0);
+                return 0;
+            }
+        }
+        Sleep(20);
+    }
+    return 1;
+}
+
+}  // namespace
+
+// With the timed backup on, the frame's timer keeps running while the recovery question waits
+// for the user, and its backup starts the list of auto-saves afresh; the drawings offered are
+// still the ones opened after Yes.
+TEST_F(BackupTest, TimedBackupDuringTheQuestionKeepsWhatIsOffered) {
+    auto crashed = StartRun();
+    HWND view = ModifiedDrawing("plan.tcf");
+    crashed->BackupModifiedDrawings();
+    const std::string expected = Describe(GetViewDb(view));
+    crashed->AbandonRunForTest();
+    crashed.reset();
+    CloseView(view);
+
+    auto next = StartRun();
+    ASSERT_EQ(next->IsRecoveryMode(), 1);
+    next->bTimeBackup = 1;  // due at once: nothing was done since the start
+    testutil::StandInFrame& frame = testutil::SharedFrame();
+    frame.handler = [this](UINT msg, WPARAM, LPARAM l, LRESULT& result) {
+        if (msg != CWM_DB_OPEN_FILE) return false;
+        result = OpenDrawingFile(m_frame, reinterpret_cast<const char*>(l));
+        return true;
+    };
+    const std::string caption = GetMsgText(7617);
+    g_cadSystemTestHooks.quietMessageBoxes = false;
+    g_tickingRun = next.get();
+    const UINT_PTR timer = SetTimer(nullptr, 0, 20, TimerTick);
+    HANDLE answerer = CreateThread(nullptr, 0, AnswerYes, const_cast<char*>(caption.c_str()), 0, nullptr);
+    const int offered = next->OfferRecovery(frame.Frame());
+    KillTimer(nullptr, timer);
+    g_tickingRun = nullptr;
+    g_cadSystemTestHooks.quietMessageBoxes = true;
+    WaitForSingleObject(answerer, 10000);
+    CloseHandle(answerer);
+    frame.handler = nullptr;
+    EXPECT_EQ(offered, 0);
+    HWND recovered = GetActiveView();
+    ASSERT_NE(recovered, nullptr);
+    EXPECT_EQ(Describe(GetViewInfo(recovered)->pDb), expected);
+    EXPECT_STREQ(GetViewInfo(recovered)->path, "");
 }
 
 TEST_F(BackupTest, CopiesOfTheSettingsDoNotEndTheRun) {

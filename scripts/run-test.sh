@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Runs one test program on a virtual display and in a Wine prefix of its own, so that ctest can
+# run the test programs side by side (ctest -j): windows, the screen, the user's settings folder
+# and the Wine server are never shared between two test programs.
+#   run-test.sh NAME PROGRAM [ARGS...]      ($BUILD_DIR: the absolute build folder)
+# NAME is the test's name: the subsystem, or "<subsystem>-<n>" for a part of a long test program.
+set -euo pipefail
+name=$1
+shift
+: "${BUILD_DIR:?BUILD_DIR must name the build folder}"
+source "$(dirname "$0")/env.sh"    # the environment, and the build's Wine prefix
+
+# The test program's prefix: a copy of the build's prefix, made once. The Windows system files,
+# which nothing writes, are hard links; everything else (registry, user folders) is copied.
+prefix="$BUILD_DIR/wineprefix-$name"
+if [ ! -f "$prefix/system.reg" ]; then
+    tmp="$prefix.new.$$"
+    rm -rf "$tmp"
+    cp -al "$WINEPREFIX" "$tmp"
+    (cd "$WINEPREFIX" && find . -type f -not -path "./drive_c/windows/system32/*" \
+        -not -path "./drive_c/windows/syswow64/*" -not -path "./drive_c/windows/winsxs/*" -print0) |
+        while IFS= read -r -d '' f; do cp -p --remove-destination "$WINEPREFIX/$f" "$tmp/$f"; done
+    # Wine links the user's Documents, Desktop and the like to the Unix home folder, which every
+    # prefix shares; the test program gets folders of its own instead.
+    for link in "$tmp"/drive_c/users/*/*; do
+        if [ -L "$link" ]; then rm "$link" && mkdir "$link"; fi
+    done
+    # There is no window manager on the virtual display, and Wine would wait up to two seconds
+    # for one at every window it hides. The test program's own windows are therefore not handed
+    # to a window manager. The program the end-to-end tests start (kelvora.exe) keeps the
+    # default, as users run it, and so does test_core, whose frame tests check how the frame
+    # comes up on X as the program's does.
+    if [ "${name%%-*}" != core ]; then
+        WINEPREFIX="$tmp" wine reg add "HKCU\\Software\\Wine\\AppDefaults\\$(basename "$1")\\X11 Driver" \
+            /v Managed /d N /f >/dev/null 2>&1
+        WINEPREFIX="$tmp" wineserver -w
+    fi
+    rm -rf "$prefix"
+    mv "$tmp" "$prefix"
+fi
+export WINEPREFIX="$prefix"
+
+# The display: Xvfb picks a free display number itself and writes it to file descriptor 3.
+numfile=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$numfile" >/dev/null 2>&1 &
+xvfb=$!
+cleanup() {
+    wineserver -k 2>/dev/null || true
+    kill "$xvfb" 2>/dev/null || true
+    wait "$xvfb" 2>/dev/null || true
+    rm -f "$numfile"
+}
+trap cleanup EXIT
+for _ in $(seq 100); do
+    [ -s "$numfile" ] && break
+    kill -0 "$xvfb" 2>/dev/null || { echo "Xvfb did not start" >&2; exit 1; }
+    sleep 0.1
+done
+[ -s "$numfile" ] || { echo "Xvfb gave no display number" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$numfile")"
+
+set +e
+"$@"
+rc=$?
+set -e
+exit $rc
