@@ -20,6 +20,9 @@ namespace {
 const double kPi = 3.14159265358979323846;
 const double kTwoPi = 2 * kPi;
 const int kMaxBlockDepth = 16;
+// Block references may multiply without end (arrays, nesting): the import stops
+// taking them apart at this many elements and counts the rest as left out.
+const size_t kMaxElements = 20000000;
 const int kByBlock = 0, kByLayer = 256;
 
 struct Vec {
@@ -706,6 +709,11 @@ private:
             return;
         }
         const Block& b = it->second;
+        if (m_out.entities.size() + b.shapes.size() * static_cast<size_t>(s.rows) * static_cast<size_t>(s.cols) >
+            kMaxElements) {
+            ++m_out.skipped[kind];
+            return;
+        }
         m_open.insert(s.name);
         if (s.dimension) {
             Expand(b.shapes, m, layer, color, depth + 1);
