@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <windows.h>
+
 #include "core/CsvParser.h"
 #include "core/FileUtil.h"
 #include "core/NumUtil.h"
@@ -105,5 +107,9 @@ int CMargin::Load(const char* path) {
 int CMargin::Save(const char* path) const {
     std::string bytes = std::string(kHeader) + "\r\n";
     for (const CMarginData& pattern : m_list) bytes += FormatLine(pattern) + "\r\n";
-    return WriteFileReplacing(path ? path : m_path, bytes) ? 0 : -1;
+    const std::string target = path ? path : m_path;
+    // A read-only file stays as it is, as Windows keeps it when a file is moved over it.
+    const DWORD attributes = GetFileAttributesA(target.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return -1;
+    return WriteFileReplacing(target, bytes) ? 0 : -1;
 }
