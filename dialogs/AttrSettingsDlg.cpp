@@ -159,7 +159,8 @@ LRESULT CAttrSettingsDlg::OnInitDialog(UINT msg, WPARAM wParam, LPARAM lParam, B
     }
     ShowFields();
     ShowLayerAndPage();
-    return TRUE;
+    SetFocus(GetDlgItem(m_hWnd, IDOK));
+    return FALSE;
 }
 
 void CAttrSettingsDlg::ShowFields() {

@@ -132,8 +132,23 @@ bool CMarginListDlg::ExportRow(int row, const std::string& path) {
     return false;
 }
 
+// The column headings in the row layout: "横図面" and "縦図面" over their four columns,
+// then "登録名称" and "上", "下", "左", "右" over each value.
+void CMarginListDlg::ShowHeadings() const {
+    std::string groups(31 + 7 * kMarginValues, ' '), columns = groups;
+    auto put = [](std::string& line, size_t at, const char* text) { line.replace(at, strlen(text), text); };
+    put(groups, 31 + 10, "横図面");
+    put(groups, 31 + 28 + 10, "縦図面");
+    put(columns, 0, "登録名称");
+    const char* const names[4] = {"上", "下", "左", "右"};
+    for (int i = 0; i < kMarginValues; ++i) put(columns, 31 + 7 * i + 3, names[i % 4]);
+    SetDlgItemTextA(m_hWnd, 1601, groups.c_str());
+    SetDlgItemTextA(m_hWnd, 1602, columns.c_str());
+}
+
 LRESULT CMarginListDlg::OnInitDialog(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled) {
     CDialogBaseCore::OnInitDialog(msg, wParam, lParam, handled);
+    ShowHeadings();
     m_list = GetDlgItem(m_hWnd, kListId);
     SendMessageA(m_list, LB_SETITEMHEIGHT, 0, 16);
     // A file brought in whole is rewritten in the row form at once; one that

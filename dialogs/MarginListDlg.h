@@ -60,6 +60,7 @@ protected:
     bool ExportRow(int row, const std::string& path);
     std::string RowText(int row) const;
     int SelectedRow() const;
+    void ShowHeadings() const;
     void Inform(const std::string& text, const char* caption, UINT icon) const;
 
     HWND m_list = nullptr;

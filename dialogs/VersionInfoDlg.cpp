@@ -73,7 +73,9 @@ LRESULT CVersionInfoDlg::OnInitDialog(UINT msg, WPARAM wParam, LPARAM lParam, BO
     int fontNum[5];
     for (int k = 1; k <= 5; ++k) fontNum[k - 1] = MZioGetFontNum(k);
     SetDlgItemTextA(m_hWnd, kEnvironment, BuildEnvironmentText(os, fontNum, g_sysParam.VersionText).c_str());
-    return TRUE;
+    // The focus on OK, so that the text does not open selected.
+    SetFocus(GetDlgItem(m_hWnd, IDOK));
+    return FALSE;
 }
 
 LRESULT CVersionInfoDlg::OnOK(WORD, WORD, HWND, BOOL&) {
