@@ -16,6 +16,7 @@
 #include "cmdhost/InterruptCmdRun.h"
 #include "pbox/PBoxClasses.h"
 #include "resources/resource.h"
+#include "view/AuxPicture.h"
 
 int g_cmdBarVisible = 1;
 unsigned g_flashInterval = 170;
@@ -531,7 +532,7 @@ LRESULT CMainFrame::OnTimer(UINT, WPARAM wParam, LPARAM, BOOL&) {
     if (g_sessionEnding == 1) return 0;
     if (g_viewsDirty) {
         RepaintAuxWindows(FALSE);
-        g_viewsDirty = 0;
+        TakeViewsDirty();   // a hidden window's picture is out of date as well
     }
     StepElementFlash(GetTickCount64());
     GetCadSystem().m_fileBackup.CheckTimer();

@@ -11,18 +11,8 @@ std::vector<char> s_popupBuffer;
 HWND g_rightPopupWnd = nullptr;
 
 int RegisterPBoxClasses(HINSTANCE) { return 1; }
-int RegisterColorPickerClasses(HINSTANCE) { return 1; }
-int RegisterLineTypePickerClasses(HINSTANCE) { return 1; }
-int RegisterLineWidthPickerClasses(HINSTANCE) { return 1; }
-int RegisterLineStartPickerClasses(HINSTANCE) { return 1; }
-int RegisterLineEndPickerClasses(HINSTANCE) { return 1; }
 int RegisterRightPopupClasses(HINSTANCE) { return 1; }
 int UnregisterPBoxClasses(HINSTANCE) { return 1; }
-int UnregisterColorPickerClasses(HINSTANCE) { return 1; }
-int UnregisterLineTypePickerClass(HINSTANCE) { return 1; }
-int UnregisterLineWidthPickerClass(HINSTANCE) { return 1; }
-int UnregisterLineStartPickerClass(HINSTANCE) { return 1; }
-int UnregisterLineEndPickerClass(HINSTANCE) { return 1; }
 int UnregisterRightPopupClasses(HINSTANCE) { return 1; }
 
 int CreatePBoxFonts() {

@@ -4,26 +4,18 @@
 // Interim: the classes are not registered yet (each call answers success), the
 // fonts are one GUI font, the popup menu file is only checked for existence and
 // the popup is a hidden window. The button kit's registration is in
-// pbox/PushButtonKit.h, the layer and point-marker pickers' in their own headers.
+// pbox/PushButtonKit.h, the attribute pickers' in their own headers.
 #include <windows.h>
 
+#include "pbox/ColorPicker.h"
 #include "pbox/LayerPicker.h"
+#include "pbox/LinePickers.h"
 #include "pbox/PointPicker.h"
 #include "pbox/PushButtonKit.h"
 
 int RegisterPBoxClasses(HINSTANCE);
-int RegisterColorPickerClasses(HINSTANCE);
-int RegisterLineTypePickerClasses(HINSTANCE);
-int RegisterLineWidthPickerClasses(HINSTANCE);
-int RegisterLineStartPickerClasses(HINSTANCE);
-int RegisterLineEndPickerClasses(HINSTANCE);
 int RegisterRightPopupClasses(HINSTANCE);
 int UnregisterPBoxClasses(HINSTANCE);
-int UnregisterColorPickerClasses(HINSTANCE);
-int UnregisterLineTypePickerClass(HINSTANCE);
-int UnregisterLineWidthPickerClass(HINSTANCE);
-int UnregisterLineStartPickerClass(HINSTANCE);
-int UnregisterLineEndPickerClass(HINSTANCE);
 int UnregisterRightPopupClasses(HINSTANCE);
 
 int CreatePBoxFonts();

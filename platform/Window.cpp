@@ -237,6 +237,10 @@ INT_PTR CALLBACK CDialogWindow::DialogProc(HWND hWnd, UINT uMsg, WPARAM wParam, 
         return FALSE;
     }
     if (!handled) return FALSE;
+    return AnswerDialogMessage(hWnd, uMsg, result);
+}
+
+INT_PTR AnswerDialogMessage(HWND hWnd, UINT uMsg, LRESULT result) {
     switch (uMsg) {
     // These answer through the procedure's own result.
     case WM_INITDIALOG:

@@ -115,6 +115,11 @@ private:
     bool m_modal = false;
 };
 
+// What a dialog procedure returns for a message its table handled with the
+// result: the result itself for the messages that answer that way (WM_INITDIALOG,
+// WM_CTLCOLOR..., ...), else TRUE with the result in DWLP_MSGRESULT.
+INT_PTR AnswerDialogMessage(HWND hWnd, UINT uMsg, LRESULT result);
+
 // The frame of a multiple-document interface: the MDI client, and the frame's
 // default processing through DefFrameProc.
 class CMdiFrameWindow : public CMsgWindow {

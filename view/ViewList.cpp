@@ -491,14 +491,16 @@ double SnapToGridAxis(double p, double phase, double step) {
     return q * step + phase;
 }
 
-int GetSnappedCursorDrawPoint(double* x, double* y, double* z) {
-    double px = 0.0, py = 0.0;
-    if (!GetCursorDrawPoint(&px, &py)) return 0;
-    *z = 0.0;
+namespace {
+
+// The grid point of the active view nearest to (px, py): the pitch last painted in the
+// view (else the configured one), divided by the grid division; unchanged while the
+// grid does not catch points.
+void SnapToViewGrid(double px, double py, double* x, double* y) {
     if (g_sysParam.iGridNoDetFlg == 1) {
         *x = px;
         *y = py;
-        return 1;
+        return;
     }
     const double pitchX = g_sysParam.grid[0];
     const double pitchY = g_sysParam.grid[1];
@@ -516,6 +518,15 @@ int GetSnappedCursorDrawPoint(double* x, double* y, double* z) {
     }
     *x = SnapToGridAxis(px, phaseX, stepX);
     *y = SnapToGridAxis(py, phaseY, stepY);
+}
+
+}  // namespace
+
+int GetSnappedCursorDrawPoint(double* x, double* y, double* z) {
+    double px = 0.0, py = 0.0;
+    if (!GetCursorDrawPoint(&px, &py)) return 0;
+    *z = 0.0;
+    SnapToViewGrid(px, py, x, y);
     return 1;
 }
 
@@ -527,9 +538,13 @@ int GetPointerDrawPoint(double* x, double* y, double* z) {
         GetCursorPos(&pt);
         GetWindowRect(loupe, &rc);
         if (pt.x > rc.left && pt.x < rc.right && pt.y > rc.top && pt.y < rc.bottom) {
-            if (g_gridOn) return GetSnappedCursorDrawPoint(x, y, z);
-            *x = g_loupeState.pointerX;
-            *y = g_loupeState.pointerY;
+            // The loupe's own point, snapped like the view's cursor while the grid is on.
+            if (g_gridOn)
+                SnapToViewGrid(g_loupeState.pointerX, g_loupeState.pointerY, x, y);
+            else {
+                *x = g_loupeState.pointerX;
+                *y = g_loupeState.pointerY;
+            }
             *z = 0.0;
             return 1;
         }

@@ -12,6 +12,7 @@
 //   wait           waits (CWM_WAIT_EVENT) until the wait ends the command
 //   ddeget         waits for a text of a DDE client (PEV_DDEGET) and records it as "dde[text]"
 //   fault          writes to an unmapped address
+//   pickers        shows a dialog with one attribute picker of each class until it is closed
 // LoadingDB reads nothing and fails for a file whose name holds "bad".
 // Every word that sends leaves "M=result" in the log; StartCmd leaves "args[...]".
 #include <windows.h>
@@ -22,6 +23,7 @@
 #include <string>
 
 #include "cmdhost/HostInterface.h"
+#include "modules/KvTestCmd/PickerDialog.h"
 
 namespace {
 
@@ -133,6 +135,8 @@ int WINAPI StartCmd(HWND main, LPSTR args)
                 if (event == 0 || event == PEV_ESC)
                     break;
             }
+        } else if (word == "pickers") {
+            RunPickerDialog(main);
         } else if (word == "fault") {
             g_log += "fault;";
             *g_badAddress = 1;
