@@ -2,6 +2,8 @@
 // and the tool panel's button, driven from outside with window messages.
 #include "common/TestCommon.h"
 
+#include <commctrl.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -288,5 +290,84 @@ TEST(SmallDialogsEndToEnd, ToolPanelGridButtonOpensTheGridDialog) {
     EXPECT_TRUE(WaitUntil([box] { return !IsWindow(box); }, 5000));
     Program::Press(dlg, IDCANCEL);
     EXPECT_TRUE(WaitUntil([dlg] { return !IsWindow(dlg); }, 5000));
+    EXPECT_EQ(0u, p.Close());
+}
+
+namespace {
+
+// A visible dialog of the program with the caption that does (list true) or does not hold
+// the control 1500 of the pattern list.
+HWND WaitForListOrBox(const Program& p, bool list, DWORD ms) {
+    HWND found = nullptr;
+    WaitUntil(
+        [&] {
+            found = nullptr;
+            for (HWND w = FindWindowExA(nullptr, nullptr, "#32770", nullptr); w && !found;
+                 w = FindWindowExA(nullptr, w, "#32770", nullptr)) {
+                DWORD owner = 0;
+                GetWindowThreadProcessId(w, &owner);
+                if (owner == p.pid && IsWindowVisible(w) && Program::Text(w) == "マージン枠パターン選択" &&
+                    (GetDlgItem(w, 1500) != nullptr) == list)
+                    found = w;
+            }
+            return found != nullptr;
+        },
+        ms);
+    return found;
+}
+
+}  // namespace
+
+// The pattern list from the settings page "マージン / 用紙枠" over a "margin.dat" with two
+// good lines and two it cannot take: one message, the file untouched until "新規", which
+// keeps it as "margin.dat.bak" first; "選択" fills the page's margins.
+TEST(SmallDialogsEndToEnd, MarginListFromTheSettingsSheet) {
+    UserFilesAside aside({"LocalSettings.xml", "margin.dat", "margin.dat.bak"});
+    const std::string data = GetUserLocalAppDataDir(true) + "\\margin.dat";
+    const std::string original = "Kelvora Margin Data Ver.1.0\r\n標準, 20, 20, 25, 20, 25, 25, 20, 20\r\n"
+                                 "八つ, 1, 2, 3, 4, 5, 6, 7\r\n狭い, 5.5, 5, 5, 5, 5, 5, 5, 6\r\n"
+                                 "長い, 1, 2, 3, 4, 5, 6, 7, 8" + std::string(1100, ' ') + "\r\n";
+    ASSERT_TRUE(testutil::WriteFileBytes(data, original));
+    Program p;
+    ASSERT_TRUE(p.Start());
+    HWND sheet = p.Open(1229, "環境設定");
+    ASSERT_NE(nullptr, sheet);
+    Ask(sheet, PSM_SETCURSEL, 5, 0);
+    HWND page = reinterpret_cast<HWND>(Ask(sheet, PSM_GETCURRENTPAGEHWND));
+    ASSERT_NE(nullptr, page);
+    PostMessageA(page, WM_COMMAND, MAKEWPARAM(1001, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(page, 1001)));
+    HWND box = WaitForListOrBox(p, false, 10000);
+    ASSERT_NE(nullptr, box);
+    Shot("marginlist-refused");
+    EXPECT_NE(std::string::npos, Program::Item(box, 0xFFFF).find("2 行を読み込めませんでした"))
+        << Program::Item(box, 0xFFFF);
+    EXPECT_EQ(original, ReadFileBytes(data)) << "untouched at opening";
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    HWND list = WaitForListOrBox(p, true, 10000);
+    ASSERT_NE(nullptr, list);
+    EXPECT_EQ(nullptr, WaitForListOrBox(p, false, 500)) << "one message";
+    EXPECT_EQ(2, Ask(GetDlgItem(list, 1500), LB_GETCOUNT));
+    Shot("marginlist-sheet");
+
+    Program::Press(list, 1001);
+    HWND add = p.Box("新規登録", 10000);
+    ASSERT_NE(nullptr, add);
+    SetWindowTextA(GetDlgItem(add, 1300), "追加");
+    SetWindowTextA(GetDlgItem(add, 1305), "1.5");
+    Program::Press(add, IDOK);
+    EXPECT_TRUE(WaitUntil([add] { return !IsWindow(add); }, 5000));
+    EXPECT_EQ(3, Ask(GetDlgItem(list, 1500), LB_GETCOUNT));
+    EXPECT_EQ(original, ReadFileBytes(data + ".bak"));
+    EXPECT_EQ("Kelvora Margin Data Ver.1.0\r\n標準, 20, 20, 25, 20, 25, 25, 20, 20\r\n"
+              "狭い, 5.5, 5, 5, 5, 5, 5, 5, 6\r\n追加, 1.5, 0, 0, 0, 0, 0, 0, 0\r\n",
+              ReadFileBytes(data));
+
+    Ask(GetDlgItem(list, 1500), LB_SETCURSEL, 1, 0);
+    Program::Press(list, IDOK);
+    EXPECT_TRUE(WaitUntil([list] { return !IsWindow(list); }, 5000));
+    EXPECT_DOUBLE_EQ(5.5, atof(Program::Item(page, 1305).c_str()));
+    EXPECT_DOUBLE_EQ(6, atof(Program::Item(page, 1312).c_str()));
+    PostMessageA(sheet, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    EXPECT_TRUE(WaitUntil([sheet] { return !IsWindow(sheet); }, 5000));
     EXPECT_EQ(0u, p.Close());
 }
