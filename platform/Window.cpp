@@ -299,5 +299,13 @@ HWND CMdiChildWindow::CreateInClient(HWND mdiClient, const RECT* rect, const cha
 }
 
 LRESULT CMdiChildWindow::DefWindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    if (uMsg == WM_MDIACTIVATE) {
+        HWND client = ::GetParent(m_hWnd);
+        HWND activated = reinterpret_cast<HWND>(lParam);
+        if (activated == m_hWnd && m_hMenu)
+            ::SendMessageA(client, WM_MDISETMENU, reinterpret_cast<WPARAM>(m_hMenu), 0);
+        else if (!activated)
+            ::SendMessageA(client, WM_MDISETMENU, 0, 0);
+    }
     return DefMDIChildProcA(m_hWnd, uMsg, wParam, lParam);
 }
