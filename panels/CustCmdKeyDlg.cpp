@@ -21,17 +21,6 @@ std::string Trim(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
-std::string ComboText(HWND combo) {
-    const int index = static_cast<int>(SendMessageA(combo, CB_GETCURSEL, 0, 0));
-    if (index < 0) return "";
-    const int length = static_cast<int>(SendMessageA(combo, CB_GETLBTEXTLEN, index, 0));
-    if (length <= 0) return "";
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    SendMessageA(combo, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(&text[0]));
-    text.resize(static_cast<size_t>(length));
-    return text;
-}
-
 }  // namespace
 
 std::vector<std::string> CCustCmdKeyDlg::BuildPageList(const std::vector<std::string>& baseNames,
@@ -108,7 +97,7 @@ LRESULT CCustCmdKeyDlg::OnInitDialog(UINT msg, WPARAM wParam, LPARAM lParam, BOO
 }
 
 const CCmdPanelData* CCustCmdKeyDlg::FindBasePage() const {
-    return FindPageByName(g_cmdKeyBaseSet, ComboText(m_pageList));
+    return FindPageByName(g_cmdKeyBaseSet, SelectedComboText(m_pageList));
 }
 
 void CCustCmdKeyDlg::FillCommandList() { FillBaseCommandList(m_commands, FindBasePage()); }

@@ -13,7 +13,9 @@ namespace {
 
 constexpr char kConfirm[] = "確認";
 
-std::string ComboText(HWND combo) {
+}  // namespace
+
+std::string SelectedComboText(HWND combo) {
     const int index = static_cast<int>(SendMessageA(combo, CB_GETCURSEL, 0, 0));
     if (index < 0) return "";
     const int length = static_cast<int>(SendMessageA(combo, CB_GETLBTEXTLEN, index, 0));
@@ -23,8 +25,6 @@ std::string ComboText(HWND combo) {
     text.resize(static_cast<size_t>(length));
     return text;
 }
-
-}  // namespace
 
 CCmdPanelSet* GetLiveCmdPanelSet() {
     HWND main = GetMainWnd();
@@ -111,7 +111,7 @@ void CCustCmdPanelDlg::BuildPageCopies() {
 }
 
 const CCmdPanelData* CCustCmdPanelDlg::FindBasePage() const {
-    return FindPageByName(g_cmdPanelBaseSet, ComboText(m_basePages));
+    return FindPageByName(g_cmdPanelBaseSet, SelectedComboText(m_basePages));
 }
 
 void CCustCmdPanelDlg::FillCommandList() { FillBaseCommandList(m_commands, FindBasePage()); }
@@ -162,7 +162,7 @@ LRESULT CCustCmdPanelDlg::OnTakeCommand(WORD, WORD id, HWND, BOOL&) {
 LRESULT CCustCmdPanelDlg::OnResetPage(WORD, WORD, HWND, BOOL&) {
     const int a = SelectedPage();
     if (a < 0 || a >= static_cast<int>(m_copies.size())) return 0;
-    const std::string name = ComboText(m_pageList);
+    const std::string name = SelectedComboText(m_pageList);
     // The base page is the one of the same name: the user's file may hold its
     // pages in another order than the base file.
     const CCmdPanelData* base = FindPageByName(g_cmdPanelBaseSet, name);

@@ -16,6 +16,8 @@
 class CCmdPanelSet;
 class CCmdPanelData;
 
+// The text of the combo box's selected entry ("" when none).
+std::string SelectedComboText(HWND combo);
 // The live page set of the first command panel of the main window (null when
 // the panel has none).
 CCmdPanelSet* GetLiveCmdPanelSet();
