@@ -171,6 +171,32 @@ TEST(CustCmdPanelEndToEnd, InsertedCommandIsSavedAndCancelChangesNothing) {
     const std::string after = ReadFileBytes(user);
     EXPECT_EQ(Count(before, "5101") + 1, Count(after, "5101")) << after;
 
+    // A folder in the file's place: OK reports the failure and keeps the editor
+    // open; the following "キャンセル" changes nothing.
+    ASSERT_TRUE(DeleteFileA(user.c_str()));
+    ASSERT_TRUE(CreateDirectoryA(user.c_str(), nullptr));
+    ASSERT_TRUE(OpenEditor(frame, pid, 1803, "コマンドメニュー編集", sheet, editor));
+    grid = GetDlgItem(editor, 1809);
+    PostMessageA(grid, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 35 + 17));
+    Press(editor, 1804);
+    Press(editor, IDOK);
+    question = WaitForDialog(pid, 5000, "確認");
+    ASSERT_NE(nullptr, question);
+    AnswerBox(question, IDOK);
+    HWND failure = WaitForDialog(pid, 5000, "エラー");
+    ASSERT_NE(nullptr, failure) << "the failure is reported";
+    for (; failure; failure = WaitForDialog(pid, 1500, "エラー")) {
+        AnswerBox(failure, IDOK);
+        WaitGone(failure, 3000);
+    }
+    EXPECT_TRUE(IsWindow(editor)) << "the editor stays open";
+    Press(editor, IDCANCEL);
+    EXPECT_TRUE(WaitGone(editor, 5000));
+    CloseSheet(sheet);
+    EXPECT_EQ(static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY),
+              GetFileAttributesA(user.c_str()) & FILE_ATTRIBUTE_DIRECTORY);
+    RemoveDirectoryA(user.c_str());
+
     EXPECT_EQ(0, CloseProgram(frame, pid, guard.process));
     DeleteFileA(user.c_str());
 }
