@@ -247,20 +247,15 @@ TEST_F(TagServicesTest, LongLinkNeedsAWholeValueBuffer)
     const std::string name = "OPEN_FN:C:\\drawings\\building services\\plan.kvd";
     EXPECT_EQ(1, Create("Z01LINK", name.c_str()));
     // A 30-byte buffer at the end of a committed page: the name cannot be written.
-    SYSTEM_INFO si;
-    GetSystemInfo(&si);
-    char* pages = static_cast<char*>(VirtualAlloc(nullptr, 2 * si.dwPageSize, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
-    ASSERT_NE(nullptr, pages);
-    DWORD old = 0;
-    VirtualProtect(pages + si.dwPageSize, si.dwPageSize, PAGE_NOACCESS, &old);
-    char* value = pages + si.dwPageSize - 30;
+    servicetest::GuardedTail tail(30);
+    char* value = tail.Get();
+    ASSERT_NE(nullptr, value);
     std::memset(value, 'z', 30);
     char key[30] = "zzz";
     CmdRequest read = TagReq(key, value);
     EXPECT_EQ(0, Send(CWM_TAG_LINK_GET, 0, &read));
     EXPECT_EQ(std::string(30, '\0'), std::string(value, 30));
     EXPECT_EQ(std::string(30, '\0'), std::string(key, 30));
-    VirtualFree(pages, 0, MEM_RELEASE);
 }
 
 TEST_F(TagServicesTest, FindTaggedElementsAndLinkHitTest)
