@@ -8,6 +8,19 @@
 struct CmdRequest;
 struct ElementRecord;
 
+// The transform of the copy services: a point (x, y) becomes
+// x' = ((y - by) m12 + (x - bx) m11) sx + tx, y' = ((y - by) m22 + (x - bx) m21) sy + ty;
+// lengths are scaled by s. Identity at start.
+struct CopyParamBlock {
+    double s = 1.0;
+    double m11 = 1.0, m12 = 0.0, m21 = 0.0, m22 = 1.0;
+    double bx = 0.0, by = 0.0;
+    double tx = 0.0, ty = 0.0;
+    double sx = 1.0, sy = 1.0;
+};
+static_assert(sizeof(CopyParamBlock) == 88, "CopyParamBlock layout");
+extern CopyParamBlock g_copyParams;
+
 LRESULT ServeDbMakeGroup(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DB_MAKE_GROUP
 LRESULT ServeDbAddToGroup(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DB_ADD_TO_GROUP
 LRESULT ServeDbUngroup(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DB_UNGROUP
