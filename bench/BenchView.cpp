@@ -13,6 +13,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/BenchTiming.h"
 #include "core/SysParam.h"
 #include "engine/EngineDb.h"
 #include "engine/bench/BenchLines.h"
@@ -34,28 +35,8 @@ constexpr int kLines = 200000;
 constexpr int kRuns = 5;
 constexpr int kW = 1000, kH = 800;
 
-double Now() {
-    static LARGE_INTEGER freq = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return double(t.QuadPart) / double(freq.QuadPart);
-}
-
 template <class F>
-double Median(F run) {
-    std::vector<double> times;
-    for (int i = 0; i < kRuns; ++i) {
-        const double t0 = Now();
-        run();
-        times.push_back(Now() - t0);
-    }
-    std::sort(times.begin(), times.end());
-    return times[kRuns / 2];
-}
+double Median(F run) { return BenchMedian(kRuns, run); }
 
 LRESULT CALLBACK HostProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(hWnd, msg, wParam, lParam);

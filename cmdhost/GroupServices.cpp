@@ -9,6 +9,7 @@
 #include "cmdhost/HostState.h"
 #include "cmdhost/RequestCheck.h"
 #include "cmdhost/ServiceChecks.h"
+#include "core/Log.h"
 #include "engine/EngineDb.h"
 #include "view/Redraw.h"
 #include "view/ViewList.h"
@@ -78,15 +79,24 @@ void MoveIntoGroup(HWND view, DrawingDb* db, ElementRecord* group, INT_PTR markV
 // ---- the copy block ----------------------------------------------------------------------------
 
 // Mode 1: all eleven values; otherwise the first nine, and the x and y scales follow s.
+void SetCopyParams(int mode, const double* params)
+{
+    if (!params) {
+        g_copyParams = CopyParamBlock();
+        return;
+    }
+    std::memcpy(&g_copyParams, params, mode == 1 ? sizeof(CopyParamBlock) : offsetof(CopyParamBlock, sx));
+    if (mode != 1)
+        g_copyParams.sx = g_copyParams.sy = g_copyParams.s;
+}
+
 LRESULT ServeDbSetCopyParams(HWND, WPARAM wParam, LPARAM lParam)
 {
     const size_t size = wParam == 1 ? sizeof(CopyParamBlock) : offsetof(CopyParamBlock, sx);
-    const void* in = reinterpret_cast<const void*>(lParam);
+    const double* in = reinterpret_cast<const double*>(lParam);
     if (!IsReadableBlock(in, size))
         return 0;
-    std::memcpy(&g_copyParams, in, size);
-    if (wParam != 1)
-        g_copyParams.sx = g_copyParams.sy = g_copyParams.s;
+    SetCopyParams(wParam == 1 ? 1 : 0, in);
     return 1;
 }
 
@@ -239,4 +249,45 @@ LRESULT ServeDbCopyElement(HWND, WPARAM, LPARAM)
 LRESULT ServeDbChangeMember(HWND, WPARAM, LPARAM)
 {
     return 0;
+}
+
+// Interim: drawn elements and groups are copied as they are (the copy block is not applied);
+// figure references, whose headers live in the source drawing, are left out with a log line.
+namespace {
+
+ElementRecord* CopyInto(const ElementRecord* source, ElementRecord* group, DrawingDb* from, DrawingDb* to, int page)
+{
+    ElementRecord copy = {};
+    if (!MZioReadElement(const_cast<ElementRecord*>(source), READ_FIRST_OR_THIS, &copy, from))
+        return nullptr;
+    copy.page = page;
+    copy.next = copy.prev = copy.member = copy.memberLink = copy.groupHeader = nullptr;
+    ElementRecord* made = group ? MZioAppendMemberElement(&copy, group, to) : MZioAppendElement(&copy, to);
+    if (made && IsGroupType(source->type))
+        for (ElementRecord* m = source->member; m; m = m->member)
+            CopyInto(m, made, from, to, page);
+    return made;
+}
+
+}  // namespace
+
+ElementMark* CopyMarkedToPage(const char*, ElementMark* mark, int, int page, int)
+{
+    DrawingDb* to = GetActiveDb();
+    if (!mark || !mark->db || !to || page < 0 || page > kMaxPage)
+        return nullptr;
+    ElementMark* copies = MZioCreateMark(to);
+    int skipped = 0;
+    for (ElementRecord* e = MZioGetNextMark(nullptr, mark); e; e = MZioGetNextMark(e, mark)) {
+        if (e->type == ELT_FIGURE_REF || e->type == ELT_FIGURE_HEADER) {
+            ++skipped;
+            continue;
+        }
+        if (ElementRecord* made = CopyInto(e, nullptr, mark->db, to, page))
+            if (copies)
+                MZioSetMark(made, copies);
+    }
+    if (skipped)
+        WriteLog(0, "copy to page %d: %d figure references left out", page, skipped);
+    return copies;
 }
