@@ -15,6 +15,7 @@
 #include "view/ViewList.h"
 
 CopyParamBlock g_copyParams;
+int g_clearGroupExtra38 = 0;
 
 namespace {
 
@@ -239,10 +240,64 @@ LRESULT ServeDbCopyElements(HWND, WPARAM, LPARAM)
     return 0;
 }
 
-// Interim: the service of CWM_DB_COPY_ELEMENT is not built yet; it refuses the request.
-LRESULT ServeDbCopyElement(HWND, WPARAM, LPARAM)
+void ResetCopiedExtraData(ElementRecord* element, int copyMode)
 {
-    return 0;
+    if (!element)
+        return;
+    const int type = element->type;
+    if (type == ELT_GROUP) {
+        const int sub = element->subKind;
+        if ((sub == 905 || sub == 906 || sub == 907) && (copyMode & 1)) {
+            element->subKind = 0;
+            for (int slot : {39, 40, 41, 42, 43, 38})
+                MZioSetExtrData(element, slot, 0, 1, 0);
+        } else if (g_clearGroupExtra38 == 1) {
+            MZioSetExtrData(element, 38, 0, 1, 0);
+        }
+    } else if (type >= ELT_LINE && type <= ELT_ELLIPTIC_ARC && (copyMode & 3)) {
+        MZioSetExtrData(element, 39, 0, 1, 0);
+    }
+}
+
+// Dissolves a group: its drawn members become free elements (nested group headers and bare
+// members of the drawn types are left out), the group goes.
+LRESULT ServeDbCopyElement(HWND, WPARAM, LPARAM lParam)
+{
+    CmdRequest* req = reinterpret_cast<CmdRequest*>(lParam);
+    DrawingDb* db = CheckedViewDb(req->hView);
+    ElementRecord* group = ElementArg(req->pMember);
+    if (!db || !IsLiveElement(group))
+        return 0;
+    g_viewsDirty = 1;
+    g_clearGroupExtra38 = 1;
+    if (!CheckEditablePage(PageOf(*group)))
+        return 0;
+    ElementMark* work = MZioCreateMark(db);
+    if (!work)
+        return 0;
+    ElementRecord record;
+    std::memset(static_cast<void*>(&record), 0, sizeof record);
+    for (ElementRecord* m = MZioReadFirstMember(group, &record, db); m; m = MZioReadNextMember(m, &record, db)) {
+        if (IsGroupType(record.type))
+            continue;
+        if (record.type >= ELT_LINE && record.type <= ELT_ELLIPTIC_ARC && record.style.color == 0)
+            continue;
+        ElementRecord* free = MZioAppendElement(&record, db);
+        if (!free)
+            continue;
+        MZioElementParamCopy(m, free);
+        ResetCopiedExtraData(free, 3);
+        free->memberCount = 0;
+        free->groupHeader = nullptr;
+        free->member = nullptr;
+        free->memberLink = nullptr;
+        MZioSetMark(free, work);
+    }
+    MZioDeleteElement(group, db);
+    DrawMarkInViews(0, kOwnColors, work);
+    MZioDestroyMark(work);
+    SetDrawingModified(req->hView);
+    return 1;
 }
 
 // Interim: the service of CWM_DB_CHANGE_MEMBER is not built yet; it refuses the request.

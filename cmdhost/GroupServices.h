@@ -20,6 +20,14 @@ struct CopyParamBlock {
 };
 static_assert(sizeof(CopyParamBlock) == 88, "CopyParamBlock layout");
 extern CopyParamBlock g_copyParams;
+// 1: copied groups of type 21 lose engine extra-data slot 38 (set by the copy and explode services).
+extern int g_clearGroupExtra38;
+
+// Clears the derived engine data of a copy: a special type-21 group (sub-kinds 905..907) copied
+// with a transform (copy mode bit 0) loses its sub-kind and slots 38..43; other type-21 groups
+// lose slot 38 while g_clearGroupExtra38 is 1; drawn types 1..7 lose slot 39 when either copy
+// mode bit is set.
+void ResetCopiedExtraData(ElementRecord* element, int copyMode);
 
 LRESULT ServeDbMakeGroup(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DB_MAKE_GROUP
 LRESULT ServeDbAddToGroup(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DB_ADD_TO_GROUP

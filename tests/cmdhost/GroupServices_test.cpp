@@ -163,4 +163,44 @@ TEST_F(GroupServicesTest, ReadOnlyPageOfAnyMarkedElementRefusesTheGroup)
     MZioDestroyMark(mark);
 }
 
+// Exploding a group frees its drawn members, a nested group's members included; the nested
+// header and bare members are left out; the group goes.
+TEST_F(GroupServicesTest, ExplodeGroupFreesItsDrawnMembers)
+{
+    DrawingDb* db = Db(m_view);
+    ElementRecord head;
+    std::memset(static_cast<void*>(&head), 0, sizeof head);
+    head.type = ELT_GROUP;
+    ElementRecord* group = MZioAppendElement(&head, db);
+    ASSERT_NE(nullptr, group);
+    ElementRecord drawn = Line(0, 20, 10, 20);
+    ElementRecord bare = Line(0, 30, 10, 30);
+    bare.line.s.color = 0;
+    ElementRecord* prev = MZioAppendMemberElementExt(&drawn, group, db, nullptr);
+    prev = MZioAppendMemberElementExt(&bare, group, db, prev);
+    ElementRecord* nested = MZioAppendMemberElementExt(&head, group, db, prev);
+    ASSERT_NE(nullptr, nested);
+    ElementRecord inner = Line(0, 40, 10, 40);
+    ASSERT_NE(nullptr, MZioAppendMemberElementExt(&inner, nested, db, nullptr));
+    const int before = Count(m_view);
+
+    CmdRequest req = Req(m_view);
+    req.pMember = reinterpret_cast<INT_PTR>(group);
+    EXPECT_EQ(1, Send(CWM_DB_COPY_ELEMENT, 0, &req));
+    EXPECT_FALSE(IsLiveElement(group));
+    EXPECT_EQ(1, Modified(m_view));
+    std::vector<double> freeLines;
+    for (ElementRecord* e = MZioReadElement(nullptr, READ_FIRST_OR_THIS, nullptr, db); e;
+         e = MZioReadElement(e, READ_NEXT, nullptr, db)) {
+        EXPECT_FALSE(IsGroupType(e->type));
+        if (e != m_a && e != m_b)
+            freeLines.push_back(e->line.y1);
+    }
+    EXPECT_EQ((std::vector<double>{20, 40}), freeLines);
+    EXPECT_EQ(before + 1, Count(m_view));   // the group gave way to two free lines
+    req.pMember = reinterpret_cast<INT_PTR>(m_a);
+    req.hView = Main();
+    EXPECT_EQ(0, Send(CWM_DB_COPY_ELEMENT, 0, &req));
+}
+
 }  // namespace
