@@ -131,6 +131,20 @@ void MirrorClassicValue(HWND control, int kind, bool redrawPanelItem)
         RedrawWindow(*panelItem, nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
 }
 
+void MirrorClassicText(HWND control, int kind, const char* text)
+{
+    if (ClassicBox(control) != GetPopupPBoxIndex() || !ClassicItem(control, kind))
+        return;
+    PBoxItem* target = LiveItem(GetPopupPBoxSource(), ClassicIndex(control), kind, nullptr);
+    if (!target)
+        return;
+    SetItemLabel(*target, text);
+    if (target->controlWnd && IsWindow(target->controlWnd)) {
+        SetWindowTextA(target->controlWnd, target->label ? target->label : "");
+        InvalidateRect(target->controlWnd, nullptr, TRUE);
+    }
+}
+
 void FinishClassicChoice(HWND control, const PBoxItem& item, int kind, INT_PTR value, bool redrawPanelItem)
 {
     InvalidateRect(control, nullptr, FALSE);

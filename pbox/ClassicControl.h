@@ -49,6 +49,10 @@ void CommandClassicOwner(HWND control, WPARAM id);
 // (only from a control of the popup copy) and repaints that item's windows.
 void MirrorClassicValue(HWND control, int kind, bool redrawPanelItem);
 
+// Writes a taken text through to the box a popup copy was taken from (only from a control of
+// the popup copy): the label and the window text of that item's control.
+void MirrorClassicText(HWND control, int kind, const char* text);
+
 // After a radio or check use: repaints the control, reports the new value (event kind 256 or
 // 16), mirrors it and dismisses the owner's popup.
 void FinishClassicChoice(HWND control, const PBoxItem& item, int kind, INT_PTR value, bool redrawPanelItem);

@@ -6,6 +6,7 @@
 #include "dialogs/CustCmdPanelList.h"
 #include "pbox/ClassicButtons.h"
 #include "pbox/ClassicControl.h"
+#include "pbox/ClassicEdit.h"
 
 namespace {
 
@@ -13,6 +14,9 @@ const PBoxControlClass kClasses[] = {
     {"PBox_Push", PBoxPushFlatProc, PBoxPushRoundProc, kClassicExtraBytes, true},
     {"PBox_Radio", PBoxRadioFlatProc, PBoxRadioRoundProc, kClassicExtraBytes, true},
     {"PBox_Check", PBoxCheckFlatProc, PBoxCheckRoundProc, kClassicExtraBytes, true},
+    {"PBox_List", PBoxListProc, PBoxListProc, kClassicExtraBytes, true},
+    {"PBox_Edit", PBoxEditProc, PBoxEditProc, kClassicExtraBytes, true},
+    {"Qvex_Edit", PlainEditProc, PlainEditProc, 4, false},
     {"PBox_Text", PBoxTextProc, PBoxTextProc, 4, false},
 };
 
