@@ -186,23 +186,6 @@ std::string ClassicWindowText(HWND control)
     return text;
 }
 
-std::vector<std::string> SplitClassicPieces(const std::string& text)
-{
-    std::vector<std::string> pieces(1);
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (IsDBCSLeadByteEx(932, static_cast<BYTE>(c)) && i + 1 < text.size()) {
-            pieces.back() += c;
-            pieces.back() += text[++i];
-        } else if (c == ',') {
-            pieces.emplace_back();
-        } else {
-            pieces.back() += c;
-        }
-    }
-    return pieces;
-}
-
 void DrawClassicCaption(HDC dc, const RECT& rc, const std::string& text, HFONT font, COLORREF color, int dy)
 {
     if (text.empty())

@@ -64,8 +64,6 @@ bool ClassicBackColor(int number, COLORREF& color);
 
 // The control's window text (at most kClassicTextSize bytes).
 std::string ClassicWindowText(HWND control);
-// The comma-separated pieces of a text; a double-byte character is never split.
-std::vector<std::string> SplitClassicPieces(const std::string& text);
 // Draws a caption centred by the average character width in rc, cut to what fits, with a
 // transparent background; dy moves it down.
 void DrawClassicCaption(HDC dc, const RECT& rc, const std::string& text, HFONT font, COLORREF color, int dy);

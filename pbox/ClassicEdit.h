@@ -3,12 +3,15 @@
 // item, which tells its owner by WM_USER), and the classic list control "PBox_List".
 #include <windows.h>
 
+#include <string>
+#include <vector>
+
 LRESULT CALLBACK PBoxEditProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK PlainEditProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK PBoxListProc(HWND, UINT, WPARAM, LPARAM);
+// The classic combo control "PBox_Combo".
+LRESULT CALLBACK PBoxComboProc(HWND, UINT, WPARAM, LPARAM);
 
 // The entries of a list label: a mode prefix ("\n<mode>\n") skipped, split at commas (never
 // inside a double-byte character), each cut to 255 bytes.
-#include <string>
-#include <vector>
 std::vector<std::string> ClassicListEntries(const char* label);

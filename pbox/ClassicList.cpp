@@ -8,16 +8,15 @@
 #include "dialogs/Dentaku.h"
 #include "pbox/AppPanelComboList.h"
 #include "pbox/ClassicControl.h"
+#include "pbox/ComboDropDown.h"
 #include "pbox/PBoxDropList.h"
 #include "pbox/PanelItem.h"
 #include "pbox/PushButtonKit.h"
 #include "pbox/RightPopupServices.h"
-#include "pbox/RoundButtonFace.h"
 
 namespace {
 
 constexpr int kInnerId = 1111;
-constexpr size_t kEntryMax = 255;
 
 HWND Inner(HWND w) { return GetDlgItem(w, kInnerId); }
 
@@ -125,9 +124,7 @@ std::vector<std::string> ClassicListEntries(const char* label)
     }
     if (!*rest)
         return entries;
-    for (std::string& piece : SplitClassicPieces(rest))
-        entries.push_back(piece.substr(0, SjisCut(piece.c_str(), piece.size(), kEntryMax)));
-    return entries;
+    return SplitComboEntries(rest);
 }
 
 LRESULT CALLBACK PBoxListProc(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)

@@ -7,6 +7,7 @@
 #include "cmdhost/HostInterface.h"
 #include "core/SysParam.h"
 #include "pbox/ClassicControl.h"
+#include "pbox/ComboDropDown.h"
 #include "pbox/PBoxFonts.h"
 #include "pbox/RoundButtonFace.h"
 
@@ -40,7 +41,7 @@ void PaintFlat(HWND w, HDC dc, const RECT& rc)
     int width = rc.right - rc.left, b = rc.bottom - 1;
     int n = ClassicOptionCount(item, width);
     int s = OptionWidth(width, n);
-    std::vector<std::string> pieces = SplitClassicPieces(ClassicWindowText(w));
+    std::vector<std::string> pieces = SplitComboEntries(ClassicWindowText(w).c_str());
     COLORREF dark = GetSysColor(COLOR_3DDKSHADOW), light = GetSysColor(COLOR_BTNHIGHLIGHT);
     COLORREF text = ClassicTextColor(item ? item->textColor : -1, GetSysColor(COLOR_BTNTEXT));
     for (int i = 0; i < n; ++i) {
@@ -61,7 +62,7 @@ void PaintRound(HWND w, HDC dc, const RECT& rc)
     int width = rc.right - rc.left;
     int n = ClassicOptionCount(item, width);
     int s = OptionWidth(width, n);
-    std::vector<std::string> pieces = SplitClassicPieces(ClassicWindowText(w));
+    std::vector<std::string> pieces = SplitComboEntries(ClassicWindowText(w).c_str());
     COLORREF outer = GetSysColor(COLOR_3DDKSHADOW), inner = RGB(255, 255, 255);
     bool enabled = !item || item->enabled;
     for (int i = 0; i < n; ++i) {

@@ -16,6 +16,7 @@ const PBoxControlClass kClasses[] = {
     {"PBox_Check", PBoxCheckFlatProc, PBoxCheckRoundProc, kClassicExtraBytes, true},
     {"PBox_List", PBoxListProc, PBoxListProc, kClassicExtraBytes, true},
     {"PBox_Edit", PBoxEditProc, PBoxEditProc, kClassicExtraBytes, true},
+    {"PBox_Combo", PBoxComboProc, PBoxComboProc, kClassicExtraBytes, true},
     {"Qvex_Edit", PlainEditProc, PlainEditProc, 4, false},
     {"PBox_Text", PBoxTextProc, PBoxTextProc, 4, false},
 };

@@ -9,6 +9,7 @@
 #include "dialogs/Dentaku.h"
 #include "pbox/ClassicButtons.h"
 #include "pbox/ClassicControl.h"
+#include "pbox/ClassicEdit.h"
 #include "pbox/PBoxClasses.h"
 #include "pbox/PBoxControlClasses.h"
 #include "pbox/PBoxServices.h"
@@ -129,6 +130,10 @@ TEST_F(ClassicControls, RegistrationTable)
         {"PBox_Push", PBoxPushFlatProc, PBoxPushRoundProc, 12, true},
         {"PBox_Radio", PBoxRadioFlatProc, PBoxRadioRoundProc, 12, true},
         {"PBox_Check", PBoxCheckFlatProc, PBoxCheckRoundProc, 12, true},
+        {"PBox_List", PBoxListProc, PBoxListProc, 12, true},
+        {"PBox_Edit", PBoxEditProc, PBoxEditProc, 12, true},
+        {"PBox_Combo", PBoxComboProc, PBoxComboProc, 12, true},
+        {"Qvex_Edit", PlainEditProc, PlainEditProc, 4, false},
         {"PBox_Text", PBoxTextProc, PBoxTextProc, 4, false},
     };
     HCURSOR invisible = LoadCursorA(Instance(), "CURNUL");

@@ -298,3 +298,116 @@ TEST_F(ClassicEdits, ListChoice)
     ReleaseDC(wrong, draw.hDC);
     EXPECT_EQ(nullptr, check.innerWnd);
 }
+
+namespace {
+BOOL CALLBACK CountDialog(HWND w, LPARAM count)
+{
+    char cls[16] = "";
+    GetClassNameA(w, cls, sizeof cls);
+    if (std::strcmp(cls, "#32770") == 0)
+        ++*reinterpret_cast<int*>(count);
+    return TRUE;
+}
+
+int CountDropDowns()
+{
+    int n = 0;
+    EnumThreadWindows(GetCurrentThreadId(), CountDialog, reinterpret_cast<LPARAM>(&n));
+    return n;
+}
+
+HWND OpenDropDown(HWND combo)
+{
+    SendMessageA(combo, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(110, 5));
+    return g_pboxDropListWnd ? GetParent(g_pboxDropListWnd) : nullptr;
+}
+}  // namespace
+
+// The combo's in-place edit starts from editText; Enter reports kind 1048576, Esc restores.
+TEST_F(ClassicEdits, ComboEdit)
+{
+    PBoxItem& item = Item(0, PBOX_COMBO, 61, "100,200,300");
+    std::strcpy(item.editText, "100");
+    HWND combo = Control("PBox_Combo", 61, "100");
+    HWND edit = Open(combo);
+    ASSERT_NE(nullptr, edit);
+    EXPECT_EQ("100", Text(edit));
+    EXPECT_EQ(edit, g_pboxEditWnd);
+    SetWindowTextA(edit, "150");
+    SendMessageA(edit, WM_KEYDOWN, VK_RETURN, 0);
+    Pump();
+    EXPECT_EQ(PEV_PBOX, g_cmdEvent.event);
+    EXPECT_EQ(PBOX_EVENT_COMBO, g_cmdEvent.pboxKind);
+    EXPECT_EQ(61, g_cmdEvent.pboxId);
+    EXPECT_STREQ("150", item.editText);
+    EXPECT_EQ("150", Text(combo));
+    EXPECT_FALSE(IsWindow(edit));
+
+    g_cmdEvent = CmdEvent();
+    edit = Open(combo);
+    SetWindowTextA(edit, "999");
+    SendMessageA(edit, WM_KEYDOWN, VK_ESCAPE, 0);
+    Pump();
+    EXPECT_EQ(0, g_cmdEvent.event);
+    EXPECT_STREQ("150", item.editText);
+    EXPECT_EQ("150", Text(combo));
+
+    // A 299-byte history entry is cut to the combo text.
+    std::string saved(g_inputHistory[0], kInputHistoryTextSize);
+    std::string entry(299, 'h');
+    std::memcpy(g_inputHistory[0], entry.c_str(), entry.size() + 1);
+    SendMessageA(combo, WM_COMMAND, 1236, 0);
+    EXPECT_EQ(std::string(255, 'h'), item.editText);
+    std::memcpy(g_inputHistory[0], saved.data(), saved.size());
+}
+
+// The drop-down shows the suggestions, a pick takes one (cut when long), it opens upward near
+// the screen bottom, and repeated openings leave no window behind.
+TEST_F(ClassicEdits, ComboDropDown)
+{
+    std::string label = "100,200," + std::string(1000, 'q');
+    PBoxItem& item = Item(0, PBOX_COMBO, 62, label.c_str());
+    HWND combo = Control("PBox_Combo", 62, "");
+    HWND drop = OpenDropDown(combo);
+    ASSERT_NE(nullptr, drop);
+    EXPECT_EQ(3, SendMessageA(g_pboxDropListWnd, LB_GETCOUNT, 0, 0));
+    SendMessageA(g_pboxDropListWnd, LB_SETCURSEL, 1, 0);
+    PostMessageA(drop, CWM_DROPDOWN_PICK, 0, 0);
+    Pump();
+    EXPECT_FALSE(IsWindow(drop));
+    EXPECT_EQ(nullptr, g_pboxDropListWnd);
+    EXPECT_EQ(PEV_PBOX, g_cmdEvent.event);
+    EXPECT_EQ(PBOX_EVENT_COMBO, g_cmdEvent.pboxKind);
+    EXPECT_STREQ("200", item.editText);
+
+    drop = OpenDropDown(combo);
+    ASSERT_NE(nullptr, drop);
+    SendMessageA(g_pboxDropListWnd, LB_SETCURSEL, 2, 0);
+    PostMessageA(drop, CWM_DROPDOWN_PICK, 0, 0);
+    Pump();
+    EXPECT_EQ(std::string(255, 'q'), item.editText);
+
+    const int before = CountDropDowns();
+    for (int i = 0; i < 50; ++i) {
+        drop = OpenDropDown(combo);
+        ASSERT_NE(nullptr, drop) << i;
+        PostMessageA(drop, CWM_DROPDOWN_CANCEL, 0, 0);
+        Pump();
+    }
+    EXPECT_EQ(before, CountDropDowns());
+
+    // Near the bottom of the screen it opens upward, 200 pixels above the control's bottom.
+    const int screen = GetSystemMetrics(SM_CYSCREEN);
+    SetWindowPos(m_owner, nullptr, 100, screen - 60, 600, 50, SWP_NOZORDER);
+    SetWindowPos(combo, nullptr, 10, 10, 120, 22, SWP_NOZORDER);
+    RECT rc;
+    GetWindowRect(combo, &rc);
+    drop = OpenDropDown(combo);
+    ASSERT_NE(nullptr, drop);
+    RECT dropRc;
+    GetWindowRect(drop, &dropRc);
+    EXPECT_EQ(rc.bottom - 200, dropRc.top);
+    EXPECT_EQ(200, dropRc.bottom - dropRc.top);
+    PostMessageA(drop, CWM_DROPDOWN_CANCEL, 0, 0);
+    Pump();
+}
