@@ -19,21 +19,10 @@ namespace {
 
 constexpr int kDropZone = CAppPanelComboBox::kArrowWidth;
 
-const PBoxItem& UnboundItem()
-{
-    static PBoxItem item = [] {
-        PBoxItem i;
-        InitPBoxItem(i);
-        i.textColor = i.backColor = -1;
-        return i;
-    }();
-    return item;
-}
-
 void PaintCombo(HWND w, HDC dc, const RECT& rc)
 {
     const PBoxItem* item = ClassicItem(w, PBOX_COMBO);
-    PaintEditFace(w, dc, item ? *item : UnboundItem(), rc.right - 21);
+    PaintEditFace(w, dc, item ? *item : UnboundClassicItem(), rc.right - 21);
     const int width = rc.right, height = rc.bottom, m = height / 2;
     FillClassicRect(dc, {width - 19, 1, width - 1, height - 1}, GetSysColor(COLOR_BTNFACE));
     DrawClassicLine(dc, GetSysColor(COLOR_3DDKSHADOW), {{width - 2, 0}, {width - 2, height - 2}, {width - 17, height - 2}});
@@ -101,17 +90,12 @@ LRESULT OnLButtonDown(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
 
 LRESULT OnHistoryPick(HWND w, WPARAM wParam, LPARAM lParam)
 {
-    int index = HistoryPickIndex(wParam);
     PBoxItem* item = ClassicItem(w, PBOX_COMBO);
-    if (index < 0 || !item)
-        return DefWindowProcA(w, WM_COMMAND, wParam, lParam);
-    char text[kInputHistoryTextSize] = "";
-    GetInputHistoryItem(text, index);
-    text[kInputHistoryTextSize - 1] = '\0';
-    if (!text[0])
-        return 0;  // past the entries
-    AddInputHistory(text, item->historyKey);
-    TakeText(w, *item, text, false);
+    std::string text;
+    if (!item || !ReadClassicHistoryPick(wParam, text))
+        return HistoryPickIndex(wParam) < 0 ? DefWindowProcA(w, WM_COMMAND, wParam, lParam) : 0;
+    AddInputHistory(text.c_str(), item->historyKey);
+    TakeText(w, *item, text.c_str(), false);
     return 0;
 }
 

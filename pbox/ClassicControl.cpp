@@ -1,5 +1,6 @@
 #include "pbox/ClassicControl.h"
 
+#include "cmdhost/CmdHistory.h"
 #include "cmdhost/HostInterface.h"
 #include "cmdhost/RequestCheck.h"
 #include "core/CadSystem.h"
@@ -152,6 +153,29 @@ void FinishClassicChoice(HWND control, const PBoxItem& item, int kind, INT_PTR v
     ReportClassicUse(item, kind == PBOX_RADIO ? PBOX_EVENT_RADIO : PBOX_EVENT_CHECK, &value);
     MirrorClassicValue(control, kind, redrawPanelItem);
     DismissClassicOwner(control);
+}
+
+const PBoxItem& UnboundClassicItem()
+{
+    static const PBoxItem item = [] {
+        PBoxItem i;
+        InitPBoxItem(i);
+        i.textColor = i.backColor = -1;
+        return i;
+    }();
+    return item;
+}
+
+bool ReadClassicHistoryPick(WPARAM wParam, std::string& text)
+{
+    int index = HistoryPickIndex(wParam);
+    if (index < 0)
+        return false;
+    char entry[kInputHistoryTextSize] = "";
+    GetInputHistoryItem(entry, index);
+    entry[kInputHistoryTextSize - 1] = '\0';
+    text = entry;
+    return !text.empty();
 }
 
 COLORREF ClassicTextColor(int number, COLORREF byDefault)

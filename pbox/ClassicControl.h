@@ -57,6 +57,12 @@ void MirrorClassicText(HWND control, int kind, const char* text);
 // 16), mirrors it and dismisses the owner's popup.
 void FinishClassicChoice(HWND control, const PBoxItem& item, int kind, INT_PTR value, bool redrawPanelItem);
 
+// An enabled record without colours, painted by a field that shows no item.
+const PBoxItem& UnboundClassicItem();
+// The history entry of a history-menu pick (WM_COMMAND 1236..1259) into text; false for any
+// other command and for an id past the entries.
+bool ReadClassicHistoryPick(WPARAM wParam, std::string& text);
+
 // Colour numbers: text -1 the default, 0 black, 1..256 the colour table, 257 the system
 // background; background -1 none (false), 0..256 the colour table, 257 the system background.
 COLORREF ClassicTextColor(int number, COLORREF byDefault);

@@ -16,22 +16,10 @@ namespace {
 
 constexpr int kPlainLong = 0;  // 0 "PBox_Edit", 1 "Qvex_Edit"
 
-// An enabled record without colours, for a field that shows no item.
-const PBoxItem& PlainItem()
-{
-    static PBoxItem item = [] {
-        PBoxItem i;
-        InitPBoxItem(i);
-        i.textColor = i.backColor = -1;
-        return i;
-    }();
-    return item;
-}
-
 LRESULT Paint(HWND w)
 {
     const PBoxItem* item = GetWindowLongA(w, kPlainLong) ? nullptr : ClassicItem(w, PBOX_EDIT);
-    return PaintClassic(w, [&](HDC dc, const RECT& rc) { PaintEditFace(w, dc, item ? *item : PlainItem(), rc.right); });
+    return PaintClassic(w, [&](HDC dc, const RECT& rc) { PaintEditFace(w, dc, item ? *item : UnboundClassicItem(), rc.right); });
 }
 
 LRESULT OnSetText(HWND w, WPARAM wParam, LPARAM lParam, BOOL erase)
@@ -99,17 +87,12 @@ LRESULT OnRButtonDown(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
 
 LRESULT OnHistoryPick(HWND w, WPARAM wParam, LPARAM lParam)
 {
-    int index = HistoryPickIndex(wParam);
     PBoxItem* item = ClassicItem(w, PBOX_EDIT);
-    if (index < 0 || !item)
-        return DefWindowProcA(w, WM_COMMAND, wParam, lParam);
-    char text[kInputHistoryTextSize] = "";
-    GetInputHistoryItem(text, index);
-    text[kInputHistoryTextSize - 1] = '\0';
-    if (!text[0])
-        return 0;  // past the entries
-    AddInputHistory(text, item->historyKey);
-    TakeText(w, *item, text, false);
+    std::string text;
+    if (!item || !ReadClassicHistoryPick(wParam, text))
+        return HistoryPickIndex(wParam) < 0 ? DefWindowProcA(w, WM_COMMAND, wParam, lParam) : 0;
+    AddInputHistory(text.c_str(), item->historyKey);
+    TakeText(w, *item, text.c_str(), false);
     return 0;
 }
 
