@@ -2,7 +2,8 @@
 
 #include <vector>
 
-#include "panels/CustCmdPanelList.h"
+#include "pbox/PBoxControlClasses.h"
+#include "pbox/PBoxTable.h"
 
 // Interim: see the header.
 namespace {
@@ -11,14 +12,21 @@ std::vector<char> s_popupBuffer;
 
 HWND g_rightPopupWnd = nullptr;
 
-// The command-menu editor's grid is registered first; its result is ignored.
-int RegisterPBoxClasses(HINSTANCE instance) {
-    RegisterCustCmdPanelList(instance);
-    return 1;
+int RegisterPBoxClasses(HINSTANCE instance)
+{
+    // Interim: "RPMENU" comes with the right-click popup.
+    for (PBox& box : g_pboxTable) {
+        box.hostWord = 0;
+        for (PBoxItem& item : box.items)
+            item.type = PBOX_FREE;
+    }
+    return RegisterPBoxControlClasses(instance);
 }
 int RegisterRightPopupClasses(HINSTANCE) { return 1; }
-int UnregisterPBoxClasses(HINSTANCE instance) {
-    UnregisterCustCmdPanelList(instance);
+int UnregisterPBoxClasses(HINSTANCE instance)
+{
+    // Interim: "RPMENU" and "LISTOWNSUBCLASS" come with the right-click popup.
+    UnregisterPBoxControlClasses(instance);
     return 1;
 }
 int UnregisterRightPopupClasses(HINSTANCE) { return 1; }
