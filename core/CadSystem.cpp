@@ -22,6 +22,7 @@
 #include "engine/EngineSupport.h"
 #include "pbox/PBoxClasses.h"
 #include "platform/Handles.h"
+#include "panels/CmdPnlButton.h"
 #include "panels/ToolPanel.h"
 #include "view/InputScaleWnd.h"
 #include "view/LayoutView.h"
@@ -231,6 +232,7 @@ int CCadSystem::Initialize(HINSTANCE hInstance, HINSTANCE, const char* cmdLine, 
     RegisterLayoutViewClasses(hInstance);
 
     OpenLogFile();
+    g_cmdButtonImages.Build();
 
     int fonts = g_cadSystemTestHooks.createPBoxFonts ? g_cadSystemTestHooks.createPBoxFonts() : CreatePBoxFonts();
     if (!fonts) {
@@ -359,6 +361,7 @@ int CCadSystem::Terminate(HINSTANCE hInstance) {
         WriteLocalSettings(nullptr);
     }
     m_fileBackup.EndRun();
+    g_cmdButtonImages.Destroy();
     StopDdeServer(GetMainWnd());
     ExitDdeClient(GetMainWnd());
     MZioAllFreeEBuffer();

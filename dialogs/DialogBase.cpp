@@ -5,10 +5,6 @@
 #include "core/SettingsApply.h"
 #include "core/SysParam.h"
 
-namespace {
-
-// Centres the dialog on its owner, or on the work area of its monitor when it has no
-// visible owner; the dialog stays inside that work area.
 void CenterOnOwner(HWND hWnd) {
     RECT dlg;
     if (!GetWindowRect(hWnd, &dlg)) return;
@@ -29,16 +25,9 @@ void CenterOnOwner(HWND hWnd) {
     SetWindowPos(hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-}  // namespace
-
-CDialogBaseCore::~CDialogBaseCore() {
-    if (m_hBkBrush) DeleteObject(m_hBkBrush);
-}
-
-LRESULT CDialogBaseCore::OnEraseBkgnd(UINT, WPARAM wParam, LPARAM, BOOL&) {
-    HDC dc = reinterpret_cast<HDC>(wParam);
+void FillPanelFace(HWND hWnd, HDC dc) {
     RECT rc;
-    GetClientRect(m_hWnd, &rc);
+    GetClientRect(hWnd, &rc);
     HBRUSH brush = CreateSolidBrush(GetPanelColor());
     HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
     HGDIOBJ oldBrush = SelectObject(dc, brush);
@@ -46,6 +35,14 @@ LRESULT CDialogBaseCore::OnEraseBkgnd(UINT, WPARAM wParam, LPARAM, BOOL&) {
     SelectObject(dc, oldBrush);
     SelectObject(dc, oldPen);
     DeleteObject(brush);
+}
+
+CDialogBaseCore::~CDialogBaseCore() {
+    if (m_hBkBrush) DeleteObject(m_hBkBrush);
+}
+
+LRESULT CDialogBaseCore::OnEraseBkgnd(UINT, WPARAM wParam, LPARAM, BOOL&) {
+    FillPanelFace(m_hWnd, reinterpret_cast<HDC>(wParam));
     return 0;
 }
 

@@ -15,6 +15,13 @@
 #include "platform/MessageTable.h"
 #include "platform/Window.h"
 
+// Centres the dialog on its owner, or on the work area of its monitor when it has no
+// visible owner; the dialog stays inside that work area.
+void CenterOnOwner(HWND hWnd);
+// Fills the window's client rectangle, one pixel wider and higher, with the panel
+// colour (null pen, a temporary brush).
+void FillPanelFace(HWND hWnd, HDC dc);
+
 // The part of the base that does not depend on the dialog class.
 class CDialogBaseCore : public CDialogWindow {
 public:

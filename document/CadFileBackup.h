@@ -24,6 +24,12 @@ public:
     // The normal end of the run (shutdown): the crash flag goes back to 0.
     void EndRun();
     void StampActivity();
+    // A new idle-time span (seconds): the saved word and the interval in use.
+    void SetTimeSpan(int seconds) {
+        nBackupTimeSpanSec = seconds;
+        m_interval = seconds;
+    }
+    long long IntervalInUse() const { return m_interval; }
     int CheckTimer();
     void CountCommand();
     int BackupModifiedDrawings();

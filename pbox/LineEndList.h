@@ -8,3 +8,7 @@ int LineEndListPosFromType(int t);
 // The type at which the count of enabled types reaches n + 1; 0 when fewer
 // than n + 1 types are enabled.
 int LineEndTypeFromListPos(int n);
+
+// The same on a picker's own table of 16 enable flags.
+int LineEndListPosFromTypeIn(int t, const int* enabled);
+int LineEndTypeFromListPosIn(int n, const int* enabled);

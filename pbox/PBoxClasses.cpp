@@ -4,33 +4,15 @@
 
 // Interim: see the header.
 namespace {
-HFONT s_pboxFont = nullptr;
 std::vector<char> s_popupBuffer;
 }  // namespace
 
 HWND g_rightPopupWnd = nullptr;
 
 int RegisterPBoxClasses(HINSTANCE) { return 1; }
-int RegisterColorPickerClasses(HINSTANCE) { return 1; }
-int RegisterLineTypePickerClasses(HINSTANCE) { return 1; }
-int RegisterLineWidthPickerClasses(HINSTANCE) { return 1; }
-int RegisterLineStartPickerClasses(HINSTANCE) { return 1; }
-int RegisterLineEndPickerClasses(HINSTANCE) { return 1; }
 int RegisterRightPopupClasses(HINSTANCE) { return 1; }
 int UnregisterPBoxClasses(HINSTANCE) { return 1; }
-int UnregisterColorPickerClasses(HINSTANCE) { return 1; }
-int UnregisterLineTypePickerClass(HINSTANCE) { return 1; }
-int UnregisterLineWidthPickerClass(HINSTANCE) { return 1; }
-int UnregisterLineStartPickerClass(HINSTANCE) { return 1; }
-int UnregisterLineEndPickerClass(HINSTANCE) { return 1; }
 int UnregisterRightPopupClasses(HINSTANCE) { return 1; }
-
-int CreatePBoxFonts() {
-    if (!s_pboxFont) s_pboxFont = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    return s_pboxFont ? 1 : 0;
-}
-
-void DeletePBoxFont() { s_pboxFont = nullptr; }  // a stock font is not deleted
 
 int AllocPopupMenuBuffer() {
     s_popupBuffer.assign(65535, '\0');

@@ -2,31 +2,25 @@
 // The window classes of the parameter boxes, the button kit and the attribute
 // pickers, the parameter-box fonts, and the right-click popup.
 // Interim: the classes are not registered yet (each call answers success), the
-// fonts are one GUI font, the popup menu file is only checked for existence and
+// popup menu file is only checked for existence and
 // the popup is a hidden window. The button kit's registration is in
-// pbox/PushButtonKit.h, the layer and point-marker pickers' in their own headers.
+// pbox/PushButtonKit.h, the attribute pickers' in their own headers.
 #include <windows.h>
 
+#include "pbox/ColorPicker.h"
 #include "pbox/LayerPicker.h"
+#include "pbox/LinePickers.h"
 #include "pbox/PointPicker.h"
 #include "pbox/PushButtonKit.h"
 
 int RegisterPBoxClasses(HINSTANCE);
-int RegisterColorPickerClasses(HINSTANCE);
-int RegisterLineTypePickerClasses(HINSTANCE);
-int RegisterLineWidthPickerClasses(HINSTANCE);
-int RegisterLineStartPickerClasses(HINSTANCE);
-int RegisterLineEndPickerClasses(HINSTANCE);
 int RegisterRightPopupClasses(HINSTANCE);
 int UnregisterPBoxClasses(HINSTANCE);
-int UnregisterColorPickerClasses(HINSTANCE);
-int UnregisterLineTypePickerClass(HINSTANCE);
-int UnregisterLineWidthPickerClass(HINSTANCE);
-int UnregisterLineStartPickerClass(HINSTANCE);
-int UnregisterLineEndPickerClass(HINSTANCE);
 int UnregisterRightPopupClasses(HINSTANCE);
 
+// Makes g_pboxFont and g_pboxFontBold (pbox/PBoxFonts.h); 0 when they cannot be made.
 int CreatePBoxFonts();
+// Deletes g_pboxFont at shutdown.
 void DeletePBoxFont();
 int AllocPopupMenuBuffer();
 void FreePopupMenuBuffer();

@@ -2,6 +2,9 @@
 
 #include <commctrl.h>
 
+#include <cstdio>
+#include <cstring>
+
 #include "core/CadSystem.h"
 #include "core/StrUtil.h"
 #include "core/SysParam.h"
@@ -12,8 +15,12 @@ PickerBlock* GetPickerBlock(HWND picker) {
 }
 
 PickerBlock* AllocPickerBlock(HWND picker) {
-    HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(PickerBlock));
-    PickerBlock* block = mem ? static_cast<PickerBlock*>(GlobalLock(mem)) : nullptr;
+    return static_cast<PickerBlock*>(AllocPickerBlockOfSize(picker, sizeof(PickerBlock)));
+}
+
+void* AllocPickerBlockOfSize(HWND picker, size_t size) {
+    HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+    void* block = mem ? GlobalLock(mem) : nullptr;
     SetWindowLongPtrA(picker, PICKER_LONG_BLOCK, reinterpret_cast<LONG_PTR>(block));
     return block;
 }
@@ -104,6 +111,26 @@ HWND CreateDropCombo(HWND dropWnd, int id, int minWidth, int listHeight) {
     }
     SetWindowPos(combo, nullptr, -dx, -fieldHeight - dy, 0, 0, SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOZORDER);
     return combo;
+}
+
+void DrawPickerNumber(HDC dc, long number, int x, int y) {
+    char text[24];
+    snprintf(text, sizeof text, "%ld", number);
+    TextOutA(dc, x, y, text, static_cast<int>(strlen(text)));
+}
+
+int FillPickerField(HWND picker, HDC dc, int32_t flags, bool hasBlock) {
+    RECT rc;
+    GetClientRect(picker, &rc);
+    const bool enabled = IsWindowEnabled(picker) != 0;
+    const bool window = hasBlock && enabled && !(flags & PICKER_NO_DROP);
+    FillRect(dc, &rc, GetSysColorBrush(window ? COLOR_WINDOW : COLOR_BTNFACE));
+    return (flags & PICKER_COMPACT) ? 12 : 14;
+}
+
+void FinishPickerField(HDC dc, int w, int h, int a, int32_t flags) {
+    DrawSunkenFrame(dc, w, h);
+    if (!(flags & PICKER_NO_DROP)) DrawDropZone(dc, RECT{a - 2, 2, w - 2, h - 2});
 }
 
 void OpenDropCombo(HWND combo) {

@@ -4,29 +4,14 @@
 // its drop zone, and the owner-drawn combo box a drop-down opens.
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
 
-// Messages to an attribute control (picker or line-attribute chooser).
-constexpr UINT CWM_ATTR_NOTIFY = 1024;    // notify the parent (WM_COMMAND, code 1) and repaint
-constexpr UINT CWM_ATTR_RELOAD = 1025;    // reload from the active drawing (lParam 0) or a caller table
-constexpr UINT CWM_ATTR_SETSEL = 1026;    // lParam: the new selection
-constexpr UINT CWM_ATTR_GETSEL = 1027;    // result: the selection
-constexpr UINT CWM_ATTR_SETFLAGS = 1028;  // lParam: the flags word
-
-// Flags word of a picker.
-constexpr int32_t PICKER_NO_DROP = 1;  // no drop-down: a click only notifies the parent
-constexpr int32_t PICKER_COMPACT = 2;  // 12-pixel font, 8-pixel drop zone
+#include "cmdhost/PickerInterface.h"
 
 // Window longs of a picker.
 constexpr int PICKER_LONG_HOVER = 0;
 constexpr int PICKER_LONG_BLOCK = 4;
-
-// The block of the simpler pickers (window long 4): selection and flags.
-struct PickerBlock {
-    int32_t selection;
-    int32_t flags;
-};
-static_assert(sizeof(PickerBlock) == 8, "two 32-bit words");
 
 // The picker whose drop-down is open: its block, the selection when it opened,
 // and the armed word (1 before a drop-down is made; the combo box's id).
@@ -44,6 +29,12 @@ ATOM RegisterPickerWindowClass(HINSTANCE instance, const char* name, WNDPROC pro
 PickerBlock* GetPickerBlock(HWND picker);
 // Allocates a zero-filled block into window long 4 (0 when that fails) and frees it.
 PickerBlock* AllocPickerBlock(HWND picker);
+// The same for a block of another size.
+void* AllocPickerBlockOfSize(HWND picker, size_t size);
+template <class T>
+T* GetPickerBlockAs(HWND picker) {
+    return reinterpret_cast<T*>(GetWindowLongPtrA(picker, PICKER_LONG_BLOCK));
+}
 void FreePickerBlock(HWND picker);
 
 // Posts WM_COMMAND (id, code 1, the control) to the control's parent.
@@ -64,6 +55,14 @@ HFONT CreatePickerFont(int height);
 // window: at least minWidth wide, listHeight high, 16 visible items, moved so
 // that its closed field lies just above the window and stays on the monitor.
 HWND CreateDropCombo(HWND dropWnd, int id, int minWidth, int listHeight);
+// The text "%ld" of a number, as the pickers show numbers.
+void DrawPickerNumber(HDC dc, long number, int x, int y);
+// Paints the part every picker shares: the background (COLOR_BTNFACE without a
+// drop zone or when disabled, else COLOR_WINDOW) under the whole field. Returns
+// the number font height the flags ask for.
+int FillPickerField(HWND picker, HDC dc, int32_t flags, bool hasBlock);
+// The sunken frame and, unless PICKER_NO_DROP, the drop zone from the swatch limit a.
+void FinishPickerField(HDC dc, int w, int h, int a, int32_t flags);
 // Posts the click pair that opens the combo box's list.
 void OpenDropCombo(HWND combo);
 // Creates and shows a picker's drop-down window of a class: a child at (0,

@@ -66,3 +66,12 @@ public:                                                                         
 #define END_MESSAGE_TABLE()                                                                  \
     return FALSE;                                                                            \
     }
+
+// A WM_NOTIFY entry by notification code (any sender):
+//   LRESULT OnX(int idCtrl, NMHDR* header, BOOL& handled)
+#define NOTIFY_CODE_ENTRY(notifyCode, func)                                                  \
+    if (uMsg == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == (UINT)(notifyCode)) { \
+        bHandled = TRUE;                                                                     \
+        lResult = func(static_cast<int>(wParam), reinterpret_cast<NMHDR*>(lParam), bHandled); \
+        if (bHandled) return TRUE;                                                           \
+    }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "cmdhost/CadInterruptCmd.h"
@@ -42,6 +43,7 @@ TEST_F(InterruptCmdTest, CommandsRunWhileACommandWaits) {
     g_sysParam.HELPFILE[0] = '\0';
     const int msgFg = g_sysParam.MsgFg;
     size_t helpNames = 0;
+    std::unique_ptr<testutil::BoxAnswerer> sheetCloser;  // confirms the settings sheet of 1229
 
     struct Case {
         int id;
@@ -61,7 +63,11 @@ TEST_F(InterruptCmdTest, CommandsRunWhileACommandWaits) {
         {1217, nullptr, [&] { EXPECT_EQ(g_sysParam.LMsFg, 0xFF); }},
         {1219, [&] { g_pboxHasEnter = 0; }, nullptr},  // no Enter item: nothing
         {1225, nullptr, [&] { EXPECT_EQ(m_main->Count(CWM_LAYOUT_TOGGLE), 1); }},
-        {1229, nullptr, nullptr},
+        {1229, [&] { sheetCloser.reset(new testutil::BoxAnswerer("環境設定")); },
+         [&] {
+             EXPECT_FALSE(sheetCloser->Texts().empty()) << "the settings sheet showed";
+             sheetCloser.reset();
+         }},
         {1230, [&] { r->tilesMode = 0; }, [&] { EXPECT_NE(r->tilesMode, 0); ToggleLayerTiles(view); }},
         {1234, nullptr, [&] { EXPECT_EQ(m_main->Count(CWM_LOUPE_TOGGLE), 1); }},
         {1302, nullptr, [&] { EXPECT_NE(g_sysParam.MsgFg, msgFg); }},

@@ -1,0 +1,241 @@
+// The settings sheet as a user reaches it in the running program: command 1229
+// to the main frame, values changed on several pages, OK or Cancel, and what the
+// settings files hold afterwards.
+#include "common/ProgramRun.h"
+
+#include <commctrl.h>
+
+#include <string>
+
+#include "cmdhost/HostInterface.h"
+#include "core/SettingsFolders.h"
+
+using namespace testutil;
+
+namespace {
+
+// A visible dialog of the process with the caption, or null after ms.
+HWND WaitForDialog(DWORD pid, DWORD ms, const char* caption) {
+    const ULONGLONG end = GetTickCount64() + ms;
+    do {
+        for (HWND w = FindWindowExA(nullptr, nullptr, "#32770", caption); w;
+             w = FindWindowExA(nullptr, w, "#32770", caption)) {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(w, &owner);
+            if (owner == pid && IsWindowVisible(w)) return w;
+        }
+        Sleep(100);
+    } while (GetTickCount64() < end);
+    return nullptr;
+}
+
+bool WaitGone(HWND window, DWORD ms) {
+    const ULONGLONG end = GetTickCount64() + ms;
+    while (IsWindow(window) && GetTickCount64() < end) Sleep(100);
+    return !IsWindow(window);
+}
+
+// The running program: its process id, and its end with the exit code.
+struct Program {
+    explicit Program(HWND frame) {
+        GetWindowThreadProcessId(frame, &pid);
+        guard.process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_INFORMATION, FALSE, pid);
+    }
+    DWORD Pid() const { return pid; }
+    // The exit code, or -1 when the process did not end in time.
+    long WaitExit(DWORD ms) {
+        if (!guard.process || WaitForSingleObject(guard.process, ms) != WAIT_OBJECT_0) return -1;
+        DWORD code = 99;
+        GetExitCodeProcess(guard.process, &code);
+        return static_cast<long>(code);
+    }
+    DWORD pid = 0;
+    ProcessGuard guard;
+};
+
+std::string UserFile(const char* name) { return GetUserLocalAppDataDir(false) + "\\" + name; }
+
+const char* const kSettingsFiles[] = {"LocalSettings.xml", "LocalSettings.ini", "ConfigData.xml"};
+
+// The user's settings files start again from the program folder's copies.
+void FreshUserSettings() {
+    for (const char* name : kSettingsFiles) DeleteFileA(UserFile(name).c_str());
+    for (const char* name : {"LocalSettings.bak", "ConfigData.bak"}) DeleteFileA(UserFile(name).c_str());
+}
+
+bool Holds(const std::string& file, const std::string& text) {
+    return ReadFileBytes(UserFile(file.c_str())).find(text) != std::string::npos;
+}
+
+// Opens the sheet with command 1229; 0 when it does not show.
+HWND OpenSheet(HWND frame, DWORD pid) {
+    PostMessageA(frame, WM_COMMAND, 1229, 0);
+    return WaitForDialog(pid, 10000, "環境設定");
+}
+
+HWND ShowPage(HWND sheet, int index) {
+    Ask(sheet, PSM_SETCURSEL, index, 0);
+    return reinterpret_cast<HWND>(Ask(sheet, PSM_GETCURRENTPAGEHWND));
+}
+
+void Press(HWND sheet, int id) { PostMessageA(sheet, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+
+// The text of a control of the program (WM_GETTEXT: an edit of another process
+// keeps its text apart from its window title).
+std::string ItemText(HWND page, int id) {
+    char text[256] = {};
+    Ask(GetDlgItem(page, id), WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+// Closes the program, saving no drawing; its exit code.
+long CloseProgram(HWND frame, Program& program) {
+    PostMessageA(frame, WM_CLOSE, 0, 0);
+    for (HWND box = WaitForBox(program.Pid(), 3000); box; box = WaitForBox(program.Pid(), 1000)) {
+        PostMessageA(box, WM_COMMAND, IDNO, 0);
+        Sleep(300);
+    }
+    return program.WaitExit(30000);
+}
+
+}  // namespace
+
+TEST(SettingsEndToEnd, SheetChangesReachTheSettingsFilesAndSurviveARestart) {
+    ASSERT_EQ(nullptr, FindWindowA("Trevik001", nullptr)) << "another Kelvora is running";
+    FreshUserSettings();
+    ASSERT_TRUE(StartProgram());
+    HWND frame = WaitForFrame(30000);
+    ASSERT_NE(nullptr, frame);
+    {
+        Program program(frame);
+        AnswerStartBoxes(program.Pid());
+
+        // The sheet: modal over the frame, ten tabs, Cancel left of an owner-drawn OK,
+        // no Apply and no Help.
+        HWND sheet = OpenSheet(frame, program.Pid());
+        ASSERT_NE(nullptr, sheet);
+        EXPECT_EQ(frame, GetWindow(sheet, GW_OWNER));
+        EXPECT_FALSE(IsWindowEnabled(frame)) << "modal";
+        HWND tabs = reinterpret_cast<HWND>(Ask(sheet, PSM_GETTABCONTROL));
+        EXPECT_EQ(10, Ask(tabs, TCM_GETITEMCOUNT));
+        RECT ok = {}, cancel = {};
+        GetWindowRect(GetDlgItem(sheet, IDOK), &ok);
+        GetWindowRect(GetDlgItem(sheet, IDCANCEL), &cancel);
+        EXPECT_LT(cancel.left, ok.left);
+        EXPECT_EQ(BS_OWNERDRAW, GetWindowLongA(GetDlgItem(sheet, IDOK), GWL_STYLE) & BS_TYPEMASK);
+        for (int id : {0x3021, IDHELP}) {
+            HWND button = GetDlgItem(sheet, id);
+            EXPECT_TRUE(!button || !IsWindowVisible(button)) << id;
+        }
+
+        HWND page = ShowPage(sheet, 2);  // 回復
+        SetWindowTextA(GetDlgItem(page, 1302), "5");
+        page = ShowPage(sheet, 3);  // グリッド
+        SetWindowTextA(GetDlgItem(page, 1300), "2.5");
+        page = ShowPage(sheet, 0);  // システム環境Ａ
+        Ask(GetDlgItem(page, 1402), CB_SETCURSEL, 6);
+        page = ShowPage(sheet, 1);  // システム環境Ｂ
+        Ask(GetDlgItem(page, 1103), BM_SETCHECK, BST_UNCHECKED);
+        Press(sheet, IDOK);
+        EXPECT_TRUE(WaitGone(sheet, 5000));
+
+        // "手の形" goes into the user's ConfigData.xml at once.
+        sheet = OpenSheet(frame, program.Pid());
+        ASSERT_NE(nullptr, sheet);
+        page = ShowPage(sheet, 7);  // カーソル
+        const bool hand = Ask(GetDlgItem(page, 1101), BM_GETCHECK) == BST_CHECKED;
+        Ask(GetDlgItem(page, 1101), BM_SETCHECK, hand ? BST_UNCHECKED : BST_CHECKED);
+        Press(sheet, IDOK);
+        EXPECT_TRUE(WaitGone(sheet, 5000));
+        EXPECT_TRUE(Holds("ConfigData.xml", hand ? "<CURSOR02TYPE>0<" : "<CURSOR02TYPE>1<"));
+
+        // OK on the margin page without a change leaves a new drawing unmodified.
+        ASSERT_EQ(1, Ask(frame, CWM_DB_NEW_WINDOW));
+        HWND client = FindWindowExA(frame, nullptr, "MDICLIENT", nullptr);
+        HWND drawing = reinterpret_cast<HWND>(Ask(client, WM_MDIGETACTIVE));
+        ASSERT_NE(nullptr, drawing);
+        sheet = OpenSheet(frame, program.Pid());
+        ASSERT_NE(nullptr, sheet);
+        ShowPage(sheet, 5);
+        Press(sheet, IDOK);
+        EXPECT_TRUE(WaitGone(sheet, 5000));
+        PostMessageA(drawing, WM_CLOSE, 0, 0);
+        HWND question = WaitForBox(program.Pid(), 2000);
+        EXPECT_EQ(nullptr, question) << "closing the drawing asks no save question";
+        if (question) PostMessageA(question, WM_COMMAND, IDNO, 0);
+        EXPECT_TRUE(WaitGone(drawing, 5000));
+
+        // A margin of 150 is refused once, and the sheet still closes.
+        sheet = OpenSheet(frame, program.Pid());
+        ASSERT_NE(nullptr, sheet);
+        page = ShowPage(sheet, 5);
+        SetWindowTextA(GetDlgItem(page, 1305), "150");
+        Press(sheet, IDOK);
+        HWND box = WaitForDialog(program.Pid(), 5000, "入力チェック");
+        ASSERT_NE(nullptr, box);
+        EXPECT_EQ("マージンの値が異常です 0以上100未満の値を入力してください", ItemText(box, 0xFFFF));
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+        EXPECT_TRUE(WaitGone(sheet, 5000));
+        EXPECT_EQ(nullptr, WaitForDialog(program.Pid(), 1000, "入力チェック")) << "the message shows once";
+
+        EXPECT_EQ(0, CloseProgram(frame, program));
+    }
+    EXPECT_TRUE(Holds("LocalSettings.xml", "<nBackupTimeSpanSec>300<"));
+    EXPECT_TRUE(Holds("LocalSettings.xml", "<x>2.5<"));
+    EXPECT_TRUE(Holds("LocalSettings.xml", "<iRubberCol>7<"));
+    EXPECT_TRUE(Holds("LocalSettings.xml", "<iStartOpenDlgFg>1<"));
+    EXPECT_TRUE(Holds("LocalSettings.xml", "<top>20<")) << "150 is never stored";
+    EXPECT_FALSE(Holds("LocalSettings.xml", "<top>150<"));
+
+    // After a restart: no start dialog, and the sheet shows the same values.
+    ASSERT_TRUE(StartProgram());
+    frame = WaitForFrame(30000);
+    ASSERT_NE(nullptr, frame);
+    {
+        Program program(frame);
+        EXPECT_EQ(nullptr, WaitForBox(program.Pid(), 3000)) << "no start dialog";
+        HWND sheet = OpenSheet(frame, program.Pid());
+        ASSERT_NE(nullptr, sheet);
+        HWND page = ShowPage(sheet, 0);
+        EXPECT_EQ(6, Ask(GetDlgItem(page, 1402), CB_GETCURSEL));
+        page = ShowPage(sheet, 1);
+        EXPECT_EQ(BST_UNCHECKED, Ask(GetDlgItem(page, 1103), BM_GETCHECK));
+        page = ShowPage(sheet, 2);
+        EXPECT_EQ("5", ItemText(page, 1302));
+        page = ShowPage(sheet, 3);
+        EXPECT_EQ("2.5", ItemText(page, 1300));
+        Press(sheet, IDCANCEL);
+        EXPECT_TRUE(WaitGone(sheet, 5000));
+        EXPECT_EQ(0, CloseProgram(frame, program));
+    }
+}
+
+// Cancel, or the close box, with a change on the active page only: the settings
+// files are as they were.
+TEST(SettingsEndToEnd, CancelWithAChangeOnTheActivePageChangesNoFile) {
+    ASSERT_EQ(nullptr, FindWindowA("Trevik001", nullptr)) << "another Kelvora is running";
+    FreshUserSettings();
+    std::string before[3];
+    for (int run = 0; run < 3; ++run) {
+        ASSERT_TRUE(StartProgram());
+        HWND frame = WaitForFrame(30000);
+        ASSERT_NE(nullptr, frame);
+        Program program(frame);
+        AnswerStartBoxes(program.Pid());
+        if (run > 0) {
+            HWND sheet = OpenSheet(frame, program.Pid());
+            ASSERT_NE(nullptr, sheet);
+            HWND page = ShowPage(sheet, 3);
+            SetWindowTextA(GetDlgItem(page, 1300), "7");
+            if (run == 1) Press(sheet, IDCANCEL);
+            else PostMessageA(sheet, WM_SYSCOMMAND, SC_CLOSE, 0);
+            EXPECT_TRUE(WaitGone(sheet, 5000));
+        }
+        EXPECT_EQ(0, CloseProgram(frame, program));
+        for (int i = 0; i < 3; ++i) {
+            const std::string now = ReadFileBytes(UserFile(kSettingsFiles[i]));
+            if (run == 0) before[i] = now;
+            else EXPECT_EQ(before[i], now) << kSettingsFiles[i] << " after run " << run;
+        }
+    }
+}
