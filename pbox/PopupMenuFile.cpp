@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/CadSystem.h"
+#include "core/SettingsFile.h"
 #include "pbox/PBoxClasses.h"
 
 namespace {
@@ -50,18 +51,42 @@ private:
     bool m_full = false;
 };
 
+// The file's lines as a text-mode read gives them: CR LF becomes LF.
+class LineSource {
+public:
+    explicit LineSource(const std::string& bytes) : m_bytes(bytes) {}
+    // Up to max characters of the next line, with its LF when it fits; false at the end.
+    bool Read(char* out, size_t max) {
+        size_t n = 0;
+        while (n < max && m_pos < m_bytes.size()) {
+            char c = m_bytes[m_pos++];
+            if (c == '\r' && m_pos < m_bytes.size() && m_bytes[m_pos] == '\n') continue;
+            out[n++] = c;
+            if (c == '\n') break;
+        }
+        out[n] = '\0';
+        return n > 0;
+    }
+    // Drops the rest of the current line.
+    void SkipLine() {
+        while (m_pos < m_bytes.size() && m_bytes[m_pos++] != '\n') {
+        }
+    }
+
+private:
+    const std::string& m_bytes;
+    size_t m_pos = 0;
+};
+
 // Reads the next line that is not skipped into def.line with its leading blanks
 // removed; null at the end of the file. The rest of an over-long line is dropped.
-const char* NextLine(PopupMenuDef& def, FILE* fp) {
+const char* NextLine(PopupMenuDef& def, LineSource& in) {
     for (;;) {
         memset(def.line, 0, sizeof def.line);
-        if (!fgets(def.line, kLineChars + 1, fp)) return nullptr;
-        size_t len = strlen(def.line);
-        if (len == static_cast<size_t>(kLineChars) && def.line[len - 1] != '\n') {
-            int c;
-            while ((c = fgetc(fp)) != EOF && c != '\n') {
-            }
-        }
+        if (!in.Read(def.line, kLineChars)) return nullptr;
+        // Bytes after a NUL do not count; the line is what strlen sees.
+        const char* nl = static_cast<const char*>(memchr(def.line, '\n', kLineChars));
+        if (!nl) in.SkipLine();
         const char* p = def.line;
         while (IsBlank(*p)) ++p;
         if (*p == ';' || strlen(p) < 3) continue;
@@ -105,7 +130,7 @@ void StoreEntry(PopupMenuDef& def, BufferWriter& out, const char* p) {
 }
 
 // Reads lines up to the end of the file, or up to "[END]" when inGroup.
-void ReadRecords(PopupMenuDef& def, FILE* fp, BufferWriter& out, bool inGroup) {
+void ReadRecords(PopupMenuDef& def, LineSource& fp, BufferWriter& out, bool inGroup) {
     while (!out.Full()) {
         const char* p = NextLine(def, fp);
         if (!p) return;
@@ -177,10 +202,10 @@ int LoadPopupMenuFile(PopupMenuDef& def, const char* path) {
     out.Finish();
     DWORD attributes = path ? GetFileAttributesA(path) : INVALID_FILE_ATTRIBUTES;
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return 0;
-    FILE* fp = fopen(path, "rt");
-    if (!fp) return 0;
-    ReadRecords(def, fp, out, false);
-    fclose(fp);
+    std::string bytes, error;
+    if (!ReadWholeFile(path, bytes, error)) return 0;
+    LineSource in(bytes);
+    ReadRecords(def, in, out, false);
     out.Finish();
     return out.Full() ? 0 : 1;
 }
