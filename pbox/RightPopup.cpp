@@ -440,6 +440,9 @@ int CloseRightPopup() {
 }
 
 int CreateRightPopupWindow(HWND hWndMain, HINSTANCE hInstance) {
+    // A frame made without the start-up (as the tests make theirs) still gets its popup.
+    WNDCLASSA known = {};
+    if (!GetClassInfoA(hInstance, kPanelClass, &known)) RegisterRightPopupClasses(hInstance);
     g_rightPopupWnd = CreateWindowExA(0, kPanelClass, "", WS_POPUP, 0, 0, 132, 155, hWndMain, nullptr, hInstance, nullptr);
     return g_rightPopupWnd ? 1 : 0;
 }
