@@ -15,6 +15,8 @@
 #include "core/SysParam.h"
 #include "dialogs/Dentaku.h"
 #include "document/TallyLink.h"
+#include "document/LayerModel.h"
+#include "document/PageList.h"
 #include "engine/EngineDb.h"
 #include "view/ViewList.h"
 #include "engine/EngineSupport.h"
@@ -365,6 +367,8 @@ int CCadSystem::Terminate(HINSTANCE hInstance) {
     MZioAllFreeEBuffer();
     DeletePBoxFont();
     DeletePreviewDbs();
+    FreePageList();
+    FreeLayerModel(&g_layerModel);
     StubReturnOne();
     DestroyInputScaleWindow();
     UnregisterPushButtonClasses(hInstance);

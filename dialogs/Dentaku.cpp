@@ -57,19 +57,9 @@ CDentakuButton RectKey(const char* caption, int command, int l, int t, int r, in
     return key;
 }
 
-RECT KeyRect(const CDentakuButton& key)
-{
-    return {key.left, key.top, key.right + 1, key.bottom + 1};
-}
-
 void DrawKey(HDC dc, const CDentakuButton& key, bool pressed)
 {
-    const RECT rc = KeyRect(key);
-    DrawButtonFaceState(dc, rc, key.enabled != 0, pressed, key.pressedColor);
-    CFontHandle font(CreateFontA(FaceFontHeight(rc.bottom - rc.top), 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0,
-                                 0, 0, key.faceName));
-    const COLORREF color = key.enabled ? ItemTextColor(key.textColor, RGB(50, 50, 50)) : GetSysColor(COLOR_GRAYTEXT);
-    DrawFaceCaption(dc, rc, key.caption, font, color);
+    DrawDentakuKey(dc, key, pressed, ItemTextColor(key.textColor, RGB(50, 50, 50)));
 }
 
 void RedrawKey(int index, bool pressed)
@@ -143,17 +133,6 @@ void OnPaint(HWND hWnd)
     SelectObject(dc, oldPen);
 }
 
-// The key a typed digit or letter stands for, -1 for none.
-int KeyOfVirtualKey(WPARAM vk)
-{
-    if (vk >= '0' && vk <= '9')
-        return static_cast<int>(vk - '0');
-    if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9)
-        return static_cast<int>(vk - VK_NUMPAD0);
-    if (vk == 'C')
-        return kKeyClear;
-    return -1;
-}
 
 void OnKeyDown(HWND hWnd, WPARAM vk)
 {
@@ -166,7 +145,7 @@ void OnKeyDown(HWND hWnd, WPARAM vk)
         PostMessageA(hWnd, WM_COMMAND, kCalcCancel, 0);
         return;
     }
-    const int key = KeyOfVirtualKey(vk);
+    const int key = DentakuKeyOfVirtualKey(vk);
     if (key >= 0) {
         RedrawKey(key, true);
         PostMessageA(hWnd, WM_COMMAND, static_cast<WPARAM>(g_calcKeys[key].command), 0);
@@ -184,7 +163,7 @@ void OnKeyUp(HWND hWnd, WPARAM vk)
         RedrawKey(kKeyCancel, false);
         return;
     }
-    const int key = KeyOfVirtualKey(vk);
+    const int key = DentakuKeyOfVirtualKey(vk);
     if (key >= 0) {
         RedrawKey(key, false);
         return;
@@ -198,16 +177,9 @@ void OnKeyUp(HWND hWnd, WPARAM vk)
 
 void OnChar(HWND hWnd, WPARAM ch)
 {
-    int key = -1;
-    switch (ch) {
-    case '*': key = 13; break;
-    case '+': key = kKeyPlus; break;
-    case '-': key = 14; break;
-    case '.': key = kKeyPoint; break;
-    case '/': key = kKeyDivide; break;
-    case '=': key = kKeyEquals; break;
-    default: return;
-    }
+    const int key = DentakuKeyOfChar(ch);
+    if (key < 0)
+        return;
     if (s_calc.keyHeld)
         return;  // no auto-repeat
     RedrawKey(key, true);
@@ -292,7 +264,9 @@ LRESULT CALLBACK DentakuProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 }  // namespace
 
-CDentakuButton g_calcKeys[kCalcKeyCount] = {
+const CDentakuButton& DentakuKeyLayout(int index)
+{
+    static const CDentakuButton layout[kCalcKeyCount] = {
     GridKey("0", 2000, 3, 0),
     GridKey("1", 2001, 2, 0), GridKey("2", 2002, 2, 1), GridKey("3", 2003, 2, 2),
     GridKey("4", 2004, 1, 0), GridKey("5", 2005, 1, 1), GridKey("6", 2006, 1, 2),
@@ -314,6 +288,49 @@ CDentakuButton g_calcKeys[kCalcKeyCount] = {
         return empty;
     }(),
 };
+    return layout[index >= 0 && index < kCalcKeyCount ? index : kCalcKeyCount - 1];
+}
+
+CDentakuButton g_calcKeys[kCalcKeyCount] = {
+    DentakuKeyLayout(0),  DentakuKeyLayout(1),  DentakuKeyLayout(2),  DentakuKeyLayout(3),  DentakuKeyLayout(4),
+    DentakuKeyLayout(5),  DentakuKeyLayout(6),  DentakuKeyLayout(7),  DentakuKeyLayout(8),  DentakuKeyLayout(9),
+    DentakuKeyLayout(10), DentakuKeyLayout(11), DentakuKeyLayout(12), DentakuKeyLayout(13), DentakuKeyLayout(14),
+    DentakuKeyLayout(15), DentakuKeyLayout(16), DentakuKeyLayout(17), DentakuKeyLayout(18), DentakuKeyLayout(19),
+    DentakuKeyLayout(20), DentakuKeyLayout(21),
+};
+
+void DrawDentakuKey(HDC dc, const CDentakuButton& key, bool pressed, COLORREF textColor)
+{
+    const RECT rc = {key.left, key.top, key.right + 1, key.bottom + 1};
+    DrawButtonFaceState(dc, rc, key.enabled != 0, pressed, key.pressedColor);
+    CFontHandle font(CreateFontA(FaceFontHeight(rc.bottom - rc.top), 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0,
+                                 0, 0, key.faceName));
+    DrawFaceCaption(dc, rc, key.caption, font, key.enabled ? textColor : GetSysColor(COLOR_GRAYTEXT));
+}
+
+int DentakuKeyOfVirtualKey(WPARAM vk)
+{
+    if (vk >= '0' && vk <= '9')
+        return static_cast<int>(vk - '0');
+    if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9)
+        return static_cast<int>(vk - VK_NUMPAD0);
+    if (vk == 'C')
+        return kKeyClear;
+    return -1;
+}
+
+int DentakuKeyOfChar(WPARAM ch)
+{
+    switch (ch) {
+    case '*': return 13;
+    case '+': return kKeyPlus;
+    case '-': return 14;
+    case '.': return kKeyPoint;
+    case '/': return kKeyDivide;
+    case '=': return kKeyEquals;
+    default: return -1;
+    }
+}
 
 int DentakuKeyAt(POINT pt)
 {

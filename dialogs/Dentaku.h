@@ -27,6 +27,13 @@ struct CDentakuButton {
 
 constexpr int kCalcKeyCount = 22;
 extern CDentakuButton g_calcKeys[kCalcKeyCount];
+// The keys as the calculator is laid out (rectangles, captions, commands); the last one empty.
+const CDentakuButton& DentakuKeyLayout(int index);
+// Paints one key: its face, pressed or not, and its caption in the colour.
+void DrawDentakuKey(HDC dc, const CDentakuButton& key, bool pressed, COLORREF textColor);
+// The key index a typed key (WM_KEYDOWN) or character (WM_CHAR) stands for, -1 for none.
+int DentakuKeyOfVirtualKey(WPARAM vk);
+int DentakuKeyOfChar(WPARAM ch);
 
 int RegisterDentaku(HINSTANCE hInstance);
 int UnregisterDentaku(HINSTANCE hInstance);

@@ -1,8 +1,8 @@
 #pragma once
 // The window classes of the parameter boxes, the button kit and the attribute
 // pickers, the parameter-box fonts, and the right-click popup.
-// Interim: of the classic parameter-box classes only the popup entries ("RPMENU",
-// "LISTOWNSUBCLASS") are registered yet. The button kit's registration is in
+// RegisterPBoxClasses registers the popup entries ("RPMENU", "LISTOWNSUBCLASS") and the
+// command-menu editor's grid. Interim: the classic parameter-box controls are not registered yet. The button kit's registration is in
 // pbox/PushButtonKit.h, the attribute pickers' in their own headers.
 #include <windows.h>
 

@@ -24,6 +24,9 @@ public:
     virtual BOOL ProcessWindowMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam,
                                       LRESULT& lResult);
 
+    // The object bound to a window of this thread, or null.
+    static CMsgWindow* FromHandle(HWND hWnd);
+
     // Registers the class (GetClassName/ClassStyle/...) on first use and creates
     // the window. menuOrId is the menu of a top-level window or the id of a child.
     HWND Create(HWND parent, const RECT* rect, const char* title, DWORD style, DWORD exStyle,

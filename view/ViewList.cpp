@@ -32,6 +32,19 @@ constexpr size_t kMaxCaption = 511;
 
 std::map<HWND, std::pair<double, double>> g_viewGridPitch;
 
+// The active view as last asked of the MDI client: kept until a drawing window
+// is activated or deactivated, the list changes or the MDI client is another,
+// so that the element services find their view without a message.
+struct ActiveViewMemo {
+    bool known = false;
+    HWND client = nullptr;
+    HWND view = nullptr;
+    PDBINFO* info = nullptr;  // the view's record (window long 0)
+};
+ActiveViewMemo g_activeMemo;
+
+void ForgetActiveView() { g_activeMemo.known = false; }
+
 bool SamePath(const char* a, const char* b) { return lstrcmpiA(a, b) == 0; }
 
 // The listed views, active one first, taken before a walk whose steps re-title
@@ -86,6 +99,7 @@ bool AddViewToList(HWND view) {
     for (HWND& slot : g_viewList) {
         if (!slot) {
             slot = view;
+            ForgetActiveView();
             return true;
         }
     }
@@ -99,6 +113,7 @@ bool HasFreeViewSlot() {
 }
 
 void RemoveViewFromList(HWND view) {
+    ForgetActiveView();
     for (int i = 0; i < kMaxViews; ++i) {
         if (g_viewList[i] != view) continue;
         for (int k = i; k + 1 < kMaxViews; ++k) g_viewList[k] = g_viewList[k + 1];
@@ -109,19 +124,27 @@ void RemoveViewFromList(HWND view) {
 }
 
 void ClearViewList() {
+    ForgetActiveView();
     for (HWND& slot : g_viewList) slot = nullptr;
     g_viewGridPitch.clear();
 }
 
 PDBINFO* GetViewInfo(HWND view) {
+    if (view && g_activeMemo.known && view == g_activeMemo.view) return g_activeMemo.info;
     if (!view || !IsWindow(view)) return nullptr;
     return reinterpret_cast<PDBINFO*>(GetWindowLongPtrA(view, 0));
 }
 
 // --- views -------------------------------------------------------------------
 
+void NoteViewActivation() { ForgetActiveView(); }
+
 HWND GetActiveView() {
     HWND client = GetMDIClientWnd();
+    if (g_activeMemo.known && g_activeMemo.client == client && g_viewList[0] == g_activeMemo.view &&
+        g_activeMemo.view && IsWindow(g_activeMemo.view))
+        return g_activeMemo.view;
+    ForgetActiveView();
     if (!client || !IsWindow(client)) return nullptr;
     HWND child = reinterpret_cast<HWND>(SendMessageA(client, WM_MDIGETACTIVE, 0, 0));
     HWND wanted = child ? reinterpret_cast<HWND>(SendMessageA(child, CWM_GET_VIEW, 0, 0)) : nullptr;
@@ -139,7 +162,9 @@ HWND GetActiveView() {
     if (found < 0) return nullptr;
     std::swap(g_viewList[0], g_viewList[found]);
     HWND result = g_viewList[0];
-    return IsWindow(result) ? result : nullptr;
+    if (!IsWindow(result)) return nullptr;
+    g_activeMemo = {true, client, result, reinterpret_cast<PDBINFO*>(GetWindowLongPtrA(result, 0))};
+    return result;
 }
 
 HWND GetNextView(HWND view) {
@@ -407,6 +432,7 @@ int DetachClosingView(HWND view) {
     } else if (r->pDb) {
         ReleaseShareLock(nullptr, r);
     }
+    ForgetActiveView();
     SetWindowLongPtrA(view, 0, 0);
     RefreshToolPanelLayers();
     RemoveViewFromList(view);

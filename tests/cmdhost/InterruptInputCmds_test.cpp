@@ -13,6 +13,7 @@
 #include "cmdhost/InterruptWait.h"
 #include "cmdhost/MarkServices.h"
 #include "core/MsgText.h"
+#include "core/SettingsFolders.h"
 #include "engine/EngineDb.h"
 #include "engine/EngineFixture.h"
 #include "view/CadStatusBar.h"
@@ -441,6 +442,62 @@ TEST_F(InterruptInputTest, AttributeGetByType) {
     EXPECT_DOUBLE_EQ(0.8, m_record->text.widthRatio);
     EXPECT_DOUBLE_EQ(0.5 * 0.02, m_record->text.spacing);
     EXPECT_STREQ("ＭＳ ゴシック", m_record->text.fontName);
+}
+
+// With "ViewDialog" 1 the pick-up asks first: the dialog shows the line's layer one higher;
+// OK takes its colour and its layer, Cancel takes nothing.
+struct PickUpAnswer {
+    int button = IDOK;
+    std::string caption, layer;
+};
+PickUpAnswer s_pickUpAnswer;
+
+BOOL CALLBACK AnswerPickUp(HWND w, LPARAM found) {
+    char cls[16] = {}, caption[128] = {}, layer[32] = {};
+    GetClassNameA(w, cls, sizeof cls);
+    if (strcmp(cls, "#32770") != 0 || !IsWindowVisible(w) || !IsWindowEnabled(w)) return TRUE;
+    GetWindowTextA(w, caption, sizeof caption);
+    GetDlgItemTextA(w, 1854, layer, sizeof layer);
+    s_pickUpAnswer.caption = caption;
+    s_pickUpAnswer.layer = layer;
+    PostMessageA(w, WM_COMMAND, s_pickUpAnswer.button, 0);
+    *reinterpret_cast<bool*>(found) = true;
+    return FALSE;
+}
+
+void CALLBACK PickUpTimer(HWND, UINT, UINT_PTR id, DWORD) {
+    bool found = false;
+    EnumThreadWindows(GetCurrentThreadId(), AnswerPickUp, reinterpret_cast<LPARAM>(&found));
+    if (found) KillTimer(nullptr, id);
+}
+
+TEST_F(InterruptInputTest, AttributeGetAsksWithTheDialog) {
+    InterruptSearchFilter().words[2] = 0xFFFF;
+    const std::string ini = GetLocalSettingsIniPath(false, false);
+    WritePrivateProfileStringA("AttrSettings", "ViewDialog", "1", ini.c_str());
+    WritePrivateProfileStringA("AttrSettings", "DlgChkLay", "1", ini.c_str());
+    RECT rc;
+    GetClientRect(m_view, &rc);
+    const POINT c = {rc.right / 2, rc.bottom / 2};
+    const CmdPoint3 pc = PointAt(c);
+    ElementRecord line = enginetest::Line(pc.x - 10, pc.y, pc.x + 10, pc.y);
+    line.layer = 3;
+    line.line.s.color = 5;
+    ElementRecord* e = MZioAppendElement(&line, m_record->pDb);
+    m_record->defColor = 2;
+    for (int button : {IDCANCEL, IDOK}) {
+        SCOPED_TRACE(button);
+        s_pickUpAnswer = PickUpAnswer{button};
+        const UINT_PTR timer = SetTimer(nullptr, 0, 100, PickUpTimer);
+        CmdWaitRequest req;
+        RunInsideWait(1304, {Click(c)}, req);
+        KillTimer(nullptr, timer);
+        EXPECT_EQ("線分の属性を取り込みます", s_pickUpAnswer.caption);
+        EXPECT_EQ("4", s_pickUpAnswer.layer);
+        EXPECT_EQ(button == IDOK ? 5 : 2, m_record->defColor);
+    }
+    MZioDeleteElement(e, m_record->pDb);
+    WritePrivateProfileStringA("AttrSettings", nullptr, nullptr, ini.c_str());
 }
 
 }  // namespace
