@@ -86,15 +86,13 @@ int PushRecentCmd(const char* caption, int id)
     return 1;
 }
 
-int AppendRecentCmdMenu(HMENU menu)
+int AppendRecentCmdMenu(HWND target)
 {
+    if (!g_rightPopupShown)
+        return 0;
     for (int i = 0; i < kRecentCmdCount; ++i) {
-        if (g_recentCmdIds[i] == 0)
-            continue;
-        if (g_rightPopupShown)
-            AddRightPopupItem(menu, 0, g_recentCmdIds[i], g_recentCmdNames[i]);
-        else
-            AppendMenuA(menu, MF_STRING, g_recentCmdIds[i], g_recentCmdNames[i]);
+        if (g_recentCmdIds[i] != 0)
+            AddRightPopupItem(target, 0, g_recentCmdIds[i], g_recentCmdNames[i]);
     }
     return 1;
 }

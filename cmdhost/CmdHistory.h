@@ -16,7 +16,9 @@ extern char g_recentCmdNames[kRecentCmdCount][kRecentCmdNameSize];
 extern char g_inputHistory[kInputHistoryCount][kInputHistoryTextSize];
 
 int PushRecentCmd(const char* caption, int id);
-int AppendRecentCmdMenu(HMENU menu);
+// Adds the recent commands as entries of the right-click popup being built (its history
+// window); 0 when no popup is being built.
+int AppendRecentCmdMenu(HWND target);
 int LoadRecentCmdList();
 int SaveRecentCmdList();
 

@@ -263,9 +263,9 @@ int CCadSystem::InitSystemConfig() {
     int buffer = g_cadSystemTestHooks.allocPopupMenuBuffer ? g_cadSystemTestHooks.allocPopupMenuBuffer()
                                                            : AllocPopupMenuBuffer();
     if (!buffer) return 0;
-    if (!LoadPopupMenuFile(m_configData.File.RMENU.c_str())) {
+    if (!LoadPopupMenuFile(m_configData.File.m_rmenuPath.c_str())) {
         char text[512];
-        snprintf(text, sizeof text, "%s ファイルが無いか異常です。", m_configData.File.RMENU.c_str());
+        snprintf(text, sizeof text, "%s ファイルが無いか異常です。", m_configData.File.m_rmenuPath.c_str());
         CadMessageBox(GetMainWnd(), text, "エラー", MB_OK | MB_ICONERROR);
     }
     WriteLog(0, "[system      ] : Init System Config Ok!                   ");
@@ -373,6 +373,7 @@ int CCadSystem::Terminate(HINSTANCE hInstance) {
     DestroyInputScaleWindow();
     UnregisterPushButtonClasses(hInstance);
     UnregisterPBoxClasses(hInstance);
+    UnregisterRightPopupClasses(hInstance);
     UnregisterLayerPickerClasses(hInstance);
     UnregisterColorPickerClasses(hInstance);
     UnregisterLineTypePickerClass(hInstance);

@@ -24,6 +24,8 @@ PBoxRequest* Request(LPARAM lParam)
     return reinterpret_cast<PBoxRequest*>(lParam);
 }
 
+}  // namespace
+
 // Reads a module's text into out, cut at a character boundary after at most maxLen bytes.
 // False when the text cannot be read at all; a null text is empty when nullOk.
 bool ReadModuleText(const char* text, size_t maxLen, std::string& out, bool nullOk)
@@ -43,6 +45,8 @@ bool ReadModuleText(const char* text, size_t maxLen, std::string& out, bool null
     out.assign(text, SjisPrefixLength(text, readable, maxLen));
     return true;
 }
+
+namespace {
 
 // Copies a text into a module's buffer that must hold it with its zero; false when it cannot.
 bool WriteModuleText(char* dest, const char* text)

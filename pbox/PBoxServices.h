@@ -5,6 +5,12 @@
 
 #include <windows.h>
 
+#include <string>
+
+// Reads a module's text into out, cut at a character boundary after at most maxLen bytes.
+// False when the text cannot be read at all; a null text is empty when nullOk.
+bool ReadModuleText(const char* text, size_t maxLen, std::string& out, bool nullOk);
+
 LRESULT GetSetPBoxCalcInput(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_PBOX_ITEM_DATA
 LRESULT OpenPBox(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_PBOX_OPEN
 LRESULT ClosePBox(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_PBOX_CLOSE

@@ -11,10 +11,23 @@ LRESULT AddStackCommand(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_STACK
 LRESULT SetRightClickEnter(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_POPUP_MODE
 LRESULT SetRightPopupHideFlags(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_POPUP_SET_VALUE
 
-// The right-click popup window is shown.
-// Interim: the popup is not built yet; it is never shown.
+// One entry a running command put on its command stack.
+struct StackCommand {
+    char text[80];   // caption
+    INT32 value;     // reported when the entry is chosen
+    INT32 kind;      // 0 free, 1 entry, 2 separator, 4 the next entry starts a new column
+};
+static_assert(sizeof(StackCommand) == 88, "StackCommand layout");
+
+constexpr int kStackCommandCount = 39;
+extern StackCommand g_stackCommands[kStackCommandCount];
+
+// The popup is shown; item windows built meanwhile work on the popup copy.
 extern int g_rightPopupShown;
+extern int g_stackEnabled;      // the popup shows the command's section
+extern int g_rightClickEnter;   // a right click means OK
+extern int g_popupHideFlags;    // 1 OK, 2 ESC, 4 history, 8 user menu hidden
+
 // Chooses entry index of the command stack as a push-button click would (PEV_PBOX, kind 1,
-// the entry's value as the item id); 1, or 0 when there is no such entry.
-// Interim: the command stack is not built yet; it has no entries (0).
+// the entry's value as the item id); 1, or 0 when index is not an entry of the stack.
 int ChooseStackCommand(int index);

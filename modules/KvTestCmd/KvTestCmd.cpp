@@ -17,6 +17,9 @@
 //                  list, check and radio, "kind:id:text" for edit and combo, "esc:id" for an edit
 //                  left with Esc; the push "キャンセル" (1) or Esc ends it
 //   pickers        shows a dialog with one attribute picker of each class until it is closed
+//   stack          (wherever it stands, before the other words run) enables the command stack
+//                  of the right-click popup with "スタック一" (value 71), a separator and
+//                  "スタック二" (value 72)
 // LoadingDB reads nothing and fails for a file whose name holds "bad".
 // Every word that sends leaves "M=result" in the log; StartCmd leaves "args[...]".
 #include <windows.h>
@@ -154,6 +157,23 @@ void RunBox(HWND main, int height)
     g_log += "boxend;";
 }
 
+void AddStackEntry(HWND main, int kind, int value, const char* text)
+{
+    PBoxRequest request = {};
+    request.aux = kind;
+    request.aux2 = value;
+    request.text = const_cast<char*>(text);
+    Record(CWM_STACK_ADD, Host(main, CWM_STACK_ADD, &request));
+}
+
+void SetUpStack(HWND main)
+{
+    Record(CWM_STACK_ENABLE, SendMessageA(main, CWM_STACK_ENABLE, 0, 1));
+    AddStackEntry(main, 1, 71, "スタック一");
+    AddStackEntry(main, 2, 0, "");
+    AddStackEntry(main, 1, 72, "スタック二");
+}
+
 UINT MsgOf(const std::string& word, size_t at)
 {
     return static_cast<UINT>(strtoul(word.c_str() + at, nullptr, 10));
@@ -170,6 +190,8 @@ int WINAPI StartCmd(HWND main, LPSTR args)
     g_log += "];";
     int result = 1;
     const std::string text = args ? args : "";
+    if ((" " + text + " ").find(" stack ") != std::string::npos)
+        SetUpStack(main);
     size_t pos = 0;
     while (pos < text.size()) {
         size_t end = text.find(' ', pos);
