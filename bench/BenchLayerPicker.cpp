@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchTiming.h"
 #include "core/CadSystem.h"
 #include "document/LayerModel.h"
 #include "engine/EngineDb.h"
@@ -25,28 +26,8 @@ constexpr int kPages = 256;
 constexpr int kGroups = 16;
 constexpr int kRuns = 5;
 
-double Now() {
-    static LARGE_INTEGER freq = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return double(t.QuadPart) / double(freq.QuadPart);
-}
-
 template <class F>
-double Median(F run) {
-    std::vector<double> times;
-    for (int i = 0; i < kRuns; ++i) {
-        const double t0 = Now();
-        run();
-        times.push_back(Now() - t0);
-    }
-    std::sort(times.begin(), times.end());
-    return times[kRuns / 2];
-}
+double Median(F run) { return BenchMedian(kRuns, run); }
 
 void Pump() {
     MSG m;

@@ -13,12 +13,17 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/BenchTiming.h"
 #include "core/SysParam.h"
 #include "engine/EngineDb.h"
 #include "engine/bench/BenchLines.h"
+#include "core/CadSystem.h"
 #include "view/CadwinView.h"
+#include "view/DeviceContextDraw.h"
+#include "view/DirectionalSearch.h"
 #include "view/DragPreviewState.h"
 #include "view/ElementExtent.h"
+#include "view/KeyCursor.h"
 #include "view/Redraw.h"
 #include "view/TransformPreview.h"
 #include "view/ViewList.h"
@@ -30,28 +35,8 @@ constexpr int kLines = 200000;
 constexpr int kRuns = 5;
 constexpr int kW = 1000, kH = 800;
 
-double Now() {
-    static LARGE_INTEGER freq = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return double(t.QuadPart) / double(freq.QuadPart);
-}
-
 template <class F>
-double Median(F run) {
-    std::vector<double> times;
-    for (int i = 0; i < kRuns; ++i) {
-        const double t0 = Now();
-        run();
-        times.push_back(Now() - t0);
-    }
-    std::sort(times.begin(), times.end());
-    return times[kRuns / 2];
-}
+double Median(F run) { return BenchMedian(kRuns, run); }
 
 LRESULT CALLBACK HostProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(hWnd, msg, wParam, lParam);
@@ -158,6 +143,84 @@ int main() {
     std::printf("  element walk              %8.1f ms\n", walkTime * 1000);
     std::printf("  element extents           %8.1f ms   ratio %.2f\n", extentTime * 1000,
                 walkTime > 0 ? extentTime / walkTime : 0.0);
+
+    // The layout view's picture and the save thumbnail, each against the engine's bare draw of
+    // the drawing into a memory DC of the same size.
+    // The active view is looked up through an MDI client; an empty one leaves the listed view.
+    CLIENTCREATESTRUCT ccs = {};
+    HWND client = CreateWindowExA(0, "MDICLIENT", nullptr, WS_CHILD, 0, 0, 1, 1, host, nullptr, wc.hInstance, &ccs);
+    SetMDIClientWnd(client);
+    if (!GetActiveView()) AddViewToList(view.m_hWnd);
+    if (PageInfo* info = MZioGetDbInfoPtr(0, db)) {
+        info->drawing.extentX = 10000.0;
+        info->drawing.extentY = 8000.0;
+        info->drawing.originMode = 0;
+    }
+    // Each with the transform it draws with: the layout view the whole paper around its centre,
+    // the thumbnail what the view shows.
+    struct Target {
+        const char* name;
+        int w, h;
+        double ox, oy, scale;
+        int (*draw)(HWND, HDC, int, int);
+    } targets[] = {
+        {"layout view picture", 292, 243, 0.0, 0.0, std::min(282 / 10000.0, 238 / 8000.0),
+         [](HWND, HDC dc, int w, int h) { return DrawLayoutViewToDC(dc, 0, 0, w, h); }},
+        {"save thumbnail     ", 176, 126, r->slot0.ox, r->slot0.oy,
+         r->slot0.scale * std::min(176.0 / rc.right, 126.0 / rc.bottom),
+         [](HWND v, HDC dc, int, int) { return DrawViewThumbnail(v, 0, 0, dc); }},
+    };
+    for (const Target& t : targets) {
+        HDC screen = GetDC(nullptr);
+        HDC mem = CreateCompatibleDC(screen);
+        HBITMAP bmp = CreateCompatibleBitmap(screen, t.w, t.h);
+        ReleaseDC(nullptr, screen);
+        HGDIOBJ old = SelectObject(mem, bmp);
+        const RECT target = {0, 0, t.w, t.h};
+        auto bareMem = [&] {
+            DrawParams p;
+            BeginDrawParams(p);
+            p.deviceMode = DRAW_DEVICE_DC;
+            p.hdc = mem;
+            SetDrawTransform(p, target, t.w / 2, t.h / 2, t.ox, t.oy, t.scale, 1.0, VIS_COPIES_SECOND);
+            SetDrawFontName(p);
+            MZioDrawAll(db, &p, nullptr);
+            GdiFlush();
+        };
+        auto ours = [&] {
+            t.draw(view.m_hWnd, mem, t.w, t.h);
+            GdiFlush();
+        };
+        bareMem();
+        const double memBase = Median(bareMem);
+        const double drawTime = Median(ours);
+        std::printf("  %s: bare draw %8.1f ms, ours %8.1f ms   ratio %.2f\n", t.name, memBase * 1000, drawTime * 1000,
+                    memBase > 0 ? drawTime / memBase : 0.0);
+        SelectObject(mem, old);
+        DeleteObject(bmp);
+        DeleteDC(mem);
+    }
+
+    // The directional search from the middle of the drawing against the engine's strip search
+    // alone (the same strip, the mark made and destroyed).
+    GetCadSystem().m_bKeyCursor = 1;
+    g_keyCursor = KeyCursor{0.0, 1000.0, 0.0, 0};
+    const double eps = g_sysParam.dEps > 0 ? g_sysParam.dEps : 1e-5;
+    const double strip[4] = {-eps, 1000.0 + 8000.0 + eps, eps, 1000.0 + eps};
+    auto stripSearch = [&] {
+        if (ElementMark* m = MZioGetWakuElement(strip, db, r)) MZioDestroyMark(m);
+    };
+    int found = 0;
+    auto directional = [&] {
+        double pt[3] = {};
+        found = FindElementInDirection("UP", pt);
+    };
+    stripSearch();
+    const double stripTime = Median(stripSearch);
+    const double dirTime = Median(directional);
+    std::printf("  directional search: strip search %8.3f ms, search %8.3f ms (found %d)   ratio %.2f\n",
+                stripTime * 1000, dirTime * 1000, found, stripTime > 0 ? dirTime / stripTime : 0.0);
+    GetCadSystem().m_bKeyCursor = 0;
 
     // The drag preview of 100,000 marked lines against the bare draw of the same mark.
     constexpr int kPreviewLines = 100000;

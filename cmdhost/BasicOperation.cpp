@@ -13,6 +13,7 @@
 #include "core/StrUtil.h"
 #include "core/SysParam.h"
 #include "document/DocumentServices.h"
+#include "panels/PanelCheckButton.h"
 #include "panels/ToolPanel.h"
 #include "pbox/LineEndList.h"
 #include "view/CadStatusBar.h"
@@ -31,6 +32,7 @@ int g_dirSearchArmed = 0;
 namespace {
 
 constexpr UINT kToolKeyCursorButton = 3406;
+constexpr int kToolMidPointButton = 3999;
 constexpr UINT kFirstSettingsSaveId = 3800;
 constexpr UINT kCmdInteractiveZoom = 1205;
 constexpr UINT kCmdPBoxEnter = 1219;
@@ -309,6 +311,18 @@ int IsDirSearchArmed() { return g_dirSearchArmed; }
 
 void SendToolPanelCommand(UINT id) {
     if (HWND tool = GetToolPanelWnd()) SendMessageA(tool, WM_COMMAND, id, 0);
+}
+
+int IsToolPanelButtonDown() {
+    HWND panel = GetToolPanelWnd();
+    HWND button = panel ? GetDlgItem(panel, kToolMidPointButton) : nullptr;
+    return button ? (GetCheckButtonOn(button) != 0 ? 1 : 0) : 1;
+}
+
+void RepaintWindow(HWND window) {
+    if (!window || !IsWindow(window)) return;
+    InvalidateRect(window, nullptr, TRUE);
+    UpdateWindow(window);
 }
 
 void ToggleKeyCursorButton(int code) {

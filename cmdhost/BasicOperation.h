@@ -65,3 +65,7 @@ void ToggleKeyCursorButton(int code);
 // With an active view and the keyboard cursor off: switches it on; 0 without a view.
 int EnsureKeyCursorOn();
 void SendToolPanelCommand(UINT id);
+// The tool panel's "2点間中点" button (3999) is pressed; 1 too while the panel has no such button.
+int IsToolPanelButtonDown();
+// Repaints a window at once (nothing for no window).
+void RepaintWindow(HWND window);

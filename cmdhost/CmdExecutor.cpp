@@ -25,6 +25,7 @@
 #include "dialogs/CreateOpenZumenDlg.h"
 #include "dialogs/DialogLaunchers.h"
 #include "document/DocumentServices.h"
+#include "document/LayerPattern.h"
 #include "document/SaveDrawing.h"
 #include "engine/DrawingRecords.h"
 #include "engine/EngineDb.h"
@@ -139,6 +140,19 @@ void MakeDefaultDrawingRecord(DrawingInfo* record)
     record->extentY = record->paperHeight / record->scale;
 }
 
+// The layer pattern chosen in the new-drawing dialog, applied to the view's drawing.
+void ApplyChosenLayerPattern(HWND view)
+{
+    PDBINFO* r = GetViewInfo(view);
+    if (!r || !r->pDb || !g_sysParam.szLPatRd[0])
+        return;
+    if (ApplyLayerPattern(GetMainWnd(), g_sysParam.szLPatRd, r->pDb)) {
+        if (PageInfo* info = MZioGetDbInfoPtr(0, r->pDb))
+            r->inputLayer = static_cast<short>(info->layers.inputLayer);
+        RefreshToolPanelLayers();
+    }
+}
+
 // Copies the fields a new drawing takes from the dialog's record.
 void CopyNewDrawingInfo(DrawingInfo* to, const DrawingInfo& from)
 {
@@ -178,11 +192,12 @@ HWND OpenNewDrawingWindow(HWND window, const DrawingInfo* record)
                 s.scale = r->slot0.scale;
         }
     }
+    ApplyChosenLayerPattern(view);
     UpdatePaperScaleDisp();
     return view;
 }
 
-void ApplyDrawingInfo(HWND view, const DrawingInfo* record, int)
+void ApplyDrawingInfo(HWND view, const DrawingInfo* record, int applyPattern)
 {
     PDBINFO* r = GetViewInfo(view);
     if (!r || !record)
@@ -194,6 +209,8 @@ void ApplyDrawingInfo(HWND view, const DrawingInfo* record, int)
     }
     UpdatePaperScaleDisp();
     SetViewTitle(view, r->pDb, r->shared ? r->viewNo : 0);
+    if (applyPattern)
+        ApplyChosenLayerPattern(view);
     FitViewToPaperOf(view);
     InvalidateRect(view, nullptr, FALSE);
     UpdateWindow(view);

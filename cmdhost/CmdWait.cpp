@@ -298,6 +298,9 @@ LRESULT Wait::OnEvent(UINT32 event)
         return PEV_PARASAVE;
     case PEV_EBOX_ESC:
         WriteLog(0, "[◇ event    ] : PEV_EBOX_ESC");
+        // The command learns which edit was left.
+        m_request->itemKind = g_cmdEvent.pboxKind;
+        m_request->itemId = g_cmdEvent.pboxId;
         g_cmdEvent.event = 0;
         return PEV_EBOX_ESC;
     case PEV_MIDPOINT:

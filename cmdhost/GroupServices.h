@@ -24,6 +24,15 @@ LRESULT ServeDbCopyElement(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DB
 LRESULT ServeDbReadNextMember(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DB_READ_NEXT_MEMBER
 LRESULT ServeDbChangeMember(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DB_CHANGE_MEMBER
 
+struct ElementMark;
+
+// The parameters the copy services apply to every copy (scale, rotation as cosine and sine,
+// offsets); null sets the identity.
+void SetCopyParams(int mode, const double* params);
+// Copies the mark's elements into the active drawing, every copy placed on the target page;
+// a mark of the copies (the caller destroys it), 0 when nothing was copied.
+ElementMark* CopyMarkedToPage(const char* text, ElementMark* mark, int selector1, int page, int selector2);
+
 // The figure-group header of the request's element (pElement) in the database of the request's
 // drawing view (hView) or, without a view, in the request's database (nArg1); 0 when none.
 ElementRecord* GetFgroupHeaderIdx(WPARAM unused, CmdRequest* request);

@@ -26,6 +26,7 @@ namespace {
 // cursor move it reported.
 CmdWaitRequest* g_interruptRequest = nullptr;
 POINT g_lastMoveScreen = {-1, -1};
+int g_quitCode = 0;
 
 bool MaskHas(INT32 bit) { return (static_cast<UINT32>(g_cmdEvent.mask) & static_cast<UINT32>(bit)) != 0; }
 
@@ -230,6 +231,8 @@ LRESULT OnEvent(CmdWaitRequest* req) {
 
 }  // namespace
 
+int GetInterruptQuitCode() { return g_quitCode; }
+
 int SendInterruptWait(WPARAM wParam, CmdWaitRequest* request) {
     return static_cast<int>(
         SendMessageA(GetMainWnd(), CWM_INTERRUPT_WAIT, wParam, reinterpret_cast<LPARAM>(request)));
@@ -246,7 +249,10 @@ LRESULT CCadInterruptCmd::WaitEvent(UINT, WPARAM, LPARAM lParam) {
     MSG msg;
     for (;;) {
         const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
-        if (got == 0 || got == -1) break;  // WM_QUIT is consumed here: result 1
+        if (got == 0 || got == -1) {  // WM_QUIT is consumed here: result 1
+            g_quitCode = got == 0 ? static_cast<int>(msg.wParam) : 0;
+            break;
+        }
         if (m_hAccel && GetCadSystem().TranslateAccel(main, m_hAccel, &msg)) continue;
         HWND client = GetMDIClientWnd();
         if (client && TranslateMDISysAccel(client, &msg)) continue;

@@ -14,3 +14,6 @@ extern int g_interruptFreePoint;
 // SendMessage(main window, CWM_INTERRUPT_WAIT, wParam, request): one event for an
 // interrupt command.
 int SendInterruptWait(WPARAM wParam, CmdWaitRequest* request);
+// The exit code of the quit message that the last interrupt wait consumed (its result 1), for
+// the command that posts the quit again.
+int GetInterruptQuitCode();

@@ -7,6 +7,7 @@
 #include "cmdhost/HostState.h"
 #include "cmdhost/RequestCheck.h"
 #include "cmdhost/ElementServices.h"
+#include "core/CadSystem.h"
 #include "core/SysParam.h"
 #include "dialogs/YesNoDlg.h"
 #include "engine/EngineDb.h"
@@ -407,3 +408,19 @@ int PickElementAt(ElementRecord** out, double x, double y)
     return 1;
 }
 
+int DeleteElementForInterrupt(ElementRecord* element, int flag)
+{
+    HWND view = GetActiveView();
+    if (!view)
+        return 0;
+    HWND main = GetMainWnd();
+    if (flag) {
+        CmdRequest pass = {};
+        SendMessageA(main, CWM_DB_UNDO_PASS, 0, reinterpret_cast<LPARAM>(&pass));
+    }
+    CmdRequest req = {};
+    req.hView = view;
+    req.pElement = reinterpret_cast<INT_PTR>(element);
+    req.nFlag = flag;
+    return static_cast<int>(ServeDbDeleteElement(main, 0, reinterpret_cast<LPARAM>(&req)));
+}

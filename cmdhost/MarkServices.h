@@ -74,3 +74,7 @@ int IsPickableElement(ElementRecord* element);
 // Sets (flag non-zero) or clears the highlight of every marked element and its members; 0 for
 // no mark, else 1.
 int SetMarkDisplayFlag(int flag, ElementMark* mark);
+// Deletes an element of the active view's drawing and erases it on screen; with flag non-zero
+// the command's undo step is closed first, so that the deletion is an undo step of its own.
+// The delete service's result, 0 without a view.
+int DeleteElementForInterrupt(ElementRecord* element, int flag);

@@ -71,3 +71,9 @@ LRESULT ServeDbSetTagString(HWND, WPARAM, LPARAM)
 {
     return 0;
 }
+
+// Interim: tag records are not built yet: no element carries one.
+ElementMark* ReadLinkForInterrupt(const char*, const char*)
+{
+    return nullptr;
+}

@@ -21,3 +21,9 @@ LRESULT ServeDbSetTagString(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_D
 // 1 when an element carrying a link tag lies under the drawing point of the
 // view (the link is then carried out), else 0.
 int HitTestLinkElement(HWND view, double x, double y, double z, int flag);
+
+struct ElementMark;
+// The mark of the active drawing's elements that carry a tag record with the key and value
+// (0 and 0: any tag record), the caller's to destroy; 0 when there is none.
+// Interim: tag records are not built yet: there is no tagged element (0).
+ElementMark* ReadLinkForInterrupt(const char* key, const char* value);

@@ -15,11 +15,14 @@
 #include "core/SysParam.h"
 #include "dialogs/Dentaku.h"
 #include "document/TallyLink.h"
+#include "document/LayerModel.h"
+#include "document/PageList.h"
 #include "engine/EngineDb.h"
 #include "view/ViewList.h"
 #include "engine/EngineSupport.h"
 #include "pbox/PBoxClasses.h"
 #include "platform/Handles.h"
+#include "panels/CmdPnlButton.h"
 #include "panels/ToolPanel.h"
 #include "view/InputScaleWnd.h"
 #include "view/LayoutView.h"
@@ -229,6 +232,7 @@ int CCadSystem::Initialize(HINSTANCE hInstance, HINSTANCE, const char* cmdLine, 
     RegisterLayoutViewClasses(hInstance);
 
     OpenLogFile();
+    g_cmdButtonImages.Build();
 
     int fonts = g_cadSystemTestHooks.createPBoxFonts ? g_cadSystemTestHooks.createPBoxFonts() : CreatePBoxFonts();
     if (!fonts) {
@@ -357,11 +361,14 @@ int CCadSystem::Terminate(HINSTANCE hInstance) {
         WriteLocalSettings(nullptr);
     }
     m_fileBackup.EndRun();
+    g_cmdButtonImages.Destroy();
     StopDdeServer(GetMainWnd());
     ExitDdeClient(GetMainWnd());
     MZioAllFreeEBuffer();
     DeletePBoxFont();
     DeletePreviewDbs();
+    FreePageList();
+    FreeLayerModel(&g_layerModel);
     StubReturnOne();
     DestroyInputScaleWindow();
     UnregisterPushButtonClasses(hInstance);

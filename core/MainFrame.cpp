@@ -16,6 +16,7 @@
 #include "cmdhost/InterruptCmdRun.h"
 #include "pbox/PBoxClasses.h"
 #include "resources/resource.h"
+#include "view/AuxPicture.h"
 
 int g_cmdBarVisible = 1;
 unsigned g_flashInterval = 170;
@@ -388,7 +389,13 @@ LRESULT CMainFrame::OnMDIGetActive(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL
     return m_hWndClient ? ::SendMessageA(m_hWndClient, uMsg, wParam, lParam) : 0;
 }
 
-LRESULT CMainFrame::OnInitMenu(UINT, WPARAM, LPARAM, BOOL&) { return 0; }
+// The command bar hands its menu messages to this frame, never to the drawing
+// frame: the drawing windows' menu is brought up to date here before it opens.
+LRESULT CMainFrame::OnInitMenu(UINT, WPARAM, LPARAM, BOOL&) {
+    CMainMenu& menu = GetCadSystem().m_mainMenu;
+    if (menu.GetMenu() && m_cmdBar.GetMenu() == menu.GetMenu() && MDIGetActive()) menu.UpdateMenuState(nullptr);
+    return 0;
+}
 
 LRESULT CMainFrame::OnCmdStateChanged(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL&) {
     if (HWND p = m_cmdPane1.GetPanelWnd()) ::SendMessageA(p, uMsg, wParam, lParam);
@@ -531,7 +538,7 @@ LRESULT CMainFrame::OnTimer(UINT, WPARAM wParam, LPARAM, BOOL&) {
     if (g_sessionEnding == 1) return 0;
     if (g_viewsDirty) {
         RepaintAuxWindows(FALSE);
-        g_viewsDirty = 0;
+        TakeViewsDirty();   // a hidden window's picture is out of date as well
     }
     StepElementFlash(GetTickCount64());
     GetCadSystem().m_fileBackup.CheckTimer();
@@ -611,9 +618,11 @@ LRESULT CMainFrame::OnQueryEndSession(UINT, WPARAM, LPARAM, BOOL&) {
 }
 
 LRESULT CMainFrame::OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled) {
-    HMENU menu = m_cmdBar.GetMenu();
+    // The frame's own menu; the drawing windows' menu belongs to CMainMenu.
+    HMENU menu = m_cmdBar.GetFrameMenu() ? m_cmdBar.GetFrameMenu() : m_cmdBar.GetMenu();
     m_cmdBar.AttachMenu(nullptr);
-    if (menu) DestroyMenu(menu);
+    if (menu && menu != GetCadSystem().m_mainMenu.GetMenu()) DestroyMenu(menu);
+    GetCadSystem().m_mainMenu.Destroy();
     {
         CLock lock(g_windowModule.Lock());
         if (CMessageLoop* loop = g_windowModule.GetMessageLoop()) {

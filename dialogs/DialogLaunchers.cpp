@@ -1,7 +1,11 @@
 #include "dialogs/DialogLaunchers.h"
 
-#include "core/AboutDlg.h"
 #include "dialogs/CreateZumenDlg.h"
+#include "dialogs/SetCoordDispDlg.h"
+#include "dialogs/SetCursorDlg.h"
+#include "dialogs/SetGridDlg.h"
+#include "dialogs/SetMarginDlg.h"
+#include "dialogs/VersionInfoDlg.h"
 
 namespace {
 
@@ -11,26 +15,27 @@ int RunZumenDlg(DrawingInfo* info, int mode) {
     return dlg.DoModal(GetActiveWindow()) == IDOK ? 0 : -1;
 }
 
+template <class Dialog>
+int RunSettingsDlg() {
+    Dialog dlg;
+    return dlg.DoModal(GetActiveWindow()) == 1 ? 0 : -1;
+}
+
 }  // namespace
 
 int RunCreateZumenDlg(DrawingInfo* info) { return RunZumenDlg(info, CCreateZumenDlg::kCreateMode); }
 
 int RunEditZumenDlg(DrawingInfo* info) { return RunZumenDlg(info, CCreateZumenDlg::kEditMode); }
 
-// Interim: the grid dialog (template 217) comes with the small settings dialogs;
-// until then the launcher answers as if the user cancelled.
-int RunSetGridDlg() { return -1; }
+int RunSetGridDlg() { return RunSettingsDlg<CSetGridDlg>(); }
 
-// Interim: the coordinate-display dialog (template 222) is not built yet; cancelled.
-int RunSetCoordDispDlg() { return -1; }
+int RunSetCoordDispDlg() { return RunSettingsDlg<CSetCoordDispDlg>(); }
 
-// Interim: the cursor dialog (template 216) is not built yet; cancelled.
-int RunSetCursorDlg() { return -1; }
+int RunSetCursorDlg() { return RunSettingsDlg<CSetCursorDlg>(); }
 
-// Interim: the margin dialog (template 215) is not built yet; cancelled.
-int RunSetMarginDlg() { return -1; }
+int RunSetMarginDlg() { return RunSettingsDlg<CSetMarginDlg>(); }
 
 int RunVersionInfoDlg() {
-    CAboutDlg dlg;
-    return dlg.DoModal(GetActiveWindow()) == IDOK ? 1 : 0;
+    CVersionInfoDlg dlg;
+    return dlg.DoModal(GetActiveWindow()) == 1 ? 1 : 0;
 }

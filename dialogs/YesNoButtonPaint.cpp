@@ -2,28 +2,14 @@
 
 #include <cstring>
 
+#include "pbox/RoundButtonFace.h"
+
 namespace {
 
 COLORREF StateTextColour(const CYesNoButtonPaint& p, int state) {
     if (state == 1) return p.m_textColor1;
     if (state == 2) return p.m_textColor2;
     return p.m_textColorNormal;
-}
-
-int FontHeightFor(int rectHeight) {
-    if (rectHeight <= 13) return rectHeight - 2;
-    if (rectHeight <= 26) return 12;
-    return 14;
-}
-
-void RoundFrame(HDC dc, int l, int t, int r, int b, COLORREF colour) {
-    HPEN pen = CreatePen(PS_SOLID, 1, colour);
-    HGDIOBJ oldPen = SelectObject(dc, pen);
-    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
-    RoundRect(dc, l, t, r, b, 6, 6);
-    SelectObject(dc, oldBrush);
-    SelectObject(dc, oldPen);
-    DeleteObject(pen);
 }
 
 }  // namespace
@@ -48,18 +34,7 @@ void CYesNoButtonPaint::FillGradient(HDC dc, const RECT& rc, COLORREF top, COLOR
 
 void CYesNoButtonPaint::DrawFace(HDC dc, const RECT& rc, COLORREF c1, COLORREF c2, COLORREF c3,
                                  COLORREF c4, COLORREF outer, COLORREF inner) {
-    RECT in = {rc.left + 2, rc.top + 2, rc.right - 2, rc.bottom - 2};
-    if (c1 == c2 && c2 == c3 && c3 == c4) {
-        HBRUSH brush = CreateSolidBrush(c1);
-        FillRect(dc, &in, brush);
-        DeleteObject(brush);
-    } else {
-        int middle = in.top + (in.bottom - in.top) / 2;
-        FillGradient(dc, {in.left, in.top, in.right, middle}, c1, c2);
-        FillGradient(dc, {in.left, middle, in.right, in.bottom}, c3, c4);
-    }
-    RoundFrame(dc, rc.left, rc.top, rc.right, rc.bottom, outer);
-    RoundFrame(dc, rc.left + 1, rc.top + 1, rc.right - 1, rc.bottom - 1, inner);
+    DrawRoundButtonFace(dc, rc, c1, c2, c3, c4, outer, inner);
 }
 
 void CYesNoButtonPaint::DrawNormalFace(HDC dc, const RECT& rc) {
@@ -89,7 +64,7 @@ void CYesNoButtonPaint::DrawButton(HWND hWnd, HDC dc, int state, const RECT& rc,
     HFONT made = nullptr;
     HFONT font = m_hFont;
     if (!font) {
-        made = CreateFontA(FontHeightFor(rc.bottom - rc.top), 0, 0, 0, FW_BOLD, 0, 0, 0,
+        made = CreateFontA(FaceFontHeight(rc.bottom - rc.top), 0, 0, 0, FW_BOLD, 0, 0, 0,
                            SHIFTJIS_CHARSET, 0, 0, 0, 0, FontFaceName());
         font = made;
     }

@@ -65,11 +65,8 @@ void ForEachUsedLayer(DrawingDb* db, const std::function<void(int layer, int pag
 double FrameViewScale(int w, int h, double ex, double ey, bool edgeButtons);
 
 // The drawing open dialog: mode 0 open, 1 placement, 10 delete, 20 external
-// reference. Always 0.
+// references (AddExternalReference for each chosen file). Always 0.
 int OpenDrawingDialog(HWND owner, int mode);
-// Adds a drawing file as an external-reference page of the page dialog: 1,
-// or 0 when no more can be added.
-int AddExternalReference(const char* path);
 // The page-append and page-edit dialogs of the active drawing (commands 4037 and 4038).
 int AppendPagesDialog();
 int EditPagesDialog();

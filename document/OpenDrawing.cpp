@@ -13,6 +13,7 @@
 #include "core/StrUtil.h"
 #include "core/SysParam.h"
 #include "document/DrawingFileType.h"
+#include "document/LayerModel.h"
 #include "document/RasterImport.h"
 #include "document/ShareLock.h"
 #include "engine/EngineDb.h"
@@ -54,19 +55,11 @@ void TakeLayerState(PDBINFO* r) {
     std::memcpy(r->layerMaskA, lb.displayMask, sizeof r->layerMaskA);
     std::memcpy(r->layerMaskB, lb.detectMask, sizeof r->layerMaskB);
     int layer = lb.inputLayer;
-    if (layer < 0 || layer >= kLayerCount) layer = 0;
     if (g_sysParam.INPUTLAYERLOAD != 1) {
-        // Interim: the layer model's choice of the initial layer is not built;
-        // the first displayed and detectable layer from the stored one on.
-        for (int i = 0; i < kLayerCount; ++i) {
-            const int n = (layer + i) % kLayerCount;
-            if (TestLayerBit(lb.displayMask, n) && TestLayerBit(lb.detectMask, n)) {
-                layer = n;
-                break;
-            }
-        }
+        layer = FindInitialLayer(r->pDb);
         lb.inputLayer = layer;
     }
+    if (layer < 0 || layer >= kLayerCount) layer = 0;
     r->inputLayer = static_cast<short>(layer);
 }
 

@@ -23,6 +23,7 @@
 #include "document/DrawingFileType.h"
 #include "document/OpenDrawing.h"
 #include "document/OpenDrawingDialog.h"
+#include "document/PageList.h"
 #include "document/PlacementDb.h"
 #include "document/RasterImport.h"
 #include "engine/EngineDb.h"

@@ -23,6 +23,7 @@
 #include "document/TallyLink.h"
 #include "engine/EngineDb.h"
 #include "view/CadStatusBar.h"
+#include "view/DeviceContextDraw.h"
 #include "view/InputScaleWnd.h"
 #include "view/ViewList.h"
 
@@ -99,8 +100,8 @@ int WriteReplacing(EngineWriter writer, const char* path, DrawingDb* db, int* fl
     return SAVE_WRITTEN;
 }
 
-// The 176 x 126 preview picture of the database record.
-void RenderPreview(DrawingDb* db) {
+// The 176 x 126 preview picture of the view's drawing, kept in its database record.
+void RenderPreview(HWND view, DrawingDb* db) {
     HDC screen = GetDC(nullptr);
     HBITMAP bmp = CreateCompatibleBitmap(screen, 176, 126);
     HDC mem = bmp ? CreateCompatibleDC(screen) : nullptr;
@@ -110,8 +111,7 @@ void RenderPreview(DrawingDb* db) {
         HBRUSH brush = CreateSolidBrush(GetDrawBkColor());
         FillRect(mem, &rc, brush);
         DeleteObject(brush);
-        // Interim: the views' thumbnail drawer is not built; the picture holds
-        // the background only.
+        DrawViewThumbnail(view, 0, 0, mem);
         SelectObject(mem, old);
         DeleteDC(mem);
     }
@@ -351,7 +351,7 @@ int SaveDrawingFile(HWND view, char* path) {
         SetCursor(previous);
         return 0;
     }
-    RenderPreview(r->pDb);
+    RenderPreview(view, r->pDb);
     const int type = GetDrawingFileType(path);
     int flags = 0;
     int result = 0;

@@ -4,7 +4,6 @@
 
 // Interim: see the header.
 namespace {
-HFONT s_pboxFont = nullptr;
 std::vector<char> s_popupBuffer;
 }  // namespace
 
@@ -14,13 +13,6 @@ int RegisterPBoxClasses(HINSTANCE) { return 1; }
 int RegisterRightPopupClasses(HINSTANCE) { return 1; }
 int UnregisterPBoxClasses(HINSTANCE) { return 1; }
 int UnregisterRightPopupClasses(HINSTANCE) { return 1; }
-
-int CreatePBoxFonts() {
-    if (!s_pboxFont) s_pboxFont = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    return s_pboxFont ? 1 : 0;
-}
-
-void DeletePBoxFont() { s_pboxFont = nullptr; }  // a stock font is not deleted
 
 int AllocPopupMenuBuffer() {
     s_popupBuffer.assign(65535, '\0');

@@ -2,7 +2,7 @@
 // The window classes of the parameter boxes, the button kit and the attribute
 // pickers, the parameter-box fonts, and the right-click popup.
 // Interim: the classes are not registered yet (each call answers success), the
-// fonts are one GUI font, the popup menu file is only checked for existence and
+// popup menu file is only checked for existence and
 // the popup is a hidden window. The button kit's registration is in
 // pbox/PushButtonKit.h, the attribute pickers' in their own headers.
 #include <windows.h>
@@ -18,7 +18,9 @@ int RegisterRightPopupClasses(HINSTANCE);
 int UnregisterPBoxClasses(HINSTANCE);
 int UnregisterRightPopupClasses(HINSTANCE);
 
+// Makes g_pboxFont and g_pboxFontBold (pbox/PBoxFonts.h); 0 when they cannot be made.
 int CreatePBoxFonts();
+// Deletes g_pboxFont at shutdown.
 void DeletePBoxFont();
 int AllocPopupMenuBuffer();
 void FreePopupMenuBuffer();

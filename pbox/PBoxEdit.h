@@ -1,7 +1,6 @@
 #pragma once
-// The in-place edit of the parameter-box edit and combo items, as far as the
-// rest of the program sees it: the open edit and whether it holds the input.
-// Interim: no parameter-box item exists yet, so no edit is ever open.
+// The in-place edit of the parameter-box edit and combo items (pbox/AppPanelEditBox.h):
+// the keyboard pre-translation leaves its keys alone and the focus returns to it.
 #include <windows.h>
 
 extern HWND g_pboxEditWnd;    // the open in-place edit, 0 when none

@@ -189,7 +189,22 @@ LRESULT CALLBACK PPushProc(HWND button, UINT msg, WPARAM wParam, LPARAM lParam) 
 
 }  // namespace
 
+HFONT g_kitFontMedium = nullptr;
+HFONT g_kitFontLarge = nullptr;
+
+// Interim: the kit's 14- and 16-pixel fonts, made here until the kit itself is built.
+int CreateKitFonts() {
+    if (!g_kitFontMedium)
+        g_kitFontMedium = CreateFontA(14, 0, 0, 0, FW_DONTCARE, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0,
+                                      g_sysParam.SYSTEMFONT);
+    if (!g_kitFontLarge)
+        g_kitFontLarge = CreateFontA(16, 0, 0, 0, FW_DONTCARE, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0,
+                                     g_sysParam.SYSTEMFONT);
+    return g_kitFontMedium && g_kitFontLarge ? 1 : 0;
+}
+
 int RegisterPushButtonClasses(HINSTANCE instance) {
+    CreateKitFonts();
     WNDCLASSA wc = {};
     wc.style = CS_HREDRAW | CS_VREDRAW;
     wc.lpfnWndProc = PPushProc;

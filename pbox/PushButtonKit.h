@@ -18,3 +18,9 @@ constexpr int PPUSH_LONG_LATCH = 4;   // non-zero: painted as pressed
 // Registers the kit's classes; 1 on success, 0 at the first failed registration.
 int RegisterPushButtonClasses(HINSTANCE instance);
 int UnregisterPushButtonClasses(HINSTANCE instance);
+
+// The kit's fonts (UI face, SHIFTJIS): 14 and 16 pixels; they live until the process ends.
+// Interim: made by CreateKitFonts, which registration calls, until the kit itself is built.
+extern HFONT g_kitFontMedium;
+extern HFONT g_kitFontLarge;
+int CreateKitFonts();

@@ -206,6 +206,7 @@ void CMdiCommandBar::ApplyImages(HMENU menu) {
 
 BOOL CMdiCommandBar::SetMDIClient(HWND mdiClient) {
     m_clientHook.m_bar = this;
+    m_hFrameMenu = m_hMenu;
     return m_clientHook.SubclassWindow(mdiClient);
 }
 
@@ -213,7 +214,8 @@ LRESULT CMdiCommandBar::CClientHook::OnMDISetMenu(UINT uMsg, WPARAM wParam, LPAR
     // The MDI client would put the menu on the frame: the bar carries it instead.
     HMENU old = m_bar->m_hMenu;
     HMENU frameMenu = reinterpret_cast<HMENU>(wParam);
-    if (frameMenu) m_bar->AttachMenu(frameMenu);
+    if (!frameMenu && !lParam && IsMenu(m_bar->m_hFrameMenu)) frameMenu = m_bar->m_hFrameMenu;
+    if (frameMenu && frameMenu != old) m_bar->AttachMenu(frameMenu);
     m_bar->SyncMdiChild();
     (void)uMsg;
     (void)lParam;

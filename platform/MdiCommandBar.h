@@ -2,7 +2,8 @@
 // The menu bar of an MDI frame as a tool bar: one drop-down button per item of
 // the menu, images from a tool-bar resource beside the menu items, Alt+letter
 // and the arrow keys to move between the menus, and the menu that the MDI
-// client installs (WM_MDISETMENU) taken over in place of the frame's menu.
+// client installs (WM_MDISETMENU) taken over in place of the frame's menu;
+// WM_MDISETMENU (0, 0) brings the frame's own menu back.
 #include <windows.h>
 
 #include <vector>
@@ -25,8 +26,10 @@ public:
     // Images for menu items: the tool-bar resource (its ids) over the bitmap of
     // the same id; each image is width x height.
     BOOL LoadImages(UINT toolBarId);
-    // Watches the MDI client for the menus its children install.
+    // Watches the MDI client for the menus its children install; the menu the
+    // bar carries now is the frame's own menu.
     BOOL SetMDIClient(HWND mdiClient);
+    HMENU GetFrameMenu() const { return m_hFrameMenu; }
     // The right edge and height of the last button (the bar's minimum size).
     SIZE GetMinSize() const;
     // Opens the drop-down menu of menu item index.
@@ -77,6 +80,7 @@ private:
     static LRESULT CALLBACK MenuHookProc(int code, WPARAM wParam, LPARAM lParam);
 
     HMENU m_hMenu = nullptr;
+    HMENU m_hFrameMenu = nullptr;
     CClientHook m_clientHook;
     struct Image {
         UINT id;

@@ -4,7 +4,13 @@
 
 namespace {
 
-const char kObjectProp[] = "KvWindowObject";
+// The object of a window sits in its user data: read locally, without a call
+// to the window server, on every message.
+void SetObject(HWND hWnd, void* object) {
+    SetWindowLongPtrA(hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(object));
+}
+void* GetObject(HWND hWnd) { return reinterpret_cast<void*>(GetWindowLongPtrA(hWnd, GWLP_USERDATA)); }
+void ClearObject(HWND hWnd) { SetObject(hWnd, nullptr); }
 
 // The object whose window is being created on this thread: bound at the
 // window's first message.
@@ -39,13 +45,20 @@ CMsgWindow::~CMsgWindow() {
     if (m_hWnd && ::IsWindow(m_hWnd)) {
         // The window outlives its object only by mistake: unbind it so that its
         // last messages do not reach a dead object.
-        RemovePropA(m_hWnd, kObjectProp);
+        ClearObject(m_hWnd);
         if (m_oldProc) SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_oldProc));
         ::DestroyWindow(m_hWnd);
     }
 }
 
 BOOL CMsgWindow::ProcessWindowMessage(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return FALSE; }
+
+CMsgWindow* CMsgWindow::FromHandle(HWND hWnd) {
+    if (!hWnd) return nullptr;
+    const WNDPROC proc = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(hWnd, GWLP_WNDPROC));
+    if (proc != StartWindowProc && proc != WindowProc) return nullptr;
+    return static_cast<CMsgWindow*>(GetObject(hWnd));
+}
 
 RECT CMsgWindow::GetClientRect() const {
     RECT rc = {};
@@ -100,7 +113,7 @@ HWND CMsgWindow::CreateBound(DWORD exStyle, const char* className, const char* t
 
 void CMsgWindow::Bind(HWND hWnd) {
     m_hWnd = hWnd;
-    SetPropA(hWnd, kObjectProp, this);
+    SetObject(hWnd, this);
 }
 
 BOOL CMsgWindow::SubclassWindow(HWND hWnd) {
@@ -109,7 +122,7 @@ BOOL CMsgWindow::SubclassWindow(HWND hWnd) {
     m_oldProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WindowProc)));
     if (!m_oldProc) {
-        RemovePropA(hWnd, kObjectProp);
+        ClearObject(hWnd);
         m_hWnd = nullptr;
         return FALSE;
     }
@@ -120,7 +133,7 @@ HWND CMsgWindow::UnsubclassWindow() {
     HWND hWnd = m_hWnd;
     if (!hWnd || !m_oldProc) return nullptr;
     SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_oldProc));
-    RemovePropA(hWnd, kObjectProp);
+    ClearObject(hWnd);
     m_oldProc = nullptr;
     m_hWnd = nullptr;
     return hWnd;
@@ -137,7 +150,7 @@ LRESULT CMsgWindow::DefWindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CALLBACK CMsgWindow::StartWindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
-    if (!GetPropA(hWnd, kObjectProp) && t_creatingWindow) {
+    if (!GetObject(hWnd) && t_creatingWindow) {
         CMsgWindow* self = t_creatingWindow;
         t_creatingWindow = nullptr;
         self->Bind(hWnd);
@@ -146,7 +159,7 @@ LRESULT CALLBACK CMsgWindow::StartWindowProc(HWND hWnd, UINT uMsg, WPARAM wParam
 }
 
 LRESULT CALLBACK CMsgWindow::WindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
-    auto* self = static_cast<CMsgWindow*>(GetPropA(hWnd, kObjectProp));
+    auto* self = static_cast<CMsgWindow*>(GetObject(hWnd));
     if (!self) return ::DefWindowProcA(hWnd, uMsg, wParam, lParam);
     return self->Dispatch(hWnd, uMsg, wParam, lParam);
 }
@@ -161,7 +174,7 @@ LRESULT CMsgWindow::Dispatch(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
     }
     m_current = outer;
     if (uMsg == WM_NCDESTROY) {
-        RemovePropA(hWnd, kObjectProp);
+        ClearObject(hWnd);
         if (m_oldProc) {
             SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_oldProc));
             m_oldProc = nullptr;
@@ -176,7 +189,7 @@ LRESULT CMsgWindow::Dispatch(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 
 CDialogWindow::~CDialogWindow() {
     if (m_hWnd && ::IsWindow(m_hWnd)) {
-        RemovePropA(m_hWnd, kObjectProp);
+        ClearObject(m_hWnd);
         if (!m_modal) ::DestroyWindow(m_hWnd);
     }
 }
@@ -215,23 +228,23 @@ BOOL CDialogWindow::EndDialog(int result) {
 BOOL CDialogWindow::DestroyWindow() { return m_hWnd ? ::DestroyWindow(m_hWnd) : FALSE; }
 
 INT_PTR CALLBACK CDialogWindow::StartDialogProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
-    if (!GetPropA(hWnd, kObjectProp) && t_creatingDialog) {
+    if (!GetObject(hWnd) && t_creatingDialog) {
         CDialogWindow* self = t_creatingDialog;
         t_creatingDialog = nullptr;
         self->m_hWnd = hWnd;
-        SetPropA(hWnd, kObjectProp, self);
+        SetObject(hWnd, self);
         SetWindowLongPtrA(hWnd, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(DialogProc));
     }
     return DialogProc(hWnd, uMsg, wParam, lParam);
 }
 
 INT_PTR CALLBACK CDialogWindow::DialogProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
-    auto* self = static_cast<CDialogWindow*>(GetPropA(hWnd, kObjectProp));
+    auto* self = static_cast<CDialogWindow*>(GetObject(hWnd));
     if (!self) return FALSE;
     LRESULT result = 0;
     BOOL handled = self->ProcessWindowMessage(hWnd, uMsg, wParam, lParam, result);
     if (uMsg == WM_NCDESTROY) {
-        RemovePropA(hWnd, kObjectProp);
+        ClearObject(hWnd);
         self->m_hWnd = nullptr;
         self->OnFinalMessage(hWnd);
         return FALSE;
@@ -299,5 +312,13 @@ HWND CMdiChildWindow::CreateInClient(HWND mdiClient, const RECT* rect, const cha
 }
 
 LRESULT CMdiChildWindow::DefWindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    if (uMsg == WM_MDIACTIVATE) {
+        HWND client = ::GetParent(m_hWnd);
+        HWND activated = reinterpret_cast<HWND>(lParam);
+        if (activated == m_hWnd && m_hMenu)
+            ::SendMessageA(client, WM_MDISETMENU, reinterpret_cast<WPARAM>(m_hMenu), 0);
+        else if (!activated)
+            ::SendMessageA(client, WM_MDISETMENU, 0, 0);
+    }
     return DefMDIChildProcA(m_hWnd, uMsg, wParam, lParam);
 }

@@ -24,6 +24,9 @@ public:
     virtual BOOL ProcessWindowMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam,
                                       LRESULT& lResult);
 
+    // The object bound to a window of this thread, or null.
+    static CMsgWindow* FromHandle(HWND hWnd);
+
     // Registers the class (GetClassName/ClassStyle/...) on first use and creates
     // the window. menuOrId is the menu of a top-level window or the id of a child.
     HWND Create(HWND parent, const RECT* rect, const char* title, DWORD style, DWORD exStyle,
@@ -135,11 +138,16 @@ protected:
 };
 
 // A child window of an MDI client; default processing through DefMDIChildProc.
+// While it is the active child its menu (when it has one) is the frame's menu:
+// its activation installs it with WM_MDISETMENU on the MDI client, and the
+// deactivation of the last child asks for the frame's own menu back with
+// WM_MDISETMENU (0, 0). The child does not own the menu.
 class CMdiChildWindow : public CMsgWindow {
 public:
     // Creates the child inside the given MDI client.
     HWND CreateInClient(HWND mdiClient, const RECT* rect, const char* title, DWORD style = 0,
                         DWORD exStyle = 0, void* param = nullptr);
+    HMENU m_hMenu = nullptr;
 
 protected:
     LRESULT DefWindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam) override;

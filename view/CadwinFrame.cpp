@@ -218,10 +218,12 @@ LRESULT CCadwinFrame::OnInitMenuPopup(UINT, WPARAM, LPARAM, BOOL&) {
 LRESULT CCadwinFrame::OnGetView(UINT, WPARAM, LPARAM, BOOL&) { return reinterpret_cast<LRESULT>(m_view.m_hWnd); }
 
 LRESULT CCadwinFrame::OnMDIActivate(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled) {
+    NoteViewActivation();
     BOOL viewHandled = TRUE;
     if (m_view.m_hWnd && m_view.OnMDIActivate(msg, wParam, lParam, viewHandled) == -1) {
         SetWindowPos(reinterpret_cast<HWND>(wParam), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     }
+    NoteViewActivation();
     handled = FALSE;
     return 0;
 }

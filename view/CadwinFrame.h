@@ -144,5 +144,4 @@ private:
     int m_edgeEnabled = 1;
     int m_edgeThickness = 40;
     int m_edgeBits = 0;
-    HMENU m_hMenu = nullptr;
 };

@@ -112,6 +112,7 @@ LRESULT CCadwinView::OnCreate(UINT, WPARAM, LPARAM, BOOL& handled) {
 }
 
 LRESULT CCadwinView::OnDestroy(UINT, WPARAM, LPARAM, BOOL&) {
+    NoteViewActivation();  // the view list's memo of the active view must not outlive it
     if (m_surface) {
         DestroyRenderSurface(m_surface);
         std::free(m_surface);

@@ -32,6 +32,19 @@ constexpr size_t kMaxCaption = 511;
 
 std::map<HWND, std::pair<double, double>> g_viewGridPitch;
 
+// The active view as last asked of the MDI client: kept until a drawing window
+// is activated or deactivated, the list changes or the MDI client is another,
+// so that the element services find their view without a message.
+struct ActiveViewMemo {
+    bool known = false;
+    HWND client = nullptr;
+    HWND view = nullptr;
+    PDBINFO* info = nullptr;  // the view's record (window long 0)
+};
+ActiveViewMemo g_activeMemo;
+
+void ForgetActiveView() { g_activeMemo.known = false; }
+
 bool SamePath(const char* a, const char* b) { return lstrcmpiA(a, b) == 0; }
 
 // The listed views, active one first, taken before a walk whose steps re-title
@@ -86,6 +99,7 @@ bool AddViewToList(HWND view) {
     for (HWND& slot : g_viewList) {
         if (!slot) {
             slot = view;
+            ForgetActiveView();
             return true;
         }
     }
@@ -99,6 +113,7 @@ bool HasFreeViewSlot() {
 }
 
 void RemoveViewFromList(HWND view) {
+    ForgetActiveView();
     for (int i = 0; i < kMaxViews; ++i) {
         if (g_viewList[i] != view) continue;
         for (int k = i; k + 1 < kMaxViews; ++k) g_viewList[k] = g_viewList[k + 1];
@@ -109,19 +124,27 @@ void RemoveViewFromList(HWND view) {
 }
 
 void ClearViewList() {
+    ForgetActiveView();
     for (HWND& slot : g_viewList) slot = nullptr;
     g_viewGridPitch.clear();
 }
 
 PDBINFO* GetViewInfo(HWND view) {
+    if (view && g_activeMemo.known && view == g_activeMemo.view) return g_activeMemo.info;
     if (!view || !IsWindow(view)) return nullptr;
     return reinterpret_cast<PDBINFO*>(GetWindowLongPtrA(view, 0));
 }
 
 // --- views -------------------------------------------------------------------
 
+void NoteViewActivation() { ForgetActiveView(); }
+
 HWND GetActiveView() {
     HWND client = GetMDIClientWnd();
+    if (g_activeMemo.known && g_activeMemo.client == client && g_viewList[0] == g_activeMemo.view &&
+        g_activeMemo.view && IsWindow(g_activeMemo.view))
+        return g_activeMemo.view;
+    ForgetActiveView();
     if (!client || !IsWindow(client)) return nullptr;
     HWND child = reinterpret_cast<HWND>(SendMessageA(client, WM_MDIGETACTIVE, 0, 0));
     HWND wanted = child ? reinterpret_cast<HWND>(SendMessageA(child, CWM_GET_VIEW, 0, 0)) : nullptr;
@@ -139,7 +162,9 @@ HWND GetActiveView() {
     if (found < 0) return nullptr;
     std::swap(g_viewList[0], g_viewList[found]);
     HWND result = g_viewList[0];
-    return IsWindow(result) ? result : nullptr;
+    if (!IsWindow(result)) return nullptr;
+    g_activeMemo = {true, client, result, reinterpret_cast<PDBINFO*>(GetWindowLongPtrA(result, 0))};
+    return result;
 }
 
 HWND GetNextView(HWND view) {
@@ -407,6 +432,7 @@ int DetachClosingView(HWND view) {
     } else if (r->pDb) {
         ReleaseShareLock(nullptr, r);
     }
+    ForgetActiveView();
     SetWindowLongPtrA(view, 0, 0);
     RefreshToolPanelLayers();
     RemoveViewFromList(view);
@@ -491,14 +517,16 @@ double SnapToGridAxis(double p, double phase, double step) {
     return q * step + phase;
 }
 
-int GetSnappedCursorDrawPoint(double* x, double* y, double* z) {
-    double px = 0.0, py = 0.0;
-    if (!GetCursorDrawPoint(&px, &py)) return 0;
-    *z = 0.0;
+namespace {
+
+// The grid point of the active view nearest to (px, py): the pitch last painted in the
+// view (else the configured one), divided by the grid division; unchanged while the
+// grid does not catch points.
+void SnapToViewGrid(double px, double py, double* x, double* y) {
     if (g_sysParam.iGridNoDetFlg == 1) {
         *x = px;
         *y = py;
-        return 1;
+        return;
     }
     const double pitchX = g_sysParam.grid[0];
     const double pitchY = g_sysParam.grid[1];
@@ -516,6 +544,15 @@ int GetSnappedCursorDrawPoint(double* x, double* y, double* z) {
     }
     *x = SnapToGridAxis(px, phaseX, stepX);
     *y = SnapToGridAxis(py, phaseY, stepY);
+}
+
+}  // namespace
+
+int GetSnappedCursorDrawPoint(double* x, double* y, double* z) {
+    double px = 0.0, py = 0.0;
+    if (!GetCursorDrawPoint(&px, &py)) return 0;
+    *z = 0.0;
+    SnapToViewGrid(px, py, x, y);
     return 1;
 }
 
@@ -527,9 +564,13 @@ int GetPointerDrawPoint(double* x, double* y, double* z) {
         GetCursorPos(&pt);
         GetWindowRect(loupe, &rc);
         if (pt.x > rc.left && pt.x < rc.right && pt.y > rc.top && pt.y < rc.bottom) {
-            if (g_gridOn) return GetSnappedCursorDrawPoint(x, y, z);
-            *x = g_loupeState.pointerX;
-            *y = g_loupeState.pointerY;
+            // The loupe's own point, snapped like the view's cursor while the grid is on.
+            if (g_gridOn)
+                SnapToViewGrid(g_loupeState.pointerX, g_loupeState.pointerY, x, y);
+            else {
+                *x = g_loupeState.pointerX;
+                *y = g_loupeState.pointerY;
+            }
             *z = 0.0;
             return 1;
         }

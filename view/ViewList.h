@@ -28,7 +28,10 @@ void ClearViewList();
 PDBINFO* GetViewInfo(HWND view);
 
 // --- views
+// The active view (slot 0). Asked of the MDI client only after a drawing window
+// was activated or deactivated (NoteViewActivation) or the list changed.
 HWND GetActiveView();
+void NoteViewActivation();
 HWND GetNextView(HWND view);
 HWND ActivateView(HWND view);
 DrawingDb* GetViewDb(HWND view);

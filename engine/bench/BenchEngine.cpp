@@ -1,5 +1,6 @@
 // Benchmark of the drawing engine: each figure is a ratio to a baseline
-// measured in the same run on the same data.
+// measured in the same run on the same data; both are the median of five
+// runs, shown with the smallest and the largest.
 //   append   1,000,000 lines         vs. filling a std::vector of the same records
 //   save     the drawing to a file   vs. writing the same number of bytes with WriteFile
 //   load     the file                vs. reading those bytes with ReadFile
@@ -8,6 +9,7 @@
 #include "engine/EngineDb.h"
 #include "engine/bench/BenchLines.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -28,10 +30,23 @@ double Now()
     return double(t.QuadPart) / double(freq.QuadPart);
 }
 
-void Report(const char* name, double engine, double baseline)
+constexpr int kRuns = 5;
+
+struct Spread {
+    double median = 0, min = 0, max = 0;
+};
+
+Spread Of(std::vector<double> t)
 {
-    std::printf("%-8s engine %9.4f s   baseline %9.4f s   ratio %8.2f\n", name, engine, baseline,
-                baseline > 0 ? engine / baseline : 0.0);
+    std::sort(t.begin(), t.end());
+    return {t[t.size() / 2], t.front(), t.back()};
+}
+
+void Report(const char* name, const std::vector<double>& engineRuns, const std::vector<double>& baselineRuns)
+{
+    const Spread e = Of(engineRuns), b = Of(baselineRuns);
+    std::printf("%-7s engine %8.4f s (%.4f .. %.4f)  baseline %8.4f s (%.4f .. %.4f)  ratio %6.2f\n", name, e.median,
+                e.min, e.max, b.median, b.min, b.max, b.median > 0 ? e.median / b.median : 0.0);
 }
 
 bool WriteBytes(const std::string& path, const std::string& bytes)
@@ -71,18 +86,23 @@ int main()
     std::vector<ElementRecord> records;
     records.reserve(kLines);
     for (int i = 0; i < kLines; ++i) records.push_back(BenchLineRecord(i));
-    double t0 = Now();
-    std::vector<ElementRecord> copy;
-    copy.reserve(kLines);
-    for (int i = 0; i < kLines; ++i) copy.push_back(records[i]);
-    const double baseAppend = Now() - t0;
+    double t0 = 0;
+    std::vector<double> appendRuns, baseAppendRuns;
     DrawingDb db;
-    std::memset(&db, 0, sizeof db);
-    MZioCreateDB(&db);
-    t0 = Now();
-    for (int i = 0; i < kLines; ++i) MZioAppendElement(&records[i], &db);
-    const double append = Now() - t0;
-    Report("append", append, baseAppend);
+    for (int run = 0; run < kRuns; ++run) {
+        t0 = Now();
+        std::vector<ElementRecord> copy;
+        copy.reserve(kLines);
+        for (int i = 0; i < kLines; ++i) copy.push_back(records[i]);
+        baseAppendRuns.push_back(Now() - t0);
+        if (run > 0) MZioDeleteDB(&db);
+        std::memset(&db, 0, sizeof db);
+        MZioCreateDB(&db);
+        t0 = Now();
+        for (int i = 0; i < kLines; ++i) MZioAppendElement(&records[i], &db);
+        appendRuns.push_back(Now() - t0);
+    }
+    Report("append", appendRuns, baseAppendRuns);
 
     // Save and load.
     char tempDir[MAX_PATH];
@@ -90,25 +110,31 @@ int main()
     const std::string path = std::string(tempDir) + "bench_engine.tcf";
     const std::string plain = std::string(tempDir) + "bench_engine.bin";
     int flags = 0;
-    t0 = Now();
-    MZioSaveFileOfCWX(path.c_str(), &db, &flags);
-    const double save = Now() - t0;
-    const std::string bytes = ReadBytes(path);
-    t0 = Now();
-    WriteBytes(plain, bytes);
-    const double baseSave = Now() - t0;
-    Report("save", save, baseSave);
-    t0 = Now();
-    std::string back = ReadBytes(plain);
-    const double baseLoad = Now() - t0;
-    DrawingDb loaded;
-    std::memset(&loaded, 0, sizeof loaded);
-    t0 = Now();
-    MZioLoadFileOfCWX(path.c_str(), &loaded, &flags);
-    const double load = Now() - t0;
-    Report("load", load, baseLoad);
-    std::printf("         file %zu bytes, %d elements loaded\n", bytes.size(), MZioGetElmNum(&loaded));
-    MZioDeleteDB(&loaded);
+    std::vector<double> saveRuns, baseSaveRuns, loadRuns, baseLoadRuns;
+    std::string bytes;
+    int loadedCount = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        t0 = Now();
+        MZioSaveFileOfCWX(path.c_str(), &db, &flags);
+        saveRuns.push_back(Now() - t0);
+        bytes = ReadBytes(path);
+        t0 = Now();
+        WriteBytes(plain, bytes);
+        baseSaveRuns.push_back(Now() - t0);
+        t0 = Now();
+        std::string back = ReadBytes(plain);
+        baseLoadRuns.push_back(Now() - t0);
+        DrawingDb loaded;
+        std::memset(&loaded, 0, sizeof loaded);
+        t0 = Now();
+        MZioLoadFileOfCWX(path.c_str(), &loaded, &flags);
+        loadRuns.push_back(Now() - t0);
+        loadedCount = MZioGetElmNum(&loaded);
+        MZioDeleteDB(&loaded);
+    }
+    Report("save", saveRuns, baseSaveRuns);
+    Report("load", loadRuns, baseLoadRuns);
+    std::printf("        file %zu bytes, %d elements loaded\n", bytes.size(), loadedCount);
     DeleteFileA(path.c_str());
     DeleteFileA(plain.c_str());
 
@@ -131,12 +157,15 @@ int main()
     HGDIOBJ old = SelectObject(mem, bmp);
     HPEN pen = CreatePen(PS_SOLID, 1, RGB(255, 255, 0));
     HGDIOBJ oldPen = SelectObject(mem, pen);
-    t0 = Now();
-    for (int i = 0; i < kDrawn; ++i) {
-        MoveToEx(mem, pts[2 * i].x, pts[2 * i].y, nullptr);
-        LineTo(mem, pts[2 * i + 1].x, pts[2 * i + 1].y);
+    std::vector<double> drawRuns, baseDrawRuns;
+    for (int run = 0; run < kRuns; ++run) {
+        t0 = Now();
+        for (int i = 0; i < kDrawn; ++i) {
+            MoveToEx(mem, pts[2 * i].x, pts[2 * i].y, nullptr);
+            LineTo(mem, pts[2 * i + 1].x, pts[2 * i + 1].y);
+        }
+        baseDrawRuns.push_back(Now() - t0);
     }
-    const double baseDraw = Now() - t0;
     SelectObject(mem, oldPen);
     DeleteObject(pen);
     DrawParams p;
@@ -154,11 +183,13 @@ int main()
     p.visRight = W / 2 / scale + 5000;
     p.visTop = H / 2 / scale + 1000;
     p.visBottom = -H / 2 / scale + 1000;
-    t0 = Now();
-    MZioDrawPre(&drawDb, &p);
-    MZioDraw(&drawDb, &p);
-    const double draw = Now() - t0;
-    Report("draw", draw, baseDraw);
+    for (int run = 0; run < kRuns; ++run) {
+        t0 = Now();
+        MZioDrawPre(&drawDb, &p);
+        MZioDraw(&drawDb, &p);
+        drawRuns.push_back(Now() - t0);
+    }
+    Report("draw", drawRuns, baseDrawRuns);
     SelectObject(mem, old);
     DeleteObject(bmp);
     DeleteDC(mem);
@@ -174,7 +205,7 @@ int main()
         const double x = (q * 37 % 1000) * 10.0 + 7.2, y = (q * 91 % 1000) * 10.0 + 3.1;
         found += MZioSerchPoint(x, y, 0, out, 0.5, &db, nullptr, nullptr, nullptr);
     }
-    const double snap = Now() - t0;
+    const std::vector<double> snapRuns{Now() - t0};
     int scanFound = 0;
     t0 = Now();
     for (int q = 0; q < kQueries; ++q) {
@@ -190,8 +221,8 @@ int main()
         }
         scanFound += hit;
     }
-    const double scan = Now() - t0;
-    Report("snap", snap, scan);
+    const std::vector<double> scanRuns{Now() - t0};
+    Report("snap", snapRuns, scanRuns);
     std::printf("         %d queries, %d found (scan %d)\n", kQueries, found, scanFound);
     MZioDeleteDB(&db);
     return 0;

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include <zlib.h>
+
 using namespace kelvora_engine;
 
 namespace {
@@ -44,34 +46,11 @@ constexpr uint32_t TAG_ELEMENTS = Tag('E', 'L', 'E', 'M');
 
 long long g_abortPoint = -1;
 
-// CRC-32 (the common polynomial), eight bytes at a time.
+// CRC-32 (the common polynomial) of the sections: zlib's, faster than a table
+// walk of our own.
 uint32_t Crc32(const uint8_t* p, size_t n)
 {
-    static uint32_t table[8][256];
-    static bool ready = false;
-    if (!ready) {
-        for (uint32_t i = 0; i < 256; ++i) {
-            uint32_t c = i;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            table[0][i] = c;
-        }
-        for (uint32_t i = 0; i < 256; ++i)
-            for (int t = 1; t < 8; ++t) table[t][i] = (table[t - 1][i] >> 8) ^ table[0][table[t - 1][i] & 0xFF];
-        ready = true;
-    }
-    uint32_t c = 0xFFFFFFFFu;
-    while (n >= 8) {
-        uint32_t lo, hi;
-        std::memcpy(&lo, p, 4);
-        std::memcpy(&hi, p + 4, 4);
-        lo ^= c;
-        c = table[7][lo & 0xFF] ^ table[6][(lo >> 8) & 0xFF] ^ table[5][(lo >> 16) & 0xFF] ^ table[4][lo >> 24] ^
-            table[3][hi & 0xFF] ^ table[2][(hi >> 8) & 0xFF] ^ table[1][(hi >> 16) & 0xFF] ^ table[0][hi >> 24];
-        p += 8;
-        n -= 8;
-    }
-    while (n--) c = table[0][(c ^ *p++) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
+    return static_cast<uint32_t>(crc32_z(0, p, n));
 }
 
 // ---- writing --------------------------------------------------------------------------------

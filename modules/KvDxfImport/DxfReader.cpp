@@ -1,186 +1,926 @@
+#define NOMINMAX
+#include "DxfReader.h"
+
+#include <windows.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <map>
+#include <istream>
+#include <set>
+#include <streambuf>
 
-#include "DxfReader.h"
+#include <dxflib/dl_codes.h>
+#include <dxflib/dl_creationadapter.h>
+#include <dxflib/dl_dxf.h>
 
 namespace {
 
 const double kPi = 3.14159265358979323846;
+const double kTwoPi = 2 * kPi;
+const int kMaxBlockDepth = 16;
+// Block references may multiply without end (arrays, nesting): the import stops
+// taking them apart at this many elements and counts the rest as left out.
+const size_t kMaxElements = 20000000;
+const int kByBlock = 0, kByLayer = 256;
 
-struct Pair {
-    int code;
-    std::string value;
+struct Vec {
+    double x = 0, y = 0;
+};
+double Dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y; }
+double Cross(Vec a, Vec b) { return a.x * b.y - a.y * b.x; }
+double Len(Vec a) { return std::hypot(a.x, a.y); }
+double Angle(Vec a) { return std::atan2(a.y, a.x); }
+
+// x' = a x + b y + tx, y' = c x + d y + ty
+struct Affine {
+    double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    Vec Apply(Vec p) const { return {a * p.x + b * p.y + tx, c * p.x + d * p.y + ty}; }
+    Vec Dir(Vec v) const { return {a * v.x + b * v.y, c * v.x + d * v.y}; }
+    // This transform after the inner one.
+    Affine Of(const Affine& in) const {
+        Affine r;
+        r.a = a * in.a + b * in.c;
+        r.b = a * in.b + b * in.d;
+        r.c = c * in.a + d * in.c;
+        r.d = c * in.b + d * in.d;
+        const Vec t = Apply({in.tx, in.ty});
+        r.tx = t.x;
+        r.ty = t.y;
+        return r;
+    }
+    static Affine Move(double x, double y) {
+        Affine r;
+        r.tx = x;
+        r.ty = y;
+        return r;
+    }
+    static Affine Scale(double sx, double sy) {
+        Affine r;
+        r.a = sx;
+        r.d = sy;
+        return r;
+    }
+    static Affine Turn(double angle) {
+        Affine r;
+        r.a = r.d = std::cos(angle);
+        r.c = std::sin(angle);
+        r.b = -r.c;
+        return r;
+    }
 };
 
-std::string Trim(const std::string& s) {
-    size_t a = 0, b = s.size();
-    while (a < b && (s[a] == ' ' || s[a] == '\t' || s[a] == '\r')) ++a;
-    while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t' || s[b - 1] == '\r')) --b;
-    return s.substr(a, b - a);
-}
+// One entity in the coordinates of its block (or of the drawing).
+struct Shape {
+    enum Kind { kLine, kPoint, kConic, kText, kInsert } kind = kLine;
+    std::string layer;
+    int color = kByLayer;
+    bool mirrored = false;  // drawn in an object system whose Z points down
+    double x1 = 0, y1 = 0, z1 = 0, x2 = 0, y2 = 0, z2 = 0;
+    // conic: centre (x1, y1), conjugate half-axes u and v, parameters t0..t1
+    Vec u, v;
+    double t0 = 0, t1 = 0;
+    bool full = false;
+    // text (lower left at x1, y1; code page 932)
+    double height = 0, angle = 0, aspect = 1;
+    std::string text;
+    // block reference
+    std::string name;  // block name (raw)
+    double sx = 1, sy = 1;
+    int cols = 1, rows = 1;
+    double colSp = 0, rowSp = 0;
+    bool dimension = false;  // the block of a dimension sits in drawing coordinates
+};
 
-bool ToInt(const std::string& s, int& out) {
-    char* end = nullptr;
-    const long v = strtol(s.c_str(), &end, 10);
-    if (s.empty() || *end) return false;
-    out = static_cast<int>(v);
-    return true;
-}
+struct Block {
+    double bx = 0, by = 0;
+    std::vector<Shape> shapes;
+};
 
-bool ToDouble(const std::string& s, double& out) {
-    char* end = nullptr;
-    out = strtod(s.c_str(), &end);
-    return !s.empty() && !*end && std::isfinite(out);
-}
+// ---- texts -----------------------------------------------------------------
 
-// Group code and value lines; false when a code line is not a number.
-bool Split(const std::string& bytes, std::vector<Pair>& pairs) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start <= bytes.size()) {
-        size_t nl = bytes.find('\n', start);
-        if (nl == std::string::npos) nl = bytes.size();
-        lines.push_back(bytes.substr(start, nl - start));
-        start = nl + 1;
+std::u16string Widen(const std::string& s, UINT codePage) {
+    if (s.empty()) return std::u16string();
+    int n = MultiByteToWideChar(codePage, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+    if (n <= 0) {
+        codePage = 1252;
+        n = MultiByteToWideChar(codePage, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
     }
-    for (size_t i = 0; i + 1 < lines.size(); i += 2) {
-        int code = 0;
-        if (!ToInt(Trim(lines[i]), code)) return false;
-        std::string value = lines[i + 1];
-        if (!value.empty() && value.back() == '\r') value.pop_back();
-        pairs.push_back({code, code == 1 ? value : Trim(value)});
-    }
-    return true;
+    std::u16string w(static_cast<size_t>(std::max(n, 0)), u'\0');
+    if (n > 0) MultiByteToWideChar(codePage, 0, s.data(), static_cast<int>(s.size()), reinterpret_cast<WCHAR*>(&w[0]), n);
+    return w;
 }
 
-class LayerNumbers {
+std::string Narrow932(const std::u16string& w) {
+    if (w.empty()) return std::string();
+    const int n = WideCharToMultiByte(932, 0, reinterpret_cast<const WCHAR*>(w.data()), static_cast<int>(w.size()), nullptr, 0, "?", nullptr);
+    std::string s(static_cast<size_t>(std::max(n, 0)), '\0');
+    if (n > 0) WideCharToMultiByte(932, 0, reinterpret_cast<const WCHAR*>(w.data()), static_cast<int>(w.size()), &s[0], n, "?", nullptr);
+    return s;
+}
+
+int HexValue(char16_t c) {
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    return -1;
+}
+
+// \U+XXXX escapes and the %% codes of a DXF text.
+std::u16string DecodeEscapes(const std::u16string& in) {
+    std::u16string out;
+    for (size_t i = 0; i < in.size(); ++i) {
+        if (in[i] == u'\\' && i + 6 < in.size() + 1 && in.compare(i, 3, u"\\U+") == 0 && i + 7 <= in.size()) {
+            int v = 0;
+            bool ok = true;
+            for (size_t k = i + 3; k < i + 7; ++k) {
+                const int h = HexValue(in[k]);
+                if (h < 0) ok = false;
+                v = v * 16 + h;
+            }
+            if (ok) {
+                out += static_cast<char16_t>(v);
+                i += 6;
+                continue;
+            }
+        }
+        if (in[i] == u'%' && i + 2 < in.size() && in[i + 1] == u'%') {
+            const char16_t c = static_cast<char16_t>(in[i + 2] >= u'A' && in[i + 2] <= u'Z' ? in[i + 2] + 32 : in[i + 2]);
+            const char16_t* sub = nullptr;
+            if (c == u'd') sub = u"\x00B0";
+            else if (c == u'p') sub = u"\x00B1";
+            else if (c == u'c') sub = u"\x2205";
+            else if (c == u'%') sub = u"%";
+            else if (c == u'u' || c == u'o') sub = u"";
+            if (sub) {
+                out += sub;
+                i += 2;
+                continue;
+            }
+        }
+        out += in[i];
+    }
+    return out;
+}
+
+// The paragraphs of an MTEXT, its formatting codes taken out.
+std::vector<std::u16string> MTextLines(const std::u16string& in) {
+    std::vector<std::u16string> lines(1);
+    for (size_t i = 0; i < in.size(); ++i) {
+        const char16_t c = in[i];
+        if (c == u'{' || c == u'}') continue;
+        if (c == u'\n') {
+            lines.emplace_back();
+            continue;
+        }
+        if (c != u'\\' || i + 1 >= in.size()) {
+            lines.back() += c;
+            continue;
+        }
+        const char16_t k = in[++i];
+        switch (k) {
+        case u'P': lines.emplace_back(); break;
+        case u'~': lines.back() += u' '; break;
+        case u'\\': case u'{': case u'}': lines.back() += k; break;
+        case u'u': case u'l': case u'O': case u'o': case u'K': case u'k': break;
+        case u'S': {  // stacked fraction up to ';'
+            size_t end = in.find(u';', i);
+            if (end == std::u16string::npos) end = in.size();
+            for (size_t j = i + 1; j < end; ++j) lines.back() += (in[j] == u'^' || in[j] == u'#') ? u'/' : in[j];
+            i = end;
+            break;
+        }
+        default: {  // \f \H \W \Q \T \A \C \c \p ...: a value up to ';'
+            const size_t end = in.find(u';', i);
+            i = end == std::u16string::npos ? in.size() : end;
+            break;
+        }
+        }
+    }
+    return lines;
+}
+
+// ---- splines ---------------------------------------------------------------
+
+struct SplinePoint {
+    double x, y, z, w;
+};
+
+// A point of a rational B-spline (de Boor).
+SplinePoint SplineAt(const std::vector<SplinePoint>& p, const std::vector<double>& u, int deg, double t) {
+    const int n = static_cast<int>(p.size());
+    int k = deg;
+    while (k < n - 1 && t >= u[k + 1]) ++k;
+    std::vector<SplinePoint> d(deg + 1);
+    for (int j = 0; j <= deg; ++j) {
+        const SplinePoint& q = p[j + k - deg];
+        d[j] = {q.x * q.w, q.y * q.w, q.z * q.w, q.w};
+    }
+    for (int r = 1; r <= deg; ++r)
+        for (int j = deg; j >= r; --j) {
+            const double den = u[j + 1 + k - r] - u[j + k - deg];
+            const double a = den != 0 ? (t - u[j + k - deg]) / den : 0;
+            d[j] = {(1 - a) * d[j - 1].x + a * d[j].x, (1 - a) * d[j - 1].y + a * d[j].y,
+                    (1 - a) * d[j - 1].z + a * d[j].z, (1 - a) * d[j - 1].w + a * d[j].w};
+        }
+    const double w = d[deg].w != 0 ? d[deg].w : 1;
+    return {d[deg].x / w, d[deg].y / w, d[deg].z / w, 1};
+}
+
+// ---- reading -----------------------------------------------------------------
+
+class MemoryBuffer : public std::streambuf {
 public:
-    int Of(const std::string& name) {
-        auto it = m_numbers.find(name);
-        if (it != m_numbers.end()) return it->second;
-        const int n = m_next < kLayerCount ? m_next++ : kLayerCount - 1;
-        m_numbers[name] = n;
-        return n;
+    MemoryBuffer(const char* data, size_t size) {
+        char* p = const_cast<char*>(data);
+        setg(p, p, p + size);
+    }
+};
+
+class Collector : public DL_CreationAdapter {
+public:
+    explicit Collector(DL_Dxf& dxf) : m_dxf(dxf) {}
+
+    std::map<std::string, int> layerColors;
+    std::map<std::string, Block> blocks;
+    std::vector<Shape> model;
+    std::map<std::string, int> skipped;
+
+    void Finish() { Flush(); }
+
+    void setVariableString(const std::string& key, const std::string& value, int) override {
+        if (key == "$DWGCODEPAGE") {
+            const size_t at = value.find_last_of("_");
+            const int cp = atoi(value.c_str() + (at == std::string::npos ? 0 : at + 1));
+            if (cp > 0 && IsValidCodePage(cp)) m_codePage = static_cast<UINT>(cp);
+        } else if (key == "$ACADVER" && value >= "AC1021") {
+            m_utf8 = true;
+        }
+    }
+
+    void addLayer(const DL_LayerData& data) override {
+        layerColors[data.name] = std::abs(attributes.getColor());
+    }
+
+    void addBlock(const DL_BlockData& data) override {
+        Flush();
+        Block& b = blocks[data.name];
+        b = Block();
+        b.bx = data.bpx;
+        b.by = data.bpy;
+        m_current = &b.shapes;
+    }
+    void endBlock() override {
+        Flush();
+        m_current = &model;
+    }
+    // dxflib reports these at every entity; a POLYLINE ends at its SEQEND,
+    // after its VERTEX entities.
+    void endSection() override {
+        if (!m_inPoly) Flush();
+    }
+    void endEntity() override {
+        if (!m_inPoly) Flush();
+    }
+    void endSequence() override { Flush(); }
+
+    void addPoint(const DL_PointData& d) override {
+        Shape s = Begin(Shape::kPoint, false);
+        s.x1 = d.x, s.y1 = d.y, s.z1 = d.z;
+        Add(s);
+    }
+    void addLine(const DL_LineData& d) override {
+        Shape s = Begin(Shape::kLine, false);
+        s.x1 = d.x1, s.y1 = d.y1, s.z1 = d.z1, s.x2 = d.x2, s.y2 = d.y2, s.z2 = d.z2;
+        Add(s);
+    }
+    void addCircle(const DL_CircleData& d) override {
+        if (!(d.radius > 0)) return Count("CIRCLE");
+        Shape s = Conic(d.cx, d.cy, d.cz, {d.radius, 0}, {0, d.radius}, 0, kTwoPi, true);
+        Add(s);
+    }
+    void addArc(const DL_ArcData& d) override {
+        if (!(d.radius > 0)) return Count("ARC");
+        double a0 = d.angle1 * kPi / 180, a1 = d.angle2 * kPi / 180;
+        while (a1 <= a0) a1 += kTwoPi;
+        Add(Conic(d.cx, d.cy, d.cz, {d.radius, 0}, {0, d.radius}, a0, a1, false));
+    }
+    void addEllipse(const DL_EllipseData& d) override {
+        const Vec u{d.mx, d.my};
+        if (!(Len(u) > 0) || !(d.ratio > 0)) return Count("ELLIPSE");
+        const Vec v{-u.y * d.ratio, u.x * d.ratio};
+        double t0 = d.angle1, t1 = d.angle2;
+        while (t1 <= t0) t1 += kTwoPi;
+        const bool full = std::fabs(t1 - t0 - kTwoPi) < 1e-9;
+        // The centre of an ellipse is in drawing coordinates, its axes too.
+        Shape s = Begin(Shape::kConic, false);
+        s.x1 = d.cx, s.y1 = d.cy, s.z1 = d.cz;
+        s.u = u, s.v = v, s.t0 = t0, s.t1 = t1, s.full = full;
+        Add(s);
+    }
+
+    void addPolyline(const DL_PolylineData& d) override {
+        Flush();
+        if (d.flags & (16 | 64)) {  // polygon and polyface meshes
+            Count("POLYLINE");
+            return;
+        }
+        m_poly = Begin(Shape::kLine, (d.flags & 8) == 0);
+        m_polyClosed = (d.flags & 1) != 0;
+        m_polyElevation = d.elevation;
+        m_inPoly = true;
+        m_vertices.clear();
+    }
+    void addVertex(const DL_VertexData& d) override {
+        if (m_inPoly) m_vertices.push_back(d);
+    }
+
+    void addSpline(const DL_SplineData& d) override {
+        Flush();
+        m_spline = Begin(Shape::kLine, false);
+        m_splineDegree = static_cast<int>(d.degree);
+        m_inSpline = true;
+        m_control.clear();
+        m_knots.clear();
+        m_fit.clear();
+    }
+    void addControlPoint(const DL_ControlPointData& d) override {
+        if (m_inSpline) m_control.push_back({d.x, d.y, d.z, d.w > 0 ? d.w : 1});
+    }
+    void addKnot(const DL_KnotData& d) override {
+        if (m_inSpline) m_knots.push_back(d.k);
+    }
+    void addFitPoint(const DL_FitPointData& d) override {
+        if (m_inSpline) m_fit.push_back({d.x, d.y, d.z, 1});
+    }
+
+    void addText(const DL_TextData& d) override {
+        Shape s = Begin(Shape::kText, true);
+        s.text = Text(d.text);
+        if (s.text.empty() || !(d.height > 0)) return;
+        s.height = d.height;
+        s.angle = d.angle;
+        s.aspect = d.xScaleFactor > 0 ? d.xScaleFactor : 1;
+        s.x1 = d.ipx, s.y1 = d.ipy, s.z1 = d.ipz;
+        // Justified texts sit on their alignment point.
+        if ((d.hJustification != 0 && d.hJustification != 3 && d.hJustification != 5) || d.vJustification != 0) {
+            const double w = TextWidth(s);
+            double dx = 0, dy = 0;
+            if (d.hJustification == 1 || d.hJustification == 4) dx = w / 2;
+            if (d.hJustification == 2) dx = w;
+            if (d.vJustification == 2 || d.hJustification == 4) dy = d.height / 2;
+            if (d.vJustification == 3) dy = d.height;
+            const double c = std::cos(s.angle), sn = std::sin(s.angle);
+            s.x1 = d.apx - (dx * c - dy * sn);
+            s.y1 = d.apy - (dx * sn + dy * c);
+        }
+        Add(s);
+    }
+    void addAttribute(const DL_AttributeData& d) override { addText(d); }
+
+    void addMTextChunk(const std::string& text) override { m_mtextChunks += text; }
+    void addMText(const DL_MTextData& d) override {
+        Shape base = Begin(Shape::kText, true);
+        const std::string raw = m_mtextChunks + d.text;
+        m_mtextChunks.clear();
+        if (!(d.height > 0)) return;
+        std::vector<std::string> lines;
+        for (const std::u16string& w : MTextLines(DecodeEscapes(Widen(raw, SourceCodePage()))))
+            lines.push_back(Narrow932(w));
+        const double step = d.height * 5.0 / 3.0 * (d.lineSpacingFactor > 0 ? d.lineSpacingFactor : 1);
+        const double total = d.height + step * static_cast<double>(lines.size() - 1);
+        const int ap = d.attachmentPoint >= 1 && d.attachmentPoint <= 9 ? d.attachmentPoint : 1;
+        const int col = (ap - 1) % 3, row = (ap - 1) / 3;
+        const double top = row == 0 ? 0 : row == 1 ? total / 2 : total;
+        const double c = std::cos(d.angle), sn = std::sin(d.angle);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].empty()) continue;
+            Shape s = base;
+            s.text = lines[i];
+            s.height = d.height;
+            s.angle = d.angle;
+            const double dx = -TextWidth(s) * col / 2.0;
+            const double dy = top - d.height - step * static_cast<double>(i);
+            s.x1 = d.ipx + dx * c - dy * sn;
+            s.y1 = d.ipy + dx * sn + dy * c;
+            s.z1 = d.ipz;
+            Add(s);
+        }
+    }
+
+    void addInsert(const DL_InsertData& d) override {
+        Shape s = Begin(Shape::kInsert, true);
+        s.name = d.name;
+        s.x1 = d.ipx, s.y1 = d.ipy, s.z1 = d.ipz;
+        s.sx = d.sx != 0 ? d.sx : 1;
+        s.sy = d.sy != 0 ? d.sy : 1;
+        s.angle = d.angle * kPi / 180;
+        s.cols = std::max(1, d.cols), s.rows = std::max(1, d.rows);
+        s.colSp = d.colSp, s.rowSp = d.rowSp;
+        Add(s);
+    }
+
+    void addDimAlign(const DL_DimensionData&, const DL_DimAlignedData&) override { Dimension(); }
+    void addDimLinear(const DL_DimensionData&, const DL_DimLinearData&) override { Dimension(); }
+    void addDimRadial(const DL_DimensionData&, const DL_DimRadialData&) override { Dimension(); }
+    void addDimDiametric(const DL_DimensionData&, const DL_DimDiametricData&) override { Dimension(); }
+    void addDimAngular(const DL_DimensionData&, const DL_DimAngular2LData&) override { Dimension(); }
+    void addDimAngular3P(const DL_DimensionData&, const DL_DimAngular3PData&) override { Dimension(); }
+    void addDimOrdinate(const DL_DimensionData&, const DL_DimOrdinateData&) override { Dimension(); }
+
+private:
+    UINT SourceCodePage() const { return m_utf8 ? CP_UTF8 : m_codePage; }
+    std::string Text(const std::string& raw) const {
+        return Narrow932(DecodeEscapes(Widen(raw, SourceCodePage())));
+    }
+    static double TextWidth(const Shape& s) {
+        return s.height * s.aspect * static_cast<double>(s.text.size()) / 2.0;
+    }
+    void Count(const char* name) { ++skipped[name]; }
+
+    Shape Begin(Shape::Kind kind, bool planar) {
+        Flush();
+        Shape s;
+        s.kind = kind;
+        s.layer = attributes.getLayer();
+        s.color = attributes.getColor();
+        if (planar) {
+            const DL_Extrusion* e = getExtrusion();
+            s.mirrored = e && e->getDirection()[2] < 0;
+        }
+        return s;
+    }
+    Shape Conic(double cx, double cy, double cz, Vec u, Vec v, double t0, double t1, bool full) {
+        Shape s = Begin(Shape::kConic, true);
+        s.x1 = cx, s.y1 = cy, s.z1 = cz;
+        s.u = u, s.v = v, s.t0 = t0, s.t1 = t1, s.full = full;
+        return s;
+    }
+    void Add(const Shape& s) { m_current->push_back(s); }
+
+    void Dimension() {
+        Shape s = Begin(Shape::kInsert, false);
+        s.name = m_dxf.getStringValue(2, "");
+        s.dimension = true;
+        if (s.name.empty()) return Count("DIMENSION");
+        Add(s);
+    }
+
+    void Flush() {
+        if (m_inPoly) {
+            m_inPoly = false;
+            FlushPolyline();
+        }
+        if (m_inSpline) {
+            m_inSpline = false;
+            FlushSpline();
+        }
+    }
+
+    void AddSegment(Shape s, double x1, double y1, double z1, double x2, double y2, double z2) {
+        s.kind = Shape::kLine;
+        s.x1 = x1, s.y1 = y1, s.z1 = z1, s.x2 = x2, s.y2 = y2, s.z2 = z2;
+        Add(s);
+    }
+
+    void FlushPolyline() {
+        const size_t n = m_vertices.size();
+        if (n < 2) return;
+        const size_t segments = m_polyClosed ? n : n - 1;
+        for (size_t i = 0; i < segments; ++i) {
+            const DL_VertexData& a = m_vertices[i];
+            const DL_VertexData& b = m_vertices[(i + 1) % n];
+            const double za = m_poly.mirrored || a.z == 0 ? m_polyElevation : a.z;
+            const double zb = m_poly.mirrored || b.z == 0 ? m_polyElevation : b.z;
+            if (a.bulge == 0 || !std::isfinite(a.bulge)) {
+                AddSegment(m_poly, a.x, a.y, za, b.x, b.y, zb);
+                continue;
+            }
+            // A bulge is the tangent of a quarter of the arc's sweep; positive turns left.
+            const double chord = std::hypot(b.x - a.x, b.y - a.y);
+            if (chord == 0) continue;
+            const double sweep = 4 * std::atan(a.bulge);
+            const double r = chord / (2 * std::sin(std::fabs(sweep) / 2));
+            const double mx = (a.x + b.x) / 2, my = (a.y + b.y) / 2;
+            const double h = r * std::cos(sweep / 2);  // centre from the chord's middle
+            const double nx = -(b.y - a.y) / chord, ny = (b.x - a.x) / chord;
+            const double side = sweep > 0 ? 1 : -1;
+            const double cx = mx + side * h * nx, cy = my + side * h * ny;
+            double t0 = std::atan2(a.y - cy, a.x - cx);
+            double t1 = t0 + sweep;
+            Shape s = m_poly;
+            s.kind = Shape::kConic;
+            s.x1 = cx, s.y1 = cy, s.z1 = za;
+            if (sweep > 0) {
+                s.u = {r, 0}, s.v = {0, r};
+            } else {  // clockwise: run the parameter the other way
+                s.u = {r, 0}, s.v = {0, -r};
+                t0 = -t0, t1 = -t1;
+            }
+            s.t0 = t0, s.t1 = t1;
+            Add(s);
+        }
+    }
+
+    // A spline becomes short lines that stay within a thousandth of the size of
+    // its control polygon from the curve.
+    void FlushSpline() {
+        const int deg = m_splineDegree;
+        const std::vector<SplinePoint>& p = m_control;
+        const int n = static_cast<int>(p.size());
+        std::vector<SplinePoint> points;
+        if (deg >= 1 && n > deg && static_cast<int>(m_knots.size()) == n + deg + 1) {
+            double minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
+            for (const SplinePoint& q : p) {
+                minX = std::min(minX, q.x), maxX = std::max(maxX, q.x);
+                minY = std::min(minY, q.y), maxY = std::max(maxY, q.y);
+            }
+            const double tolerance = std::max(std::hypot(maxX - minX, maxY - minY) * 1e-3, 1e-9);
+            const double ta = m_knots[deg], tb = m_knots[n];
+            if (!(tb > ta)) return Count("SPLINE");
+            const int start = std::max(8, 4 * n);
+            points.push_back(SplineAt(p, m_knots, deg, ta));
+            for (int i = 0; i < start; ++i) {
+                const double a = ta + (tb - ta) * i / start;
+                const double b = i + 1 == start ? tb : ta + (tb - ta) * (i + 1) / start;
+                Refine(a, b, points.back(), SplineAt(p, m_knots, deg, b), tolerance, 0, points);
+            }
+        } else if (m_fit.size() >= 2) {
+            points = m_fit;
+        } else if (n >= 2) {
+            points = p;
+        } else {
+            return Count("SPLINE");
+        }
+        for (size_t i = 0; i + 1 < points.size(); ++i)
+            AddSegment(m_spline, points[i].x, points[i].y, points[i].z, points[i + 1].x, points[i + 1].y,
+                       points[i + 1].z);
+    }
+
+    void Refine(double ta, double tb, const SplinePoint& a, const SplinePoint& b, double tolerance, int depth,
+                std::vector<SplinePoint>& out) {
+        const double tm = (ta + tb) / 2;
+        const SplinePoint m = SplineAt(m_control, m_knots, m_splineDegree, tm);
+        const double cx = b.x - a.x, cy = b.y - a.y;
+        const double len = std::hypot(cx, cy);
+        const double off = len > 0 ? std::fabs(cx * (m.y - a.y) - cy * (m.x - a.x)) / len
+                                   : std::hypot(m.x - a.x, m.y - a.y);
+        if (off > tolerance && depth < 12) {
+            Refine(ta, tm, a, m, tolerance, depth + 1, out);
+            Refine(tm, tb, m, b, tolerance, depth + 1, out);
+            return;
+        }
+        out.push_back(b);
+    }
+
+    DL_Dxf& m_dxf;
+    std::vector<Shape>* m_current = &model;
+    UINT m_codePage = 932;
+    bool m_utf8 = false;
+    std::string m_mtextChunks;
+    bool m_inPoly = false, m_polyClosed = false;
+    double m_polyElevation = 0;
+    Shape m_poly;
+    std::vector<DL_VertexData> m_vertices;
+    bool m_inSpline = false;
+    int m_splineDegree = 0;
+    Shape m_spline;
+    std::vector<SplinePoint> m_control, m_fit;
+    std::vector<double> m_knots;
+};
+
+// ---- checks before dxflib sees the file ------------------------------------------
+
+const std::set<std::string>& HandledEntities() {
+    static const std::set<std::string> names = {
+        "LINE",   "POINT", "CIRCLE", "ARC",    "ELLIPSE", "TEXT",   "MTEXT",  "LWPOLYLINE", "POLYLINE",
+        "VERTEX", "SEQEND", "SPLINE", "INSERT", "ATTRIB",  "ATTDEF", "DIMENSION", "BLOCK", "ENDBLK", "ENDSEC"};
+    return names;
+}
+
+// Entities whose counts size arrays inside the reader.
+bool HasCounts(const std::string& kind) {
+    return kind == "LWPOLYLINE" || kind == "SPLINE" || kind == "LEADER" || kind == "HATCH" || kind == "MLINE";
+}
+
+std::string Trimmed(const char* a, const char* b) {
+    while (a < b && (*a == ' ' || *a == '\t')) ++a;
+    while (b > a && (b[-1] == ' ' || b[-1] == '\t' || b[-1] == '\r')) --b;
+    return std::string(a, b);
+}
+
+// Walks the group codes: the file must be pairs of a numeric code and a value
+// ending in "0 EOF", counts must fit in what is left of the file. Entities
+// dxflib or the engine cannot take are counted by name.
+bool Scan(const std::string& bytes, std::map<std::string, int>& skipped, std::string& reason) {
+    const char* p = bytes.data();
+    const char* end = p + bytes.size();
+    const size_t lines = static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
+    size_t line = 0;
+    std::string section, entity;
+    bool sawEof = false, sawEntities = false;
+    while (p < end) {
+        const char* nl = static_cast<const char*>(memchr(p, '\n', static_cast<size_t>(end - p)));
+        const char* codeEnd = nl ? nl : end;
+        const std::string codeText = Trimmed(p, codeEnd);
+        ++line;
+        if (codeText.empty() && !nl) break;  // the final line break
+        char* stop = nullptr;
+        const long code = strtol(codeText.c_str(), &stop, 10);
+        if (codeText.empty() || *stop || code < 0 || code > 1071) {
+            reason = "a group code that is not a number (line " + std::to_string(line) + ")";
+            return false;
+        }
+        if (!nl) {
+            reason = "a group code without a value at the end of the file";
+            return false;
+        }
+        p = nl + 1;
+        const char* valueNl = static_cast<const char*>(memchr(p, '\n', static_cast<size_t>(end - p)));
+        const char* valueEnd = valueNl ? valueNl : end;
+        ++line;
+        if (code == 0 || code == 2 || (code >= 70 && code <= 99)) {
+            const std::string value = Trimmed(p, valueEnd);
+            if (code == 0) {
+                entity = value;
+                if (value == "EOF") {
+                    sawEof = true;
+                    break;
+                }
+                if (value == "ENDSEC") section.clear();
+                if ((section == "ENTITIES" || section == "BLOCKS") && !HandledEntities().count(value)) ++skipped[value];
+            } else if (code == 2 && entity == "SECTION") {
+                section = value;
+                sawEntities = sawEntities || value == "ENTITIES";
+            } else if (HasCounts(entity) && ((code >= 72 && code <= 79) || code >= 90)) {
+                const long count = strtol(value.c_str(), nullptr, 10);
+                if (count < 0 || static_cast<size_t>(count) > lines - line) {
+                    reason = "a count larger than the rest of the file (line " + std::to_string(line) + ")";
+                    return false;
+                }
+            }
+        }
+        p = valueNl ? valueNl + 1 : end;
+    }
+    if (!sawEof) {
+        reason = "the file ends before its end mark (truncated)";
+        return false;
+    }
+    if (!sawEntities) {
+        reason = "no ENTITIES section";
+        return false;
+    }
+    return true;
+}
+
+// ---- from shapes to element records ------------------------------------------
+
+class Builder {
+public:
+    Builder(const Collector& c, const DxfColorMap& colors, DxfImport& out) : m_c(c), m_colors(colors), m_out(out) {}
+
+    void Expand(const std::vector<Shape>& shapes, const Affine& m, const std::string& parentLayer, int parentColor,
+                int depth) {
+        for (const Shape& s : shapes) {
+            const std::string layer = depth > 0 && s.layer == "0" ? parentLayer : s.layer;
+            int color = s.color;
+            if (color == kByBlock) color = depth > 0 ? parentColor : 7;
+            if (color == kByLayer) {
+                auto it = m_c.layerColors.find(layer);
+                color = it != m_c.layerColors.end() ? it->second : 7;
+            }
+            if (color < 1 || color > 255) color = 7;
+            const Affine sm = s.mirrored ? m.Of(Affine::Scale(-1, 1)) : m;
+            if (s.kind == Shape::kInsert) {
+                Insert(s, sm, layer, color, depth);
+                continue;
+            }
+            Emit(s, sm, Layer(layer), Color(color));
+        }
     }
 
 private:
-    std::map<std::string, int> m_numbers;
-    int m_next = 0;
-};
+    void Insert(const Shape& s, const Affine& m, const std::string& layer, int color, int depth) {
+        const char* kind = s.dimension ? "DIMENSION" : "INSERT";
+        auto it = m_c.blocks.find(s.name);
+        if (it == m_c.blocks.end() || depth >= kMaxBlockDepth || m_open.count(s.name)) {
+            ++m_out.skipped[kind];
+            return;
+        }
+        const Block& b = it->second;
+        if (m_out.entities.size() + b.shapes.size() * static_cast<size_t>(s.rows) * static_cast<size_t>(s.cols) >
+            kMaxElements) {
+            ++m_out.skipped[kind];
+            return;
+        }
+        m_open.insert(s.name);
+        if (s.dimension) {
+            Expand(b.shapes, m, layer, color, depth + 1);
+        } else {
+            for (int row = 0; row < s.rows; ++row)
+                for (int col = 0; col < s.cols; ++col) {
+                    const Affine local = Affine::Move(s.x1, s.y1)
+                                             .Of(Affine::Turn(s.angle))
+                                             .Of(Affine::Move(col * s.colSp, row * s.rowSp))
+                                             .Of(Affine::Scale(s.sx, s.sy))
+                                             .Of(Affine::Move(-b.bx, -b.by));
+                    Expand(b.shapes, m.Of(local), layer, color, depth + 1);
+                }
+        }
+        m_open.erase(s.name);
+    }
 
-// One entity's values by group code (the first of each code).
-struct Values {
-    std::map<int, std::string> v;
-    bool Num(int code, double& out) const {
-        auto it = v.find(code);
-        return it != v.end() && ToDouble(it->second, out);
+    int16_t Layer(const std::string& name) {
+        auto it = m_layers.find(name);
+        if (it != m_layers.end()) return it->second;
+        int n = name == "0" ? 0 : std::min(m_nextLayer++, kLayerCount - 1);
+        m_layers[name] = static_cast<int16_t>(n);
+        if (!m_out.layerNames.count(n)) m_out.layerNames[n] = name.substr(0, kLayerNameSize - 1);
+        return static_cast<int16_t>(n);
     }
-    double NumOr(int code, double def) const {
-        double d;
-        return Num(code, d) ? d : def;
-    }
-};
 
-bool Build(const std::string& kind, const Values& e, LayerNumbers& layers, DxfEntity& out) {
-    ElementRecord& r = out.record;
-    std::memset(&r, 0, sizeof r);
-    auto layer = e.v.find(8);
-    r.layer = static_cast<int16_t>(layers.Of(layer != e.v.end() ? layer->second : "0"));
-    int color = 0;
-    auto c = e.v.find(62);
-    if (c == e.v.end() || !ToInt(c->second, color) || color < 1 || color > 255) color = 1;
-    if (kind == "LINE") {
-        r.type = ELT_LINE;
-        r.line.s.color = static_cast<int16_t>(color);
-        r.line.z1 = e.NumOr(30, 0);
-        r.line.z2 = e.NumOr(31, 0);
-        return e.Num(10, r.line.x1) && e.Num(20, r.line.y1) && e.Num(11, r.line.x2) && e.Num(21, r.line.y2);
+    int16_t Color(int aci) const {
+        if (aci >= 1 && aci < static_cast<int>(m_colors.size())) return static_cast<int16_t>(m_colors[aci]);
+        return static_cast<int16_t>(aci);
     }
-    if (kind == "POINT") {
-        r.type = ELT_POINT;
-        r.point.s.color = static_cast<int16_t>(color);
-        r.point.z = e.NumOr(30, 0);
-        r.point.size = 1.0;
-        return e.Num(10, r.point.x) && e.Num(20, r.point.y);
+
+    void Grow(double x, double y) {
+        if (m_out.entities.size() == 1 && !m_grown) {
+            m_out.minX = m_out.maxX = x;
+            m_out.minY = m_out.maxY = y;
+            m_grown = true;
+        }
+        m_out.minX = std::min(m_out.minX, x), m_out.maxX = std::max(m_out.maxX, x);
+        m_out.minY = std::min(m_out.minY, y), m_out.maxY = std::max(m_out.maxY, y);
     }
-    if (kind == "CIRCLE") {
-        r.type = ELT_CIRCLE;
-        r.circle.s.color = static_cast<int16_t>(color);
-        r.circle.cz = e.NumOr(30, 0);
-        r.circle.d81 = 1.0;
-        return e.Num(10, r.circle.cx) && e.Num(20, r.circle.cy) && e.Num(40, r.circle.radius) &&
-               r.circle.radius > 0;
+
+    ElementRecord& NewRecord(int16_t type, int16_t layer) {
+        m_out.entities.emplace_back();
+        m_grown = false;
+        ElementRecord& r = m_out.entities.back().record;
+        std::memset(&r, 0, sizeof r);
+        r.type = type;
+        r.layer = layer;
+        return r;
     }
-    if (kind == "ARC") {
-        r.type = ELT_ARC;
-        r.arc.s.color = static_cast<int16_t>(color);
-        r.arc.cz = e.NumOr(30, 0);
-        r.arc.d99 = 1.0;
-        double a0, a1;
-        if (!(e.Num(10, r.arc.cx) && e.Num(20, r.arc.cy) && e.Num(40, r.arc.radius) && e.Num(50, a0) &&
-              e.Num(51, a1) && r.arc.radius > 0))
-            return false;
-        r.arc.startAngle = a0 * kPi / 180.0;
-        r.arc.endAngle = a1 * kPi / 180.0;
-        r.arc.direction = 0;
-        return true;
+
+    void Emit(const Shape& s, const Affine& m, int16_t layer, int16_t color) {
+        switch (s.kind) {
+        case Shape::kLine: {
+            const Vec a = m.Apply({s.x1, s.y1}), b = m.Apply({s.x2, s.y2});
+            if (!Finite(a) || !Finite(b)) return;
+            ElementRecord& r = NewRecord(ELT_LINE, layer);
+            r.line.s.color = color;
+            r.line.x1 = a.x, r.line.y1 = a.y, r.line.z1 = s.z1;
+            r.line.x2 = b.x, r.line.y2 = b.y, r.line.z2 = s.z2;
+            Grow(a.x, a.y), Grow(b.x, b.y);
+            return;
+        }
+        case Shape::kPoint: {
+            const Vec a = m.Apply({s.x1, s.y1});
+            if (!Finite(a)) return;
+            ElementRecord& r = NewRecord(ELT_POINT, layer);
+            r.point.s.color = color;
+            r.point.x = a.x, r.point.y = a.y, r.point.z = s.z1;
+            r.point.size = 1.0;
+            Grow(a.x, a.y);
+            return;
+        }
+        case Shape::kConic: EmitConic(s, m, layer, color); return;
+        case Shape::kText: EmitText(s, m, layer, color); return;
+        case Shape::kInsert: return;
+        }
     }
-    if (kind == "TEXT") {
-        r.type = ELT_TEXT;
-        r.text.color = static_cast<int16_t>(color);
-        auto t = e.v.find(1);
-        if (t == e.v.end() || t->second.empty()) return false;
-        out.text = t->second.substr(0, kTextStringSize - 1);
-        r.text.z = e.NumOr(30, 0);
-        r.text.angle = e.NumOr(50, 0) * kPi / 180.0;
-        r.text.aspect = e.NumOr(41, 1.0);
-        r.text.d156 = 1.0;
-        if (!(e.Num(10, r.text.x) && e.Num(20, r.text.y) && e.Num(40, r.text.height) && r.text.height > 0))
-            return false;
+
+    static bool Finite(Vec v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+    void EmitConic(const Shape& s, const Affine& m, int16_t layer, int16_t color) {
+        const Vec c = m.Apply({s.x1, s.y1});
+        Vec u = m.Dir(s.u), v = m.Dir(s.v);
+        if (!Finite(c) || !Finite(u) || !Finite(v) || Len(u) == 0 || Len(v) == 0) return;
+        const bool ccw = Cross(u, v) > 0;
+        auto at = [&](double t) { return Vec{u.x * std::cos(t) + v.x * std::sin(t), u.y * std::cos(t) + v.y * std::sin(t)}; };
+        const double lu = Len(u), lv = Len(v);
+        const bool round = std::fabs(lu - lv) <= 1e-9 * std::max(lu, lv) && std::fabs(Dot(u, v)) <= 1e-9 * lu * lv;
+        if (round) {
+            const double r = lu;
+            if (s.full) {
+                ElementRecord& e = NewRecord(ELT_CIRCLE, layer);
+                e.circle.s.color = color;
+                e.circle.cx = c.x, e.circle.cy = c.y, e.circle.cz = s.z1;
+                e.circle.radius = r;
+                e.circle.d81 = 1.0;
+            } else {
+                ElementRecord& e = NewRecord(ELT_ARC, layer);
+                e.arc.s.color = color;
+                e.arc.cx = c.x, e.arc.cy = c.y, e.arc.cz = s.z1;
+                e.arc.radius = r;
+                e.arc.startAngle = Angle(at(s.t0));
+                e.arc.endAngle = Angle(at(s.t1));
+                e.arc.direction = ccw ? 0 : 1;
+                e.arc.d99 = 1.0;
+            }
+            Grow(c.x - r, c.y - r), Grow(c.x + r, c.y + r);
+            return;
+        }
+        // Principal axes from the conjugate half-axes.
+        double ts = 0.5 * std::atan2(2 * Dot(u, v), Dot(u, u) - Dot(v, v));
+        Vec a = at(ts), b = at(ts + kPi / 2);
+        if (Len(b) > Len(a)) std::swap(a, b);
+        const double ratio = Len(b) / Len(a);
+        if (s.full) {
+            ElementRecord& e = NewRecord(ELT_ELLIPSE, layer);
+            e.ellipse.s.color = color;
+            e.ellipse.cx = c.x, e.ellipse.cy = c.y, e.ellipse.cz = s.z1;
+            e.ellipse.ax = c.x + a.x, e.ellipse.ay = c.y + a.y, e.ellipse.az = s.z1;
+            e.ellipse.ratio = ratio;
+            e.ellipse.d105 = 1.0;
+        } else {
+            ElementRecord& e = NewRecord(ELT_ELLIPTIC_ARC, layer);
+            e.earc.s.color = color;
+            e.earc.cx = c.x, e.earc.cy = c.y, e.earc.cz = s.z1;
+            e.earc.ax = c.x + a.x, e.earc.ay = c.y + a.y, e.earc.az = s.z1;
+            e.earc.ratio = ratio;
+            e.earc.startAngle = Angle(at(s.t0));
+            e.earc.endAngle = Angle(at(s.t1));
+            e.earc.direction = ccw ? 0 : 1;
+            e.earc.d123 = 1.0;
+        }
+        const double hx = std::hypot(a.x, b.x), hy = std::hypot(a.y, b.y);
+        Grow(c.x - hx, c.y - hy), Grow(c.x + hx, c.y + hy);
+    }
+
+    void EmitText(const Shape& s, const Affine& m, int16_t layer, int16_t color) {
+        const Vec p = m.Apply({s.x1, s.y1});
+        const Vec dir = m.Dir({std::cos(s.angle), std::sin(s.angle)});
+        const Vec up = m.Dir({-std::sin(s.angle), std::cos(s.angle)});
+        if (!Finite(p) || Len(dir) == 0 || Len(up) == 0) return;
+        DxfEntity* entity = nullptr;
+        ElementRecord& r = NewRecord(ELT_TEXT, layer);
+        entity = &m_out.entities.back();
+        entity->text = s.text.substr(0, kTextStringSize - 1);
+        r.text.color = color;
+        r.text.x = p.x, r.text.y = p.y, r.text.z = s.z1;
+        r.text.angle = Angle(dir);
+        r.text.height = s.height * Len(up);
+        r.text.aspect = s.aspect * Len(dir) / Len(up);
         r.text.lineHeight = r.text.height;
-        r.text.width = r.text.height * r.text.aspect * static_cast<double>(out.text.size()) / 2.0;
-        return true;
+        r.text.width = r.text.height * r.text.aspect * static_cast<double>(entity->text.size()) / 2.0;
+        r.text.d156 = 1.0;
+        const double c = std::cos(r.text.angle), sn = std::sin(r.text.angle);
+        const double w = r.text.width, h = r.text.height;
+        Grow(p.x, p.y), Grow(p.x + w * c, p.y + w * sn), Grow(p.x - h * sn, p.y + h * c),
+            Grow(p.x + w * c - h * sn, p.y + w * sn + h * c);
     }
-    return false;
-}
+
+    const Collector& m_c;
+    const DxfColorMap& m_colors;
+    DxfImport& m_out;
+    std::set<std::string> m_open;
+    std::map<std::string, int16_t> m_layers;
+    int m_nextLayer = 1;
+    bool m_grown = false;
+};
 
 }  // namespace
 
-bool ReadDxfEntities(const std::string& bytes, std::vector<DxfEntity>& out, std::string& reason) {
-    out.clear();
+DxfColorMap NearestColors(const std::vector<unsigned long>& table) {
+    DxfColorMap map(256, 1);
+    for (int aci = 1; aci < 256; ++aci) {
+        const double r = dxfColors[aci][0] * 255, g = dxfColors[aci][1] * 255, b = dxfColors[aci][2] * 255;
+        double best = -1;
+        for (size_t n = 1; n < table.size(); ++n) {
+            const double dr = r - GetRValue(table[n]), dg = g - GetGValue(table[n]), db = b - GetBValue(table[n]);
+            const double d = dr * dr + dg * dg + db * db;
+            if (best < 0 || d < best) best = d, map[aci] = static_cast<int>(n);
+        }
+    }
+    return map;
+}
+
+bool ReadDxf(const std::string& bytes, const DxfColorMap& colors, DxfImport& out, std::string& reason) {
+    out = DxfImport();
+    if (bytes.empty()) {
+        reason = "the file is empty";
+        return false;
+    }
     if (bytes.compare(0, 18, "AutoCAD Binary DXF") == 0) {
         reason = "binary DXF is not supported";
         return false;
     }
-    std::vector<Pair> pairs;
-    if (!Split(bytes, pairs)) {
+    if (!Scan(bytes, out.skipped, reason)) return false;
+    DL_Dxf dxf;
+    Collector collector(dxf);
+    MemoryBuffer buffer(bytes.data(), bytes.size());
+    std::istream stream(&buffer);
+    if (!dxf.in(stream, &collector)) {
         reason = "not a DXF file";
         return false;
     }
-    size_t i = 0;
-    // Find "0 SECTION / 2 ENTITIES".
-    for (; i + 1 < pairs.size(); ++i)
-        if (pairs[i].code == 0 && pairs[i].value == "SECTION" && pairs[i + 1].code == 2 &&
-            pairs[i + 1].value == "ENTITIES")
-            break;
-    if (i + 1 >= pairs.size()) {
-        reason = "no ENTITIES section";
-        return false;
-    }
-    i += 2;
-    LayerNumbers layers;
-    while (i < pairs.size() && !(pairs[i].code == 0 && pairs[i].value == "ENDSEC")) {
-        if (pairs[i].code != 0) {
-            ++i;
-            continue;
-        }
-        const std::string kind = pairs[i].value;
-        Values values;
-        for (++i; i < pairs.size() && pairs[i].code != 0; ++i) values.v.emplace(pairs[i].code, pairs[i].value);
-        DxfEntity entity;
-        if (Build(kind, values, layers, entity)) out.push_back(entity);
-    }
+    collector.Finish();
+    for (const auto& s : collector.skipped) out.skipped[s.first] += s.second;
+    Builder builder(collector, colors, out);
+    builder.Expand(collector.model, Affine(), "0", 7, 0);
     return true;
 }

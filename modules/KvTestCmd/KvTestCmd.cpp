@@ -12,6 +12,10 @@
 //   wait           waits (CWM_WAIT_EVENT) until the wait ends the command
 //   ddeget         waits for a text of a DDE client (PEV_DDEGET) and records it as "dde[text]"
 //   fault          writes to an unmapped address
+//   box:H          opens a box of every item kind, displays it with height H and writes each
+//                  box event into its text item (9): "kind:id" for a push, "kind:id:value" for
+//                  list, check and radio, "kind:id:text" for edit and combo, "esc:id" for an edit
+//                  left with Esc; the push "キャンセル" (1) or Esc ends it
 //   pickers        shows a dialog with one attribute picker of each class until it is closed
 // LoadingDB reads nothing and fails for a file whose name holds "bad".
 // Every word that sends leaves "M=result" in the log; StartCmd leaves "args[...]".
@@ -50,6 +54,103 @@ BYTE* BlockBeforeHole(size_t size)
             VirtualProtect(pages + 4096, 4096, PAGE_NOACCESS, &old);
     }
     return pages ? pages + 4096 - size : nullptr;
+}
+
+LRESULT Host(HWND main, UINT msg, const void* request)
+{
+    return SendMessageA(main, msg, 0, reinterpret_cast<LPARAM>(request));
+}
+
+void AddItem(HWND main, UINT msg, int box, int id, const char* label, int x, int y, int cx, INT_PTR value = 0)
+{
+    PBoxRequest req = {};
+    req.addBox = box;
+    req.addId = id;
+    req.addLabel = reinterpret_cast<INT_PTR>(label);
+    req.x = x;
+    req.y = y;
+    req.cx = cx;
+    req.cy = 22;
+    req.addValue = value;
+    Host(main, msg, &req);
+}
+
+void SetBoxText(HWND main, int box, int id, const std::string& text)
+{
+    PBoxRequest req = {};
+    req.box = box;
+    req.id = id;
+    req.text = const_cast<char*>(text.c_str());
+    Host(main, CWM_PBOX_SET_LABEL, &req);
+}
+
+std::string BoxText(HWND main, UINT msg, int box, int id)
+{
+    static char text[5000];
+    text[0] = '\0';
+    PBoxRequest req = {};
+    req.box = box;
+    req.id = id;
+    req.text = text;
+    Host(main, msg, &req);
+    return text;
+}
+
+// A box of every item kind, shown with the given height, reporting its events in item 9.
+void RunBox(HWND main, int height)
+{
+    const int box = static_cast<int>(SendMessageA(main, CWM_PBOX_OPEN, 0, reinterpret_cast<LPARAM>("テスト")));
+    if (!box) {
+        g_log += "nobox;";
+        return;
+    }
+    AddItem(main, CWM_PBOX_ADD_PUSH, box, 1, "キャンセル", 4, 18, 80);
+    AddItem(main, CWM_PBOX_ADD_EDIT, box, 2, "", 88, 18, 70);
+    AddItem(main, CWM_PBOX_ADD_EDIT, box, 3, "", 162, 18, 60);
+    AddItem(main, CWM_PBOX_ADD_COMBO, box, 4, "10,20,30", 226, 18, 70, reinterpret_cast<INT_PTR>("10"));
+    AddItem(main, CWM_PBOX_ADD_LIST, box, 5, "A,B,C", 300, 18, 60);
+    AddItem(main, CWM_PBOX_ADD_CHECK, box, 6, "確認", 364, 18, 50);
+    AddItem(main, CWM_PBOX_ADD_RADIO, box, 7, "左,中,右", 418, 18, 93, 3);
+    AddItem(main, CWM_PBOX_ADD_TEXT, box, 9, "-", 515, 18, 140);
+    PBoxRequest calc = {};
+    calc.box = box;
+    calc.id = 3;
+    calc.flag = 1;
+    calc.aux = 3;
+    calc.text = const_cast<char*>("長さ");
+    Host(main, CWM_PBOX_ITEM_DATA, &calc);
+    PBoxRequest show = {};
+    show.addBox = box;
+    show.addId = 660;
+    show.addLabel = height;
+    Host(main, CWM_PBOX_DISPLAY, &show);
+    SendMessageA(main, CWM_WAIT_CLEAR_MASK, 0, 0);
+    SendMessageA(main, CWM_WAIT_ADD_MASK, 0, PEV_ESC | PEV_PBOX | PEV_EBOX_ESC);
+    for (;;) {
+        CmdWaitRequest request = {};
+        const LRESULT event = SendMessageA(main, CWM_WAIT_EVENT, 0, reinterpret_cast<LPARAM>(&request));
+        if (event == 0 || event == PEV_END || event == PEV_ESC)
+            break;
+        std::string line;
+        const std::string head = std::to_string(request.itemKind) + ":" + std::to_string(request.itemId);
+        if (event == PEV_EBOX_ESC) {
+            line = "esc:" + std::to_string(request.itemId);
+        } else if (request.itemKind == PBOX_EVENT_PUSH) {
+            line = head;
+        } else if (request.itemKind == PBOX_EVENT_EDIT) {
+            line = head + ":" + BoxText(main, CWM_PBOX_GET_LABEL, box, request.itemId);
+        } else if (request.itemKind == PBOX_EVENT_COMBO) {
+            line = head + ":" + BoxText(main, CWM_PBOX_GET_EDIT_TEXT, box, request.itemId);
+        } else {
+            line = head + ":" + std::to_string(static_cast<long long>(request.itemValue));
+        }
+        g_log += "[" + line + "]";
+        SetBoxText(main, box, 9, line);
+        if (event == PEV_PBOX && request.itemKind == PBOX_EVENT_PUSH && request.itemId == 1)
+            break;
+    }
+    SendMessageA(main, CWM_PBOX_CLOSE, 0, box);
+    g_log += "boxend;";
 }
 
 UINT MsgOf(const std::string& word, size_t at)
@@ -120,6 +221,8 @@ int WINAPI StartCmd(HWND main, LPSTR args)
                     break;
             }
             g_log += "waited;";
+        } else if (word.rfind("box:", 0) == 0) {
+            RunBox(main, atoi(word.c_str() + 4));
         } else if (word == "ddeget") {
             CmdWaitRequest request = {};
             SendMessageA(main, CWM_WAIT_CLEAR_MASK, 0, 0);

@@ -3,7 +3,6 @@
 #include "cmdhost/CmdWait.h"
 #include "cmdhost/TempDbService.h"
 #include "pbox/PBoxTable.h"
-#include "pbox/PanelItemInterim.h"
 #include "cmdhost/ElementServices.h"
 #include "cmdhost/InterruptWait.h"
 
@@ -181,14 +180,31 @@ TEST_F(CmdWaitTest, APushInAShownBoxEndsTheWait)
     show.addId = 200;
     show.addLabel = 30;
     ASSERT_EQ(SendMessageA(m_main, CWM_PBOX_DISPLAY, 0, reinterpret_cast<LPARAM>(&show)), 1);
-    auto* item = static_cast<CPanelItemInterim*>(g_pboxTable[box].itemWindows[0]);
-    ASSERT_NE(item, nullptr);
+    ASSERT_NE(g_pboxTable[box].itemWindows[0], nullptr);
+    HWND item = g_pboxTable[box].itemWindows[0]->m_hWnd;
     CmdWaitRequest request = {};
-    EXPECT_EQ(Wait(PEV_GETPOS | PEV_PBOX, &request, {[&] { SendMessageA(item->Control(), BM_CLICK, 0, 0); }}),
+    EXPECT_EQ(Wait(PEV_GETPOS | PEV_PBOX, &request, {[&] {
+                       SendMessageA(item, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+                       SendMessageA(item, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+                   }}),
               PEV_PBOX);
     EXPECT_EQ(request.itemKind, PBOX_EVENT_PUSH);
     EXPECT_EQ(request.itemId, 40);
     ClearAllPBoxes();
+}
+
+// An edit left with Esc ends the wait with the edit's id, so that the command knows which one.
+TEST_F(CmdWaitTest, AnEditLeftWithEscSaysWhichOne)
+{
+    CmdWaitRequest request = {};
+    EXPECT_EQ(Wait(PEV_GETPOS, &request, {[] {
+                       g_cmdEvent.event = PEV_EBOX_ESC;
+                       g_cmdEvent.pboxKind = PBOX_EVENT_EDIT;
+                       g_cmdEvent.pboxId = 2;
+                   }}),
+              PEV_EBOX_ESC);
+    EXPECT_EQ(request.itemKind, PBOX_EVENT_EDIT);
+    EXPECT_EQ(request.itemId, 2);
 }
 
 // A midpoint left by the interrupt command is a point only for a command that asks for one.

@@ -6,9 +6,13 @@
 
 namespace testutil {
 
-bool StartProgram()
+bool StartProgram() { return StartProgram(""); }
+
+bool StartProgram(const std::string& arguments)
 {
     std::string cmd = "\"" + ProgramFolder() + "\\kelvora.exe\"";
+    if (!arguments.empty())
+        cmd += " " + arguments;
     STARTUPINFOA si = {sizeof si};
     PROCESS_INFORMATION pi = {};
     if (!CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))

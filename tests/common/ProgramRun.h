@@ -11,6 +11,8 @@ namespace testutil {
 // Starts kelvora.exe of the program folder; false when it could not be started. The launcher's
 // handles are closed at once: the program is found by its window.
 bool StartProgram();
+// The same with a command line after the program's name (for example a drawing to open).
+bool StartProgram(const std::string& arguments);
 // The program's visible frame window, or null after ms.
 HWND WaitForFrame(DWORD ms);
 // A visible dialog box of the process, or null after ms.

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -12,6 +13,7 @@
 #include "common/ProgramRun.h"
 #include "common/ScreenCapture.h"
 #include "core/SettingsFolders.h"
+#include "panels/MainMenu.h"
 
 using testutil::AnswerBox;
 using testutil::Ask;
@@ -73,12 +75,22 @@ TEST(EndToEndTest, StartShowCloseExitCodeZero) {
     ASSERT_NE(nullptr, process);
     EXPECT_EQ(nullptr, GetMenu(frame));
 
-    // The command bar in the rebar carries the items of menu 128.
+    // The command bar in the rebar carries the items of menu 128, or those of the
+    // drawing windows' menu file while the start-up's drawing window is open.
     HWND rebar = FindChildOfClass(frame, REBARCLASSNAMEA);
     ASSERT_NE(nullptr, rebar);
     HWND bar = FindChildOfClass(rebar, TOOLBARCLASSNAMEA);
     ASSERT_NE(nullptr, bar);
+    HWND client = FindChildOfClass(frame, "MDICLIENT");
+    for (ULONGLONG end = GetTickCount64() + 5000; client && !GetWindow(client, GW_CHILD) && GetTickCount64() < end;)
+        Sleep(100);
+    Sleep(300);
+    CMainMenu drawingMenu;
     HMENU menu = LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(128));
+    if (client && GetWindow(client, GW_CHILD) && drawingMenu.Load() == 0) {
+        DestroyMenu(menu);
+        menu = drawingMenu.GetMenu();
+    }
     int count = GetMenuItemCount(menu);
     ASSERT_EQ(count, SendMessageA(bar, TB_BUTTONCOUNT, 0, 0));
     for (int i = 0; i < count; ++i) {
@@ -89,7 +101,8 @@ TEST(EndToEndTest, StartShowCloseExitCodeZero) {
             if (*p != '&') expected.push_back(*p);
         EXPECT_EQ(expected, RemoteButtonText(process, bar, i)) << "button " << i;
     }
-    DestroyMenu(menu);
+    if (menu != drawingMenu.GetMenu()) DestroyMenu(menu);
+    drawingMenu.Destroy();
 
     // The four panes, docked (children of the frame) and shown.
     std::set<std::string> panes;
@@ -667,4 +680,240 @@ TEST(EndToEndTest, SnapButtonClickIsKeptAcrossARestart)
     ASSERT_NE(nullptr, button);
     EXPECT_EQ(after, GetWindowLongA(button, 4)) << "the button shows the kept mode";
     CloseProgram(frame, pid, again);
+}
+
+// ---- the command panels and the drawing menu, as a user meets them ----
+
+namespace {
+
+struct Panels {
+    HWND first = nullptr;
+    HWND second = nullptr;
+};
+
+BOOL CALLBACK FindSecondPane(HWND h, LPARAM l)
+{
+    char text[64] = {};
+    GetWindowTextA(h, text, sizeof text);
+    if (strcmp(text, "コマンドメニュー２") == 0) {
+        *reinterpret_cast<HWND*>(l) = FindWindowExA(h, nullptr, "KvCmdPanel", nullptr);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+Panels FindPanels(HWND frame)
+{
+    Panels p;
+    p.first = reinterpret_cast<HWND>(Ask(frame, CWM_GET_PANE_WINDOW, 0));
+    EnumChildWindows(frame, FindSecondPane, reinterpret_cast<LPARAM>(&p.second));
+    return p;
+}
+
+// The window texts of the shown buttons of a panel, sorted.
+std::vector<std::string> ShownButtons(HWND panel)
+{
+    std::vector<std::string> out;
+    for (HWND c = FindWindowExA(panel, nullptr, "KvCmdPnlButton", nullptr); c;
+         c = FindWindowExA(panel, c, "KvCmdPnlButton", nullptr)) {
+        char text[128] = {};
+        GetWindowTextA(c, text, sizeof text);
+        if (IsWindowVisible(c)) out.push_back(text);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+void ChoosePage(HWND panel, int page)
+{
+    HWND combo = GetDlgItem(panel, 2000);
+    SendMessageA(combo, CB_SETCURSEL, page, 0);
+    SendMessageA(panel, WM_COMMAND, MAKEWPARAM(2000, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+}
+
+// A real click: the pointer moved there and the button pressed and released
+// through the input queue.
+void PointerClick(POINT screen)
+{
+    SetCursorPos(screen.x, screen.y);
+    Sleep(150);
+    INPUT in[2] = {};
+    in[0].type = in[1].type = INPUT_MOUSE;
+    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(1, &in[0], sizeof(INPUT));
+    Sleep(80);
+    SendInput(1, &in[1], sizeof(INPUT));
+    Sleep(600);
+}
+
+void Keys(std::initializer_list<WORD> downs)
+{
+    std::vector<INPUT> in;
+    for (WORD k : downs) {
+        INPUT i = {};
+        i.type = INPUT_KEYBOARD;
+        i.ki.wVk = k;
+        in.push_back(i);
+    }
+    for (auto it = downs.end(); it != downs.begin();) {
+        INPUT i = {};
+        i.type = INPUT_KEYBOARD;
+        i.ki.wVk = *--it;
+        i.ki.dwFlags = KEYEVENTF_KEYUP;
+        in.push_back(i);
+    }
+    SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
+    Sleep(400);
+}
+
+// The pixels along the middle row of a window, from the screen.
+std::vector<COLORREF> MiddleRow(HWND h)
+{
+    RECT rc = {};
+    GetWindowRect(h, &rc);
+    HDC dc = GetDC(nullptr);
+    std::vector<COLORREF> px;
+    for (int x = rc.left + 3; x < rc.right - 3; x += 3) px.push_back(GetPixel(dc, x, (rc.top + rc.bottom) / 2 + 8));
+    ReleaseDC(nullptr, dc);
+    return px;
+}
+
+// The texts of the command bar's menu buttons.
+std::vector<std::string> BarTexts(HANDLE process, HWND bar)
+{
+    std::vector<std::string> out;
+    int count = static_cast<int>(SendMessageA(bar, TB_BUTTONCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        std::string t = RemoteButtonText(process, bar, i);
+        if (!t.empty()) out.push_back(t);
+    }
+    return out;
+}
+
+std::vector<std::string> TopCaptions(HMENU menu)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        char item[128] = {};
+        GetMenuStringA(menu, i, item, sizeof item, MF_BYPOSITION);
+        std::string text;
+        for (const char* p = item; *p; ++p)
+            if (*p != '&') text.push_back(*p);
+        out.push_back(text);
+    }
+    return out;
+}
+
+}  // namespace
+
+// The panels show the buttons of their pages; a real click on "線分" starts the
+// line command, whose button shows the running face until Esc; the command bar
+// carries the menu file's menu while a drawing is open (its Alt mnemonic starts
+// the line command too) and the frame's menu once the last drawing is closed; the
+// page chosen in a panel is there again after a restart.
+TEST(EndToEndTest, CommandPanelsAndDrawingMenu)
+{
+    ProcessGuard guard;
+    DWORD pid = 0;
+    HWND frame = StartWithDrawing(guard, &pid);
+    ASSERT_NE(nullptr, frame);
+    ProcessGuard reader;  // for the command bar's texts
+    reader.process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION | PROCESS_VM_OPERATION | PROCESS_VM_READ |
+                                     PROCESS_VM_WRITE,
+                                 FALSE, pid);
+    ASSERT_NE(nullptr, reader.process);
+    // The whole screen, so that every pane shows on it.
+    ShowWindow(frame, SW_RESTORE);
+    SetWindowPos(frame, nullptr, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN) - 20,
+                 SWP_NOZORDER);
+    SetForegroundWindow(frame);
+    Sleep(800);
+
+    Panels panels = FindPanels(frame);
+    ASSERT_NE(nullptr, panels.first);
+    ASSERT_NE(nullptr, panels.second);
+    ChoosePage(panels.first, 0);
+    ChoosePage(panels.second, 0);
+    const std::vector<std::string> drawPage = {"やり直し", "元に戻す", "線分"};
+    std::vector<std::string> sortedDraw = drawPage;
+    std::sort(sortedDraw.begin(), sortedDraw.end());
+    EXPECT_EQ(sortedDraw, ShownButtons(panels.first));
+    EXPECT_EQ(sortedDraw, ShownButtons(panels.second));
+    EXPECT_EQ(3, SendMessageA(GetDlgItem(panels.first, 2000), CB_GETCOUNT, 0, 0));
+    ChoosePage(panels.second, 1);
+    const std::vector<std::string> filePage = ShownButtons(panels.second);
+    EXPECT_EQ(1u, std::count(filePage.begin(), filePage.end(), std::string("新規作成")));
+    EXPECT_EQ(0u, std::count(filePage.begin(), filePage.end(), std::string("線分")));
+
+    // The command bar carries the menu of the menu file while the drawing is open.
+    HWND rebar = FindChildOfClass(frame, REBARCLASSNAMEA);
+    HWND bar = rebar ? FindChildOfClass(rebar, TOOLBARCLASSNAMEA) : nullptr;
+    ASSERT_NE(nullptr, bar);
+    {
+        CMainMenu drawingMenu;
+        ASSERT_EQ(0, drawingMenu.Load());
+        EXPECT_EQ(TopCaptions(drawingMenu.GetMenu()), BarTexts(reader.process, bar));
+    }
+
+    HWND view = FindDrawingView(frame, 5000);
+    ASSERT_NE(nullptr, view);
+    HWND line = FindWindowExA(panels.first, nullptr, "KvCmdPnlButton", "線分");
+    ASSERT_NE(nullptr, line);
+    const std::vector<COLORREF> normalFace = MiddleRow(line);
+    RECT lr = {};
+    GetWindowRect(line, &lr);
+    PointerClick(POINT{(lr.left + lr.right) / 2, (lr.top + lr.bottom) / 2});
+    EXPECT_EQ(5101, Ask(frame, CWM_GET_RUNNING_CMD)) << "the click started the line command";
+    Sleep(300);
+    EXPECT_NE(normalFace, MiddleRow(line)) << "the running face";
+
+    RECT vr = {};
+    GetClientRect(view, &vr);
+    ClickAt(view, POINT{vr.right / 2 - 100, vr.bottom / 2 - 50});
+    ClickAt(view, POINT{vr.right / 2 + 100, vr.bottom / 2 + 50});
+    PostMessageA(view, WM_KEYDOWN, VK_ESCAPE, 0);
+    PostMessageA(view, WM_KEYUP, VK_ESCAPE, 0);
+    Sleep(1000);
+    EXPECT_EQ(0, Ask(frame, CWM_GET_RUNNING_CMD));
+    EXPECT_EQ(1, Ask(frame, CWM_GET_ELEMENT_COUNT)) << "two clicks made one line";
+    EXPECT_EQ(normalFace, MiddleRow(line)) << "the normal face after Esc";
+
+    // Alt+D opens the drawing menu, L chooses its line command.
+    SetForegroundWindow(frame);
+    Sleep(300);
+    Keys({VK_MENU, 'D'});
+    Keys({'L'});
+    Sleep(500);
+    EXPECT_EQ(5101, Ask(frame, CWM_GET_RUNNING_CMD)) << "the menu's line command";
+    PostMessageA(view, WM_KEYDOWN, VK_ESCAPE, 0);
+    PostMessageA(view, WM_KEYUP, VK_ESCAPE, 0);
+    Sleep(800);
+
+    // The last drawing closed: the frame's own menu is back.
+    PostMessageA(GetParent(view), WM_CLOSE, 0, 0);
+    for (ULONGLONG end = GetTickCount64() + 10000; GetTickCount64() < end && IsWindow(view);) {
+        if (HWND question = WaitForBox(pid, 300)) PostMessageA(question, WM_COMMAND, IDNO, 0);
+        Sleep(200);
+    }
+    EXPECT_FALSE(IsWindow(view)) << "the drawing is closed";
+    {
+        HMENU menu = LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(128));
+        EXPECT_EQ(TopCaptions(menu), BarTexts(reader.process, bar));
+        DestroyMenu(menu);
+    }
+
+    // The chosen pages come back with the next start.
+    CloseProgram(frame, pid, guard);
+    CloseHandle(guard.process);
+    guard.process = nullptr;
+    frame = StartWithDrawing(guard, &pid);
+    ASSERT_NE(nullptr, frame);
+    panels = FindPanels(frame);
+    ASSERT_NE(nullptr, panels.second);
+    EXPECT_EQ(0, SendMessageA(GetDlgItem(panels.first, 2000), CB_GETCURSEL, 0, 0));
+    EXPECT_EQ(1, SendMessageA(GetDlgItem(panels.second, 2000), CB_GETCURSEL, 0, 0));
+    EXPECT_EQ(filePage, ShownButtons(panels.second));
+    ChoosePage(panels.second, 0);
+    CloseProgram(frame, pid, guard);
 }

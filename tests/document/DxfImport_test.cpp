@@ -3,11 +3,13 @@
 #include "document/FileRoadFixture.h"
 
 #include <cstring>
+#include <memory>
 
 #include "cmdhost/HostInterface.h"
 #include "cmdhost/CadAppCmd.h"
 #include "core/MainFrame.h"
 #include "core/MsgText.h"
+#include "core/SysParam.h"
 #include "document/OpenDrawing.h"
 
 namespace {
@@ -26,8 +28,11 @@ const char kDxf[] =
     "  0\nTEXT\n  8\nWALL\n 10\n3\n 20\n4\n 40\n2.5\n  1\nA-1 %s%n\n"
     "  0\nENDSEC\n  0\nEOF\n";
 
+// dxflib reads the LINE without an end y with y 0; the colours keep their DXF
+// numbers when the host has no colour table.
 const char kExpected[] =
-    "L0 c3 1.5,-2-40,25.25;P1 7,8;C1 c1 10,12 r7.5;A0 0,0 r5 0.0000-1.5708;T1 3,4 h2.5 [A-1 %s%n];";
+    "L0 c3 1.5,-2-40,25.25;P1 7,8;C1 c7 10,12 r7.5;A0 0,0 r5 0.0000-1.5708;L0 c7 0,0-1,1;L0 c7 1,1-2,0;"
+    "T1 3,4 h2.5 [A-1 %s%n];";
 
 class DxfImportTest : public FileRoadFixture {
 protected:
@@ -81,7 +86,7 @@ TEST_F(DxfImportTest, DxfOpensThroughTheImportModuleAndShowsItsElements) {
     EXPECT_EQ(Describe(GetActiveDb()), kExpected);
     // The imported drawing is not bound to the DXF file.
     EXPECT_EQ(ViewsBoundTo(path), 0);
-    EXPECT_EQ(m_main->Count(CWM_DB_ADD_ELEMENT), 5);
+    EXPECT_EQ(m_main->Count(CWM_DB_ADD_ELEMENT), 7);
 }
 
 TEST_F(DxfImportTest, UnreadableDxfMakesNoDrawing) {
@@ -91,7 +96,13 @@ TEST_F(DxfImportTest, UnreadableDxfMakesNoDrawing) {
         const char* content;
     } cases[] = {{"binary.dxf", "AutoCAD Binary DXF\r\n\x1a"},
                  {"noentities.dxf", "  0\nSECTION\n  2\nHEADER\n  0\nENDSEC\n  0\nEOF\n"},
-                 {"text.dxf", "hello\nworld\n"}};
+                 {"text.dxf", "hello\nworld\n"},
+                 {"empty.dxf", ""},
+                 {"truncated.dxf", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\n1\n 20\n2\n"},
+                 {"novalue.dxf", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10"},
+                 {"hugecount.dxf",
+                  "  0\nSECTION\n  2\nENTITIES\n  0\nLWPOLYLINE\n 90\n999999999\n 10\n0\n 20\n0\n"
+                  "  0\nENDSEC\n  0\nEOF\n"}};
     for (const auto& c : cases) {
         const std::string path = m_dir.File(c.name);
         ASSERT_TRUE(testutil::WriteFileBytes(path, c.content));
@@ -99,6 +110,8 @@ TEST_F(DxfImportTest, UnreadableDxfMakesNoDrawing) {
         testutil::BoxAnswerer report("DXF");
         EXPECT_EQ(OpenDrawingFile(m_frame, path.c_str()), 0) << c.name;
         EXPECT_EQ(CountViews(), views) << c.name;
+        Sleep(100);
+        EXPECT_EQ(report.Texts().size(), 1u) << c.name;
     }
     EXPECT_EQ(m_main->Count(CWM_DB_NEW_WINDOW_DB), 0);
 }
@@ -193,6 +206,274 @@ TEST_F(DxfThroughHostTest, DxfOpensThroughTheHostServices) {
     EXPECT_EQ(FileRoadFixture::Describe(GetViewDb(view)), kExpected);
     EXPECT_EQ(GetViewInfo(view)->modified, 1);
     EXPECT_STREQ(GetViewInfo(view)->path, "");
+}
+
+
+// ---- entity kinds through the host ----------------------------------------------
+
+// The elements of a drawing in order, with the values the import sets.
+std::string DescribeElements(DrawingDb* db) {
+    std::string s;
+    ElementRecord buf;
+    for (ElementRecord* e = MZioReadElement(nullptr, 0, &buf, db); e; e = MZioReadElement(e, 1, &buf, db)) {
+        char line[300];
+        switch (buf.type) {
+        case ELT_ELLIPSE:
+            snprintf(line, sizeof line, "E%d %g,%g a%g,%g q%g;", buf.layer, buf.ellipse.cx, buf.ellipse.cy,
+                     buf.ellipse.ax, buf.ellipse.ay, buf.ellipse.ratio);
+            break;
+        case ELT_ELLIPTIC_ARC:
+            snprintf(line, sizeof line, "e%d %g,%g a%g,%g q%g %.4f-%.4f d%d;", buf.layer, buf.earc.cx, buf.earc.cy,
+                     buf.earc.ax, buf.earc.ay, buf.earc.ratio, buf.earc.startAngle, buf.earc.endAngle,
+                     buf.earc.direction);
+            break;
+        case ELT_ARC:
+            snprintf(line, sizeof line, "A%d %g,%g r%g %.4f-%.4f d%d;", buf.layer, buf.arc.cx, buf.arc.cy,
+                     buf.arc.radius, buf.arc.startAngle, buf.arc.endAngle, buf.arc.direction);
+            break;
+        default: {
+            char b[256];
+            switch (buf.type) {
+            case ELT_LINE:
+                snprintf(b, sizeof b, "L%d %g,%g-%g,%g;", buf.layer, buf.line.x1, buf.line.y1, buf.line.x2, buf.line.y2);
+                break;
+            case ELT_POINT: snprintf(b, sizeof b, "P%d %g,%g;", buf.layer, buf.point.x, buf.point.y); break;
+            case ELT_CIRCLE:
+                snprintf(b, sizeof b, "C%d %g,%g r%g;", buf.layer, buf.circle.cx, buf.circle.cy, buf.circle.radius);
+                break;
+            case ELT_TEXT:
+                snprintf(b, sizeof b, "T%d %g,%g h%g a%g [%s];", buf.layer, buf.text.x, buf.text.y, buf.text.height,
+                         buf.text.angle, buf.text.string ? buf.text.string : "");
+                break;
+            default: snprintf(b, sizeof b, "?%d;", buf.type);
+            }
+            snprintf(line, sizeof line, "%s", b);
+        }
+        }
+        s += line;
+    }
+    return s;
+}
+
+std::string DxfFile(const std::string& entities, const std::string& blocks = "", const std::string& header = "") {
+    std::string s = "  0\nSECTION\n  2\nHEADER\n" + header + "  0\nENDSEC\n";
+    if (!blocks.empty()) s += "  0\nSECTION\n  2\nBLOCKS\n" + blocks + "  0\nENDSEC\n";
+    return s + "  0\nSECTION\n  2\nENTITIES\n" + entities + "  0\nENDSEC\n  0\nEOF\n";
+}
+
+// A block "B" with one line from its base point (0,0) to (1,0).
+const char kBlockB[] = "  0\nBLOCK\n  8\n0\n  2\nB\n 70\n0\n 10\n0\n 20\n0\n 30\n0\n  3\nB\n"
+                       "  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 11\n1\n 21\n0\n  0\nENDBLK\n  8\n0\n";
+
+TEST_F(DxfThroughHostTest, EveryEntityKindBecomesItsElements) {
+    SetMDIClientWnd(s_frame->m_hWndClient);
+    ClearViewList();
+    DxfImportTest::LoadCommandTable();
+    testutil::TempDir dir;
+    struct Case {
+        const char* name;
+        std::string dxf;
+        const char* expected;
+    } cases[] = {
+        {"line", DxfFile("  0\nLINE\n  8\n0\n 10\n1\n 20\n2\n 11\n3\n 21\n4\n"), "L0 1,2-3,4;"},
+        {"point", DxfFile("  0\nPOINT\n  8\n0\n 10\n5\n 20\n6\n"), "P0 5,6;"},
+        {"circle", DxfFile("  0\nCIRCLE\n  8\n0\n 10\n1\n 20\n1\n 40\n2\n"), "C0 1,1 r2;"},
+        {"arc", DxfFile("  0\nARC\n  8\n0\n 10\n0\n 20\n0\n 40\n5\n 50\n0\n 51\n90\n"), "A0 0,0 r5 0.0000-1.5708 d0;"},
+        {"ellipse", DxfFile("  0\nELLIPSE\n  8\n0\n 10\n1\n 20\n1\n 11\n10\n 21\n0\n 40\n0.5\n 41\n0\n 42\n6.283185307179586\n"),
+         "E0 1,1 a11,1 q0.5;"},
+        {"elliptic arc", DxfFile("  0\nELLIPSE\n  8\n0\n 10\n0\n 20\n0\n 11\n10\n 21\n0\n 40\n0.5\n 41\n0\n 42\n1.5707963267948966\n"),
+         "e0 0,0 a10,0 q0.5 0.0000-1.5708 d0;"},
+        {"text", DxfFile("  0\nTEXT\n  8\n0\n 10\n3\n 20\n4\n 40\n2.5\n  1\nABC\n 50\n90\n"), "T0 3,4 h2.5 a1.5708 [ABC];"},
+        {"mtext", DxfFile("  0\nMTEXT\n  8\n0\n 10\n0\n 20\n0\n 40\n3\n 71\n7\n  1\n{\\fArial|b0;AB}\\PCD\n"),
+         "T0 0,5 h3 a0 [AB];T0 0,0 h3 a0 [CD];"},
+        {"lwpolyline with a bulge",
+         DxfFile("  0\nLWPOLYLINE\n  8\n0\n 90\n3\n 70\n0\n 10\n0\n 20\n0\n 10\n10\n 20\n0\n 42\n1\n 10\n10\n 20\n10\n"),
+         "L0 0,0-10,0;A0 10,5 r5 -1.5708-1.5708 d0;"},
+        {"closed polyline",
+         DxfFile("  0\nPOLYLINE\n  8\n0\n 66\n1\n 10\n0\n 20\n0\n 70\n1\n"
+                 "  0\nVERTEX\n  8\n0\n 10\n0\n 20\n0\n  0\nVERTEX\n  8\n0\n 10\n4\n 20\n0\n"
+                 "  0\nVERTEX\n  8\n0\n 10\n4\n 20\n3\n  0\nSEQEND\n  8\n0\n"),
+         "L0 0,0-4,0;L0 4,0-4,3;L0 4,3-0,0;"},
+        {"block inserted twice, turned and scaled",
+         DxfFile("  0\nINSERT\n  8\n0\n  2\nB\n 10\n10\n 20\n0\n 41\n2\n 42\n2\n 50\n90\n"
+                 "  0\nINSERT\n  8\n0\n  2\nB\n 10\n0\n 20\n5\n 41\n3\n 42\n1\n",
+                 kBlockB),
+         "L0 10,0-10,2;L0 0,5-3,5;"},
+        {"nested block",
+         DxfFile("  0\nINSERT\n  8\n0\n  2\nN\n 10\n5\n 20\n5\n",
+                 std::string(kBlockB) +
+                     "  0\nBLOCK\n  8\n0\n  2\nN\n 70\n0\n 10\n0\n 20\n0\n 30\n0\n  3\nN\n"
+                     "  0\nINSERT\n  8\n0\n  2\nB\n 10\n1\n 20\n1\n  0\nENDBLK\n  8\n0\n"),
+         "L0 6,6-7,6;"},
+        {"attribute of a reference",
+         DxfFile("  0\nINSERT\n  8\n0\n 66\n1\n  2\nB\n 10\n0\n 20\n0\n"
+                 "  0\nATTRIB\n  8\n0\n 10\n0\n 20\n-3\n 40\n1\n  1\nR-12\n  2\nTAG\n 70\n0\n  0\nSEQEND\n  8\n0\n",
+                 kBlockB),
+         "L0 0,0-1,0;T0 0,-3 h1 a0 [R-12];"},
+        {"dimension", DxfFile("  0\nDIMENSION\n  8\n0\n  2\n*D1\n 10\n0\n 20\n0\n 70\n0\n 13\n0\n 23\n0\n 14\n1\n 24\n0\n",
+                              "  0\nBLOCK\n  8\n0\n  2\n*D1\n 70\n1\n 10\n0\n 20\n0\n 30\n0\n  3\n*D1\n"
+                              "  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 11\n7\n 21\n0\n  0\nENDBLK\n  8\n0\n"),
+         "L0 0,0-7,0;"},
+        {"UTF-8 text", DxfFile("  0\nTEXT\n  8\n0\n 10\n0\n 20\n0\n 40\n1\n  1\n\xE6\x97\xA5\xE6\x9C\xAC\n",
+                               "", "  9\n$ACADVER\n  1\nAC1027\n"),
+         "T0 0,0 h1 a0 [日本];"},
+        {"code page 1252 text", DxfFile("  0\nTEXT\n  8\n0\n 10\n0\n 20\n0\n 40\n1\n  1\n\xB1" "5\n", "",
+                                        "  9\n$DWGCODEPAGE\n  3\nANSI_1252\n"),
+         "T0 0,0 h1 a0 [±5];"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir.File("kind.dxf");
+        ASSERT_TRUE(testutil::WriteFileBytes(path, c.dxf.c_str())) << c.name;
+        ASSERT_EQ(OpenDrawingFile(s_frame->m_hWnd, path.c_str()), 1) << c.name;
+        HWND view = GetActiveView();
+        ASSERT_NE(view, nullptr) << c.name;
+        EXPECT_EQ(DescribeElements(GetViewDb(view)), c.expected) << c.name;
+        TearDown();
+    }
+}
+
+// Layers keep their names; colours go to the nearest entry of the host's table.
+TEST_F(DxfThroughHostTest, LayersByNameAndColoursByNearestEntry) {
+    SetMDIClientWnd(s_frame->m_hWndClient);
+    ClearViewList();
+    DxfImportTest::LoadCommandTable();
+    COLORREF saved[kColorTableSize];
+    memcpy(saved, g_colorTable, sizeof saved);
+    for (int n = 1; n < kColorTableSize; ++n) g_colorTable[n] = RGB(128, 128, 128);
+    g_colorTable[5] = RGB(250, 10, 0);
+    g_colorTable[9] = RGB(0, 0, 240);
+    testutil::TempDir dir;
+    const std::string path = dir.File("layers.dxf");
+    ASSERT_TRUE(testutil::WriteFileBytes(
+        path, DxfFile("  0\nLINE\n  8\nWALL\n 62\n1\n 10\n0\n 20\n0\n 11\n1\n 21\n0\n"
+                      "  0\nCIRCLE\n  8\nDUCT\n 62\n5\n 10\n0\n 20\n0\n 40\n1\n"
+                      "  0\nLINE\n  8\nWALL\n 62\n1\n 10\n0\n 20\n1\n 11\n1\n 21\n1\n")
+                  .c_str()));
+    const int opened = OpenDrawingFile(s_frame->m_hWnd, path.c_str());
+    memcpy(g_colorTable, saved, sizeof saved);
+    ASSERT_EQ(opened, 1);
+    DrawingDb* db = GetViewDb(GetActiveView());
+    EXPECT_EQ(FileRoadFixture::Describe(db), "L1 c5 0,0-1,0;C2 c9 0,0 r1;L1 c5 0,1-1,1;");
+    auto info = std::make_unique<PageInfo>();
+    MZioGetDBInfo(info.get(), db);
+    ASSERT_TRUE(info->layers.layerNames[1] && info->layers.layerNames[2]);
+    EXPECT_STREQ(info->layers.layerNames[1], "WALL");
+    EXPECT_STREQ(info->layers.layerNames[2], "DUCT");
+}
+
+// A spline becomes short lines close to the curve; entities the drawing cannot
+// hold are named in one message.
+TEST_F(DxfThroughHostTest, SplinesAsLinesAndSkippedEntitiesNamed) {
+    SetMDIClientWnd(s_frame->m_hWndClient);
+    ClearViewList();
+    DxfImportTest::LoadCommandTable();
+    testutil::TempDir dir;
+    const std::string path = dir.File("spline.dxf");
+    ASSERT_TRUE(testutil::WriteFileBytes(
+        path, DxfFile("  0\nSPLINE\n  8\n0\n 70\n8\n 71\n3\n 72\n8\n 73\n4\n 74\n0\n"
+                      " 40\n0\n 40\n0\n 40\n0\n 40\n0\n 40\n1\n 40\n1\n 40\n1\n 40\n1\n"
+                      " 10\n0\n 20\n0\n 10\n0\n 20\n10\n 10\n10\n 20\n10\n 10\n10\n 20\n0\n"
+                      "  0\nHATCH\n  8\n0\n  0\n3DSOLID\n  8\n0\n  0\nHATCH\n  8\n0\n")
+                  .c_str()));
+    testutil::BoxAnswerer report("DXF");
+    ASSERT_EQ(OpenDrawingFile(s_frame->m_hWnd, path.c_str()), 1);
+    Sleep(100);
+    const auto texts = report.Texts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts[0].find("1 3DSOLID, 2 HATCH"), std::string::npos) << texts[0];
+    DrawingDb* db = GetViewDb(GetActiveView());
+    ElementRecord buf;
+    int lines = 0;
+    double firstX = -1, firstY = -1, lastX = -1, lastY = -1;
+    for (ElementRecord* e = MZioReadElement(nullptr, 0, &buf, db); e; e = MZioReadElement(e, 1, &buf, db)) {
+        ASSERT_EQ(buf.type, ELT_LINE);
+        if (lines++ == 0) firstX = buf.line.x1, firstY = buf.line.y1;
+        lastX = buf.line.x2, lastY = buf.line.y2;
+        // The cubic Bezier curve x = 30t^2 - 20t^3, y = 30t(1-t): every vertex lies on it.
+        const double y = buf.line.y2;
+        const double t = buf.line.x2 <= 5 ? (1 - __builtin_sqrt((y < 7.5 ? 1 - 4 * y / 30 : 0.0))) / 2
+                                          : (1 + __builtin_sqrt((y < 7.5 ? 1 - 4 * y / 30 : 0.0))) / 2;
+        EXPECT_NEAR(buf.line.x2, 30 * t * t - 20 * t * t * t, 0.05);
+    }
+    EXPECT_GE(lines, 8);
+    EXPECT_EQ(firstX, 0);
+    EXPECT_EQ(firstY, 0);
+    EXPECT_NEAR(lastX, 10, 1e-9);
+    EXPECT_NEAR(lastY, 0, 1e-9);
+}
+
+// After an import the view shows the whole drawing, even one far from the
+// paper: a capture of the view has drawn pixels inside the drawing's extents
+// and next to none outside them.
+TEST_F(DxfThroughHostTest, TheViewShowsTheWholeDrawing) {
+    SetMDIClientWnd(s_frame->m_hWndClient);
+    ClearViewList();
+    DxfImportTest::LoadCommandTable();
+    ShowWindow(s_frame->m_hWnd, SW_SHOW);
+    testutil::TempDir dir;
+    const std::string path = dir.File("far.dxf");
+    std::string entities;
+    for (int i = 0; i <= 10; ++i) {  // a grid from (5000, 7000) to (6000, 7500)
+        char line[200];
+        snprintf(line, sizeof line, "  0\nLINE\n  8\n0\n 62\n2\n 10\n%d\n 20\n7000\n 11\n%d\n 21\n7500\n", 5000 + 100 * i,
+                 5000 + 100 * i);
+        entities += line;
+        snprintf(line, sizeof line, "  0\nLINE\n  8\n0\n 62\n2\n 10\n5000\n 20\n%d\n 11\n6000\n 21\n%d\n", 7000 + 50 * i,
+                 7000 + 50 * i);
+        entities += line;
+    }
+    ASSERT_TRUE(testutil::WriteFileBytes(path, DxfFile(entities).c_str()));
+    ASSERT_EQ(OpenDrawingFile(s_frame->m_hWnd, path.c_str()), 1);
+    HWND view = GetActiveView();
+    ASSERT_NE(view, nullptr);
+    Pump();
+    RedrawWindow(view, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+    RECT rc;
+    GetClientRect(view, &rc);
+    const int w = rc.right, h = rc.bottom;
+    ASSERT_GT(w, 100);
+    ASSERT_GT(h, 100);
+    const ViewSlot& s = CurrentViewSlot(GetViewInfo(view));
+    int left, top, right, bottom;
+    DrawingToPixel(s, w, h, 5000, 7500, &left, &top);
+    DrawingToPixel(s, w, h, 6000, 7000, &right, &bottom);
+    // The extents sit inside the view and fill most of its width or height.
+    EXPECT_GE(left, 0);
+    EXPECT_GE(top, 0);
+    EXPECT_LE(right, w);
+    EXPECT_LE(bottom, h);
+    EXPECT_TRUE(right - left > w * 3 / 4 || bottom - top > h * 3 / 4) << left << "," << top << "-" << right << "," << bottom;
+
+    HDC dc = GetDC(view);
+    HDC mem = CreateCompatibleDC(dc);
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bmp = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    BitBlt(mem, 0, 0, w, h, dc, 0, 0, SRCCOPY);
+    GdiFlush();
+    const DWORD* px = static_cast<const DWORD*>(bits);
+    // Lines of the drawing's colour, inside and outside the extents (3 pixels of slack).
+    const DWORD background = px[0];
+    int inside = 0, outside = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (px[y * w + x] == background) continue;
+            if (x >= left - 3 && x <= right + 3 && y >= top - 3 && y <= bottom + 3) ++inside;
+            else ++outside;
+        }
+    SelectObject(mem, old);
+    DeleteObject(bmp);
+    DeleteDC(mem);
+    ReleaseDC(view, dc);
+    EXPECT_GT(inside, 22 * 50);  // 22 grid lines, each many pixels long
+    // Outside: at most a cursor mark or a frame line, never the drawing.
+    EXPECT_LT(outside, inside / 10) << "inside " << inside << " outside " << outside;
 }
 
 }  // namespace

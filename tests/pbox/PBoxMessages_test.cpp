@@ -12,7 +12,6 @@
 #include "core/SysParam.h"
 #include "pbox/PBoxDisplay.h"
 #include "pbox/PBoxTable.h"
-#include "pbox/PanelItemInterim.h"
 
 // The parameter boxes as a command module uses them: every request goes as a host message to a
 // real main frame, which hands it through the host interface to the box services.
@@ -98,12 +97,33 @@ protected:
         PBoxRequest req = Item(box, id, 0, 0, text);
         return Send(CWM_PBOX_GET_LABEL, req) ? std::string(text) : std::string("<none>");
     }
-    static HWND Control(int box, int index)
+    static HWND Window(int box, int index)
     {
-        auto* window = static_cast<CPanelItemInterim*>(g_pboxTable[box].itemWindows[index]);
-        return window ? window->Control() : nullptr;
+        CMsgWindow* window = g_pboxTable[box].itemWindows[index];
+        return window ? window->m_hWnd : nullptr;
     }
-
+    static void Click(HWND window, int x = 5, int y = 5)
+    {
+        SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+        SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    }
+    // Runs the messages posted to an item window and its in-place edit (and only those: the
+    // frame's queue is left alone).
+    static void Pump(HWND item)
+    {
+        MSG msg;
+        for (int round = 0; round < 20; ++round) {
+            bool any = false;
+            for (HWND w : {GetDlgItem(item, 5000), item}) {
+                while (w && PeekMessageA(&msg, w, 0, 0, PM_REMOVE)) {
+                    DispatchMessageA(&msg);
+                    any = true;
+                }
+            }
+            if (!any)
+                return;
+        }
+    }
     static CMainFrame* s_frame;
     static HWND s_hWnd;
 };
@@ -368,8 +388,8 @@ TEST_F(PBoxMessages, BoxesAreFreeAgainAfterFaultCleanUp)
         // Made the first time, the shown form alone keeps box 2 in use; shown again it is also claimed.
         EXPECT_EQ(round == 0 ? 0 : 1, g_pboxTable[2].hostWord);
         EXPECT_TRUE(g_pboxTable[2].floatDlg.IsWindowVisible());
-        HWND docked = Control(1, 0);
-        HWND floating = Control(2, 0);
+        HWND docked = Window(1, 0);
+        HWND floating = Window(2, 0);
         ASSERT_TRUE(IsWindow(docked));
         ASSERT_TRUE(IsWindow(floating));
         EXPECT_EQ(0, Open("none left"));
@@ -533,52 +553,65 @@ TEST_F(PBoxMessages, ShownItemsRaiseTheBoxEvent)
     EXPECT_EQ(box, g_pboxDockedBox);
     EXPECT_EQ(reinterpret_cast<INT_PTR>(GetCadSystem().m_hWndAppPanel), g_pboxTable[box].hostWord);
     for (int i = 0; i < 4; ++i)
-        ASSERT_TRUE(IsWindow(Control(box, i))) << i;
+        ASSERT_TRUE(IsWindow(Window(box, i))) << i;
 
-    SendMessageA(Control(box, 0), BM_CLICK, 0, 0);
+    Click(Window(box, 0));
     EXPECT_EQ(static_cast<INT32>(PEV_PBOX), g_cmdEvent.event);
     EXPECT_EQ(PBOX_EVENT_PUSH, g_cmdEvent.pboxKind);
     EXPECT_EQ(40, g_cmdEvent.pboxId);
 
-    SendMessageA(Control(box, 1), BM_CLICK, 0, 0);
+    Click(Window(box, 1));
     EXPECT_EQ(PBOX_EVENT_CHECK, g_cmdEvent.pboxKind);
     EXPECT_EQ(41, g_cmdEvent.pboxId);
     EXPECT_EQ(1, g_cmdEvent.pboxValue);
     EXPECT_EQ(1, g_pboxTable[box].items[1].value2);
 
-    HWND list = Control(box, 2);
-    EXPECT_EQ(list, g_pboxTable[box].items[2].innerWnd);
+    HWND list = g_pboxTable[box].items[2].innerWnd;
+    ASSERT_TRUE(IsWindow(list));
+    EXPECT_EQ(Window(box, 2), GetParent(list));
     EXPECT_EQ(3, SendMessageA(list, CB_GETCOUNT, 0, 0));
     SendMessageA(list, CB_SETCURSEL, 2, 0);
-    SendMessageA(GetParent(list), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), CBN_SELCHANGE),
+    SendMessageA(GetParent(list), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), CBN_CLOSEUP),
                  reinterpret_cast<LPARAM>(list));
     EXPECT_EQ(PBOX_EVENT_LIST, g_cmdEvent.pboxKind);
     EXPECT_EQ(2, g_cmdEvent.pboxValue);
     EXPECT_EQ(2, g_pboxTable[box].items[2].value);
 
-    HWND edit = Control(box, 3);
+    HWND editItem = Window(box, 3);
+    Click(editItem);
+    HWND edit = GetDlgItem(editItem, 5000);
+    ASSERT_TRUE(IsWindow(edit));
     SetWindowTextA(edit, "30");
     SendMessageA(edit, WM_KEYDOWN, VK_RETURN, 0);
+    Pump(editItem);
     EXPECT_EQ(static_cast<INT32>(PEV_PBOX), g_cmdEvent.event);
     EXPECT_EQ(PBOX_EVENT_EDIT, g_cmdEvent.pboxKind);
     EXPECT_EQ(43, g_cmdEvent.pboxId);
     EXPECT_EQ("30", Label(box, 43));
+    EXPECT_FALSE(IsWindow(edit));
+    Click(editItem);
+    edit = GetDlgItem(editItem, 5000);
+    ASSERT_TRUE(IsWindow(edit));
     SetWindowTextA(edit, "99");
     SendMessageA(edit, WM_KEYDOWN, VK_ESCAPE, 0);
+    Pump(editItem);
     EXPECT_EQ(static_cast<INT32>(PEV_EBOX_ESC), g_cmdEvent.event);
     char text[16] = "";
-    GetWindowTextA(edit, text, sizeof text);
+    GetWindowTextA(editItem, text, sizeof text);
     EXPECT_STREQ("30", text);
 
     // Setters reach the windows: a new caption, a greyed item, a selection.
     char caption[] = "Again";
     PBoxRequest label = Item(box, 40, 0, 0, caption);
     EXPECT_EQ(1, Send(CWM_PBOX_SET_LABEL, label));
-    GetWindowTextA(Control(box, 0), text, sizeof text);
+    GetWindowTextA(Window(box, 0), text, sizeof text);
     EXPECT_STREQ("Again", text);
     PBoxRequest off = Item(box, 40, 0);
     EXPECT_EQ(1, Send(CWM_PBOX_ENABLE, off));
-    EXPECT_FALSE(IsWindowEnabled(Control(box, 0)));
+    EXPECT_EQ(0, g_pboxTable[box].items[0].enabled);
+    g_cmdEvent = CmdEvent();
+    Click(Window(box, 0));  // a greyed push reports nothing
+    EXPECT_EQ(0, g_cmdEvent.event);
     int one = 1;
     PBoxRequest sel = Item(box, 42, 1, reinterpret_cast<INT_PTR>(&one));
     EXPECT_EQ(1, Send(CWM_PBOX_COMBO_SEL, sel));
@@ -589,4 +622,103 @@ TEST_F(PBoxMessages, ShownItemsRaiseTheBoxEvent)
     EXPECT_FALSE(IsWindow(list));
     EXPECT_EQ(-1, g_pboxDockedBox);
     EXPECT_EQ(1, g_pboxTable[box].IsFree());
+}
+
+// Heights up to 79 dock, others float with a dialog |h| - 13 high; a floating box shown again
+// keeps its items where they were; a bad box number shows nothing.
+TEST_F(PBoxMessages, HeightChoosesTheFormAndItemsStayInPlace)
+{
+    HWND panel = GetCadSystem().m_hWndAppPanel;
+    ASSERT_TRUE(IsWindow(panel));
+    struct {
+        int height;
+        bool floating;
+        int dialogHeight;
+    } cases[] = {{79, false, 0}, {80, true, 67}, {-200, true, 187}};
+    for (const auto& c : cases) {
+        const int box = Open("Height");
+        ASSERT_GT(box, 0);
+        PBoxRequest push = Add(box, 1, "Go", 0, 30);
+        ASSERT_EQ(1, Send(CWM_PBOX_ADD_PUSH, push));
+        ASSERT_EQ(1, Display(box, 300, c.height));
+        HWND item = Window(box, 0);
+        ASSERT_TRUE(IsWindow(item)) << c.height;
+        EXPECT_EQ(c.floating ? g_pboxTable[box].floatDlg.m_hWnd : panel, GetParent(item)) << c.height;
+        if (c.floating) {
+            RECT rc = {};
+            GetWindowRect(g_pboxTable[box].floatDlg.m_hWnd, &rc);
+            EXPECT_EQ(313, rc.right - rc.left);
+            EXPECT_EQ(c.dialogHeight, rc.bottom - rc.top);
+            char cls[16] = "";
+            GetClassNameA(g_pboxTable[box].floatDlg.m_hWnd, cls, sizeof cls);
+            EXPECT_STREQ("#32770", cls);
+            for (int again = 0; again < 2; ++again) {
+                RECT ir;
+                GetWindowRect(Window(box, 0), &ir);
+                POINT at = {ir.left, ir.top};
+                ScreenToClient(g_pboxTable[box].floatDlg.m_hWnd, &at);
+                EXPECT_EQ(15, at.y) << "shown " << again + 1 << " times";
+                EXPECT_EQ(30, g_pboxTable[box].items[0].y) << "the record keeps its place";
+                ASSERT_EQ(1, Display(box, 300, c.height));
+            }
+        } else {
+            EXPECT_EQ(box, g_pboxDockedBox);
+        }
+        ClearAllPBoxes();
+    }
+    EXPECT_EQ(0, Display(7, 300, 40));
+    EXPECT_EQ(0, Display(-1, 300, 200));
+}
+
+// The ENTER button is a push labelled exactly "OK", "完了" or "Ok"; the last one built wins.
+TEST_F(PBoxMessages, EnterButtonIsRecognised)
+{
+    struct {
+        std::vector<const char*> labels;
+        int enterId;  // 0: none
+    } cases[] = {
+        {{"OK"}, 1}, {{"完了"}, 1}, {{"Ok"}, 1}, {{"ok"}, 0}, {{"OK "}, 0}, {{"OK", "完了"}, 2}, {{"完了", "ok"}, 1},
+    };
+    for (const auto& c : cases) {
+        const int box = Open("Enter");
+        ASSERT_GT(box, 0);
+        for (size_t i = 0; i < c.labels.size(); ++i) {
+            PBoxRequest push = Add(box, static_cast<int>(i + 1), c.labels[i], 0, static_cast<int>(i) * 22);
+            ASSERT_EQ(1, Send(CWM_PBOX_ADD_PUSH, push));
+        }
+        g_pboxHasEnter = 0;
+        g_pboxEnterId = 0;
+        ASSERT_EQ(1, Display(box, 200, 40));
+        EXPECT_EQ(c.enterId != 0, g_pboxHasEnter != 0) << c.labels.back();
+        EXPECT_EQ(c.enterId, g_pboxEnterId) << c.labels.back();
+        ClearAllPBoxes();
+    }
+}
+
+// In a floating box only the end-command menu ends the command: a push with the menu's id 1000
+// reports like any push. Docking into a closed pane "作図メニュー" shows the pane again.
+TEST_F(PBoxMessages, FloatingMenuIdAndClosedPane)
+{
+    const int box = Open("Menu");
+    ASSERT_GT(box, 0);
+    PBoxRequest push = Add(box, 1000, "Go", 0, 20);
+    ASSERT_EQ(1, Send(CWM_PBOX_ADD_PUSH, push));
+    ASSERT_EQ(1, Display(box, 200, 120));
+    Click(Window(box, 0));
+    EXPECT_EQ(static_cast<INT32>(PEV_PBOX), g_cmdEvent.event);
+    EXPECT_EQ(1000, g_cmdEvent.pboxId);
+    SendMessageA(g_pboxTable[box].floatDlg.m_hWnd, WM_COMMAND, 1000, 0);  // the menu entry
+    EXPECT_EQ(static_cast<INT32>(PEV_END), g_cmdEvent.event);
+    ClearAllPBoxes();
+
+    HWND pane = GetParent(GetCadSystem().m_hWndAppPanel);
+    SendMessageA(s_hWnd, WM_COMMAND, kIdPaneApp, 0);  // the user closes the pane
+    if (GetWindowLongA(pane, GWL_STYLE) & WS_VISIBLE)
+        SendMessageA(s_hWnd, WM_COMMAND, kIdPaneApp, 0);
+    ASSERT_FALSE(GetWindowLongA(pane, GWL_STYLE) & WS_VISIBLE);
+    const int docked = Open("Dock");
+    PBoxRequest go = Add(docked, 1, "Go");
+    ASSERT_EQ(1, Send(CWM_PBOX_ADD_PUSH, go));
+    ASSERT_EQ(1, Display(docked, 200, 40));
+    EXPECT_TRUE(GetWindowLongA(pane, GWL_STYLE) & WS_VISIBLE);
 }

@@ -205,7 +205,7 @@ RECT ChildRect(HWND frame, HWND child) {
 TEST_F(CadwinFrameTest, EdgeButtonsAreLaidOutAlongTheEdges) {
     HWND v = NewWindow();
     HWND frameWnd = GetParent(v);
-    auto* frame = reinterpret_cast<CCadwinFrame*>(GetPropA(frameWnd, "KvWindowObject"));
+    auto* frame = static_cast<CCadwinFrame*>(CMsgWindow::FromHandle(frameWnd));
     ASSERT_NE(frame, nullptr);
     SetClientSize(frameWnd, 400, 300);
     RECT cr;
@@ -248,7 +248,7 @@ TEST_F(CadwinFrameTest, EdgeButtonsAreLaidOutAlongTheEdges) {
 TEST_F(CadwinFrameTest, EdgeBitsChooseTheVisibleButtons) {
     HWND v = NewWindow();
     HWND frameWnd = GetParent(v);
-    auto* frame = reinterpret_cast<CCadwinFrame*>(GetPropA(frameWnd, "KvWindowObject"));
+    auto* frame = static_cast<CCadwinFrame*>(CMsgWindow::FromHandle(frameWnd));
     ASSERT_NE(frame, nullptr);
     struct {
         WORD code;

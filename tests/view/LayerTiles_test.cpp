@@ -141,7 +141,7 @@ TEST_F(LayerTilesTest, SwitchingTilesOnAndOff) {
     EXPECT_EQ(lo, 1);
     EXPECT_EQ(hi, 3);  // 21 pages: three scroll pages of nine
     EXPECT_EQ(GetScrollPos(m_view, SB_VERT), 1);
-    auto* frame = reinterpret_cast<CCadwinFrame*>(GetPropA(GetParent(m_view), "KvWindowObject"));
+    auto* frame = static_cast<CCadwinFrame*>(CMsgWindow::FromHandle(GetParent(m_view)));
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->EdgeButtonsEnabled(), 0);
     for (int i = 0; i < 9; ++i) EXPECT_EQ(GetWindowLongPtrA(Tile(i), kTileIndexOffset), i);

@@ -1,0 +1,139 @@
+// Benchmark of the host message road: one million CWM_DB_ADD_ELEMENT requests
+// sent to a real main frame, as a module sends them, into a drawing window, as
+// a ratio to the engine's bare append of the same records, measured in the
+// same run. Each figure is the median of five runs, with the smallest and the
+// largest. Run under an X display (xvfb-run).
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "cmdhost/HostInterface.h"
+#include "core/CadSystem.h"
+#include "core/MainFrame.h"
+#include "engine/EngineDb.h"
+#include "engine/bench/BenchLines.h"
+#include "view/ViewList.h"
+
+namespace {
+
+int kRequests = 1000000;
+constexpr int kRuns = 5;
+
+double Now() {
+    static LARGE_INTEGER freq = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return double(t.QuadPart) / double(freq.QuadPart);
+}
+
+struct Spread {
+    double median, min, max;
+};
+
+Spread Of(std::vector<double> t) {
+    std::sort(t.begin(), t.end());
+    return {t[t.size() / 2], t.front(), t.back()};
+}
+
+void Pump() {
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+    }
+}
+
+void CloseDrawings(HWND client) {
+    for (HWND v : g_viewList)
+        if (PDBINFO* r = GetViewInfo(v)) r->modified = 0;
+    for (int guard = 0; guard < 100; ++guard) {
+        HWND child = GetWindow(client, GW_CHILD);
+        if (!child) break;
+        SendMessageA(child, WM_CLOSE, 0, 0);
+        if (IsWindow(child)) SendMessageA(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(child), 0);
+    }
+    Pump();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1 && atoi(argv[1]) > 0) kRequests = atoi(argv[1]);  // a smaller run for profiling
+    strcpy(g_mainWndClassName, "KvBenchHostFrame");
+    g_cadSystemTestHooks.quietMessageBoxes = true;
+    CMainFrame frame;
+    RECT rc = {0, 0, 1000, 800};
+    if (!frame.CreateEx(nullptr, &rc)) {
+        std::printf("no main frame (run under an X display)\n");
+        return 1;
+    }
+    MSG msg;
+    while (PeekMessageA(&msg, frame.m_hWnd, CWM_RESTORE_LAYOUT, CWM_RESTORE_LAYOUT, PM_REMOVE)) {
+    }
+    g_cadSystemTestHooks.loadRecentCmdList = [] { return 0; };
+    GetCadSystem().InitMainWindow(frame.m_hWnd, frame.m_statusBar, "");
+    SetMDIClientWnd(frame.m_hWndClient);
+    ClearViewList();
+    HWND main = frame.m_hWnd;
+
+    // The message road alone: the same number of messages to a window of the
+    // system's own procedure on this thread (what Wine's SendMessage costs).
+    HWND plain = CreateWindowA("STATIC", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    std::vector<double> host, bare, road;
+    int hostAdded = 0, bareAdded = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        if (!SendMessageA(main, CWM_DB_NEW_WINDOW_DB, 0, 0)) {
+            std::printf("no drawing window\n");
+            return 1;
+        }
+        Pump();
+        ElementRecord record;
+        double t0 = Now();
+        for (int i = 0; i < kRequests; ++i) {
+            record = BenchLineRecord(i);
+            if (SendMessageA(main, CWM_DB_ADD_ELEMENT, 0, reinterpret_cast<LPARAM>(&record))) ++hostAdded;
+        }
+        host.push_back(Now() - t0);
+        CloseDrawings(frame.m_hWndClient);
+
+        DrawingDb db;
+        std::memset(&db, 0, sizeof db);
+        MZioCreateDB(&db);
+        t0 = Now();
+        for (int i = 0; i < kRequests; ++i) {
+            record = BenchLineRecord(i);
+            if (MZioAppendElement(&record, &db)) ++bareAdded;
+        }
+        bare.push_back(Now() - t0);
+        MZioDeleteDB(&db);
+
+        t0 = Now();
+        for (int i = 0; i < kRequests; ++i) {
+            record = BenchLineRecord(i);
+            SendMessageA(plain, WM_NULL, 0, reinterpret_cast<LPARAM>(&record));
+        }
+        road.push_back(Now() - t0);
+    }
+    const Spread h = Of(host), b = Of(bare), m = Of(road);
+    std::printf("bench_host: %d CWM_DB_ADD_ELEMENT requests, median of %d runs (min .. max)\n", kRequests, kRuns);
+    std::printf("host add   %8.3f s (%.3f .. %.3f)\n", h.median, h.min, h.max);
+    std::printf("bare add   %8.3f s (%.3f .. %.3f)\n", b.median, b.min, b.max);
+    std::printf("messages   %8.3f s (%.3f .. %.3f)  the same number of SendMessage calls alone\n", m.median, m.min,
+                m.max);
+    std::printf("ratio      %8.2f (%.2f .. %.2f)  host add / bare add\n", h.median / b.median, h.min / b.max,
+                h.max / b.min);
+    std::printf("ratio      %8.2f (%.2f .. %.2f)  host add / (bare add + messages)\n", h.median / (b.median + m.median),
+                h.min / (b.max + m.max), h.max / (b.min + m.min));
+    std::printf("elements   host %d, bare %d\n", hostAdded, bareAdded);
+    DestroyWindow(main);
+    Pump();
+    return 0;
+}

@@ -1,4 +1,0 @@
-#include "panels/LineSettingsDlg.h"
-
-// Interim: see the header.
-INT_PTR CLineSettingsDlg::DoModal(HWND) { return IDCANCEL; }

@@ -1,0 +1,310 @@
+#include "common/TestCommon.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "cmdhost/HostInterface.h"
+#include "common/ProgramRun.h"
+
+// Parameter boxes as a user meets them in the running program: the line command's box in the
+// pane "作図メニュー", and the test command's box of every item kind, docked and floating.
+
+using testutil::Ask;
+using testutil::FindDrawingView;
+using testutil::ProcessGuard;
+using testutil::StartProgram;
+using testutil::WaitForBox;
+using testutil::WaitForFrame;
+
+namespace {
+
+// The program with a new drawing; ends it (without saving) when the test is over.
+class BoxSession {
+public:
+    bool Start()
+    {
+        if (FindWindowA("Trevik001", nullptr) || !StartProgram())
+            return false;
+        frame = WaitForFrame(30000);
+        if (!frame)
+            return false;
+        GetWindowThreadProcessId(frame, &pid);
+        guard.process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, pid);
+        testutil::AnswerStartBoxes(pid);
+        if (Ask(frame, CWM_DB_NEW_WINDOW) != 1)
+            return false;
+        // The whole frame on the screen, panes and status bar included.
+        SetWindowPos(frame, nullptr, 0, 0, 1200, 900, SWP_NOZORDER);
+        view = FindDrawingView(frame, 5000);
+        SetForegroundWindow(frame);
+        Sleep(500);
+        return view != nullptr;
+    }
+    ~BoxSession()
+    {
+        if (!frame || !IsWindow(frame))
+            return;
+        PostMessageA(frame, WM_CLOSE, 0, 0);
+        for (HWND box = WaitForBox(pid, 3000); box; box = WaitForBox(pid, 1000)) {
+            PostMessageA(box, WM_COMMAND, IDNO, 0);
+            Sleep(300);
+        }
+        WaitForSingleObject(guard.process, 30000);
+    }
+    // Gives a person (or a screenshot) time to look when KV_E2E_PAUSE names seconds.
+    static void PauseToLook()
+    {
+        if (const char* s = getenv("KV_E2E_PAUSE")) {
+            fprintf(stderr, "LOOK\n");
+            fflush(stderr);
+            Sleep(static_cast<DWORD>(atoi(s)) * 1000);
+        }
+    }
+
+    HWND frame = nullptr;
+    HWND view = nullptr;
+    DWORD pid = 0;
+    ProcessGuard guard;
+};
+
+std::string ClassOf(HWND w)
+{
+    char name[64] = "";
+    GetClassNameA(w, name, sizeof name);
+    return name;
+}
+
+std::string TextOf(HWND w)
+{
+    char text[256] = "";
+    GetWindowTextA(w, text, sizeof text);
+    return text;
+}
+
+std::vector<HWND> Children(HWND parent)
+{
+    std::vector<HWND> out;
+    for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+        out.push_back(c);
+    return out;
+}
+
+// A click on a window at a client point: the cursor there first, then the button.
+void Click(HWND w, int x, int y, DWORD wait = 500)
+{
+    POINT screen = {x, y};
+    ClientToScreen(w, &screen);
+    SetCursorPos(screen.x, screen.y);
+    PostMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    PostMessageA(w, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    Sleep(wait);
+}
+
+void Key(HWND w, WPARAM vk)
+{
+    PostMessageA(w, WM_KEYDOWN, vk, 0);
+    PostMessageA(w, WM_KEYUP, vk, 0xC0000000);
+}
+
+HWND WaitForTopLevel(DWORD pid, const char* cls, DWORD ms)
+{
+    const ULONGLONG end = GetTickCount64() + ms;
+    while (GetTickCount64() < end) {
+        for (HWND w = FindWindowExA(nullptr, nullptr, cls, nullptr); w; w = FindWindowExA(nullptr, w, cls, nullptr)) {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(w, &owner);
+            if (owner == pid && IsWindowVisible(w))
+                return w;
+        }
+        Sleep(100);
+    }
+    return nullptr;
+}
+
+// The item window of a box with the given control id.
+HWND Item(HWND host, int id)
+{
+    return GetDlgItem(host, id);
+}
+
+// The text item's report, waited for until it changes to something else than before.
+std::string Report(HWND host, const std::string& before = std::string(), DWORD ms = 3000)
+{
+    const ULONGLONG end = GetTickCount64() + ms;
+    std::string text = TextOf(Item(host, 9));
+    while (text == before && GetTickCount64() < end) {
+        Sleep(100);
+        text = TextOf(Item(host, 9));
+    }
+    return text;
+}
+
+}  // namespace
+
+// The line command shows its "キャンセル" in the pane "作図メニュー" as one self-painted window;
+// a click on it ends the command, and clicks in the view then add no line.
+TEST(BoxEndToEndTest, LineCommandCancelShowsDockedAndEndsTheCommand)
+{
+    BoxSession s;
+    ASSERT_TRUE(s.Start());
+    HWND panel = reinterpret_cast<HWND>(Ask(s.frame, CWM_GET_PANE_WINDOW, 2));
+    ASSERT_TRUE(IsWindow(panel));
+    EXPECT_EQ("作図メニュー", TextOf(GetParent(panel)));
+    EXPECT_TRUE(Children(panel).empty());
+
+    PostMessageA(s.frame, WM_COMMAND, 5101, 0);
+    Sleep(1500);
+    const std::vector<HWND> items = Children(panel);
+    ASSERT_EQ(1u, items.size());
+    HWND cancel = items[0];
+    EXPECT_EQ("KvPanelPush", ClassOf(cancel));
+    EXPECT_EQ("キャンセル", TextOf(cancel));
+    EXPECT_TRUE(IsWindowVisible(cancel));
+    EXPECT_EQ(nullptr, GetWindow(cancel, GW_CHILD)) << "no standard button inside";
+    BoxSession::PauseToLook();
+
+    RECT rc = {};
+    GetClientRect(cancel, &rc);
+    Click(cancel, rc.right / 2, rc.bottom / 2, 1000);
+    EXPECT_FALSE(IsWindow(cancel)) << "the command ended and took its box";
+    RECT view = {};
+    GetClientRect(s.view, &view);
+    Click(s.view, view.right / 2 - 50, view.bottom / 2);
+    Click(s.view, view.right / 2 + 50, view.bottom / 2);
+    EXPECT_EQ(0, Ask(s.frame, CWM_GET_ELEMENT_COUNT)) << "no line after the command ended";
+}
+
+// Every item kind of a docked box reports as the test command writes it into its text item.
+TEST(BoxEndToEndTest, DockedItemsReportTheirEvents)
+{
+    BoxSession s;
+    ASSERT_TRUE(s.Start());
+    HWND panel = reinterpret_cast<HWND>(Ask(s.frame, CWM_GET_PANE_WINDOW, 2));
+    PostMessageA(s.frame, WM_COMMAND, 39901, 0);
+    Sleep(1500);
+    ASSERT_TRUE(IsWindow(Item(panel, 9)));
+
+    // An in-place edit: 12.5 and Enter commits it.
+    Click(Item(panel, 2), 5, 5);
+    HWND edit = GetDlgItem(Item(panel, 2), 5000);
+    ASSERT_TRUE(IsWindow(edit));
+    EXPECT_EQ("Edit", ClassOf(edit));
+    SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("12.5"));
+    Key(edit, VK_RETURN);
+    EXPECT_EQ("65536:2:12.5", Report(panel, "-"));
+    // A new text left with Esc keeps 12.5.
+    Click(Item(panel, 2), 5, 5);
+    edit = GetDlgItem(Item(panel, 2), 5000);
+    ASSERT_TRUE(IsWindow(edit));
+    SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("99"));
+    Key(edit, VK_ESCAPE);
+    EXPECT_EQ("esc:2", Report(panel, "65536:2:12.5"));
+    EXPECT_EQ("12.5", TextOf(Item(panel, 2)));
+
+    // The list picks B.
+    HWND list = Item(panel, 5);
+    HWND inner = GetDlgItem(list, 1111);
+    ASSERT_TRUE(IsWindow(inner));
+    EXPECT_EQ(3, SendMessageA(inner, CB_GETCOUNT, 0, 0));
+    SendMessageA(inner, CB_SETCURSEL, 1, 0);
+    PostMessageA(list, WM_COMMAND, MAKEWPARAM(1111, CBN_CLOSEUP), reinterpret_cast<LPARAM>(inner));
+    EXPECT_EQ("4096:5:1", Report(panel, "esc:2"));
+    // The check goes on, the radio takes its third option.
+    Click(Item(panel, 6), 5, 5);
+    EXPECT_EQ("16:6:1", Report(panel, "4096:5:1"));
+    Click(Item(panel, 7), 80, 5);
+    EXPECT_EQ("256:7:2", Report(panel, "16:6:1"));
+
+    // The numeric edit opens the calculator: 7 / 2 = and Enter put 3.5 into the item.
+    Click(Item(panel, 3), 5, 5, 200);
+    HWND calc = WaitForTopLevel(s.pid, "DENTAKU", 5000);
+    ASSERT_NE(nullptr, calc);
+    EXPECT_EQ("長さ", TextOf(calc));
+    BoxSession::PauseToLook();
+    Key(calc, '7');
+    PostMessageA(calc, WM_CHAR, '/', 0);
+    PostMessageA(calc, WM_KEYUP, VK_DIVIDE, 0xC0000000);
+    Key(calc, '2');
+    PostMessageA(calc, WM_CHAR, '=', 0);
+    PostMessageA(calc, WM_KEYUP, VK_OEM_PLUS, 0xC0000000);
+    Sleep(500);
+    EXPECT_EQ("3.5", TextOf(GetDlgItem(calc, 1000)));
+    Key(calc, VK_RETURN);
+    EXPECT_EQ("65536:3:3.5", Report(panel, "256:7:2"));
+    EXPECT_FALSE(IsWindow(calc));
+    EXPECT_EQ("3.5", TextOf(Item(panel, 3)));
+
+    // "キャンセル" ends the command.
+    HWND cancel = Item(panel, 1);
+    Click(cancel, 10, 5, 1000);
+    EXPECT_FALSE(IsWindow(cancel));
+}
+
+// A tall box floats in its dialog at the drawing area's corner; its menu ends the command, and
+// a drag moves it but not past the main window's top.
+TEST(BoxEndToEndTest, FloatingBoxPlacesMenuAndDrag)
+{
+    BoxSession s;
+    ASSERT_TRUE(s.Start());
+    PostMessageA(s.frame, WM_COMMAND, 39902, 0);
+    Sleep(1500);
+    HWND dlg = nullptr;
+    for (HWND c : Children(s.frame))
+        if (ClassOf(c) == "#32770" && IsWindowVisible(c) && GetDlgItem(c, 9))
+            dlg = c;
+    ASSERT_NE(nullptr, dlg);
+    HWND client = FindWindowExA(s.frame, nullptr, "MDICLIENT", nullptr);
+    RECT cr = {};
+    GetWindowRect(client, &cr);
+    POINT origin = {cr.left, cr.top};
+    ScreenToClient(s.frame, &origin);
+    RECT dr = {};
+    GetWindowRect(dlg, &dr);
+    POINT at = {dr.left, dr.top};
+    ScreenToClient(s.frame, &at);
+    EXPECT_EQ(origin.x + 10, at.x);
+    EXPECT_EQ(origin.y + 18, at.y);
+    EXPECT_EQ(660 + 13, dr.right - dr.left);
+    EXPECT_EQ(187, dr.bottom - dr.top);
+    RECT ir = {};
+    GetWindowRect(Item(dlg, 1), &ir);
+    EXPECT_EQ(dr.top + 18 - 15, ir.top) << "items 15 pixels higher than their records";
+    BoxSession::PauseToLook();
+
+    // A drag moves the dialog with the cursor.
+    const int x = 600, y = 120;
+    POINT p = {x, y};
+    ClientToScreen(dlg, &p);
+    SetCursorPos(p.x, p.y);
+    PostMessageA(dlg, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    PostMessageA(dlg, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x + 30, y + 20));
+    PostMessageA(dlg, WM_LBUTTONUP, 0, MAKELPARAM(x + 30, y + 20));
+    Sleep(800);
+    RECT moved = {};
+    GetWindowRect(dlg, &moved);
+    EXPECT_EQ(dr.left + 30, moved.left);
+    EXPECT_EQ(dr.top + 20, moved.top);
+    // Not above the main window's top.
+    PostMessageA(dlg, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    PostMessageA(dlg, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, y - 2000));
+    PostMessageA(dlg, WM_LBUTTONUP, 0, MAKELPARAM(x, y - 2000));
+    Sleep(800);
+    RECT kept = {};
+    GetWindowRect(dlg, &kept);
+    EXPECT_EQ(moved.top, kept.top);
+
+    // A right click opens the end-command menu ("コマンド終了", its only entry), which ends the
+    // command and hides the dialog.
+    PostMessageA(dlg, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(x, y));
+    HWND menu = WaitForTopLevel(s.pid, "#32768", 3000);
+    ASSERT_NE(nullptr, menu);
+    SetForegroundWindow(s.frame);
+    keybd_event(VK_DOWN, 0, 0, 0);
+    keybd_event(VK_DOWN, 0, KEYEVENTF_KEYUP, 0);
+    keybd_event(VK_RETURN, 0, 0, 0);
+    keybd_event(VK_RETURN, 0, KEYEVENTF_KEYUP, 0);
+    Sleep(1500);
+    EXPECT_FALSE(IsWindowVisible(dlg)) << "the command ended and hid its box";
+}

@@ -1,0 +1,181 @@
+#include "common/TestCommon.h"
+
+#include <string>
+#include <vector>
+
+#include "cmdhost/HostInterface.h"
+#include "common/ProgramRun.h"
+#include "core/MsgText.h"
+#include "view/CadStatusBar.h"
+
+using testutil::Ask;
+using testutil::FindDrawingView;
+using testutil::ProcessGuard;
+using testutil::StartProgram;
+using testutil::WaitForBox;
+using testutil::WaitForFrame;
+
+namespace {
+
+// The program with a new drawing, free points and the grid off; the frame, or 0.
+struct Program {
+    ProcessGuard guard;
+    HANDLE memory = nullptr;  // for reading the prompt bar
+    DWORD pid = 0;
+    HWND frame = nullptr;
+    HWND view = nullptr;
+    RECT client = {};
+
+    ~Program() {
+        if (memory) CloseHandle(memory);
+    }
+    bool Start() {
+        if (FindWindowA("Trevik001", nullptr) || !StartProgram()) return false;
+        frame = WaitForFrame(30000);
+        if (!frame) return false;
+        GetWindowThreadProcessId(frame, &pid);
+        guard.process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_INFORMATION, FALSE, pid);
+        memory = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+        testutil::AnswerStartBoxes(pid);
+        if (Ask(frame, CWM_DB_NEW_WINDOW) != 1) return false;
+        view = FindDrawingView(frame, 5000);
+        if (!view) return false;
+        // The whole view on the screen: the frame and the drawing window maximised.
+        Ask(frame, CWM_MAXIMIZE_VIEW);
+        ShowWindow(frame, SW_MAXIMIZE);
+        SetForegroundWindow(frame);
+        PostMessageA(frame, WM_COMMAND, 1215, 0);  // free points only
+        Sleep(1000);
+        GetClientRect(view, &client);
+        return guard.process && memory;
+    }
+    // A pane of the prompt bar (0 prompt, 1 message), read through a buffer in the program.
+    std::string BarText(int pane) {
+        HWND bar = FindWindowExA(frame, nullptr, "CadStatusBar", nullptr);
+        void* remote = bar ? VirtualAllocEx(memory, nullptr, kStatusTextSize, MEM_COMMIT, PAGE_READWRITE) : nullptr;
+        if (!remote) return "?";
+        SendMessageA(bar, WM_COMMAND, MAKEWPARAM(kStatusCmdGetText, pane), reinterpret_cast<LPARAM>(remote));
+        char text[kStatusTextSize] = {};
+        SIZE_T got = 0;
+        ReadProcessMemory(memory, remote, text, sizeof text - 1, &got);
+        VirtualFreeEx(memory, remote, 0, MEM_RELEASE);
+        return text;
+    }
+    // A click as a user makes it: the pointer moved there, then the button.
+    void Click(POINT p) {
+        POINT screen = p;
+        ClientToScreen(view, &screen);
+        SetCursorPos(screen.x, screen.y);
+        Sleep(100);
+        PostMessageA(view, WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
+        Sleep(100);
+        PostMessageA(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+        PostMessageA(view, WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+        Sleep(400);
+    }
+    void Escape() {
+        PostMessageA(view, WM_KEYDOWN, VK_ESCAPE, 0);
+        PostMessageA(view, WM_KEYUP, VK_ESCAPE, 0);
+        Sleep(600);
+    }
+    // The screen pixels of a small square around a client point (a click's drawing point may lie
+    // half a pixel off before a zoom, several pixels after it).
+    std::vector<COLORREF> PixelsAround(POINT p) {
+        ClientToScreen(view, &p);
+        HDC dc = GetDC(nullptr);
+        std::vector<COLORREF> pixels;
+        for (int dy = -7; dy <= 7; ++dy)
+            for (int dx = -7; dx <= 7; ++dx) pixels.push_back(GetPixel(dc, p.x + dx, p.y + dy));
+        ReleaseDC(nullptr, dc);
+        return pixels;
+    }
+    // Starts the line command, takes its first point and starts the box zoom inside it.
+    void LineThenBoxZoom(POINT a) {
+        PostMessageA(frame, WM_COMMAND, 5101, 0);
+        Sleep(1000);
+        Click(a);
+        PostMessageA(frame, WM_COMMAND, 1210, 0);
+        Sleep(800);
+    }
+    bool Ended(DWORD ms) { return WaitForSingleObject(guard.process, ms) == WAIT_OBJECT_0; }
+    // Closes the program, answering No to every save question until it has ended.
+    bool CloseAnsweringNo() {
+        PostMessageA(frame, WM_CLOSE, 0, 0);
+        for (int i = 0; i < 60; ++i) {
+            if (Ended(500)) return true;
+            if (HWND box = WaitForBox(pid, 300)) PostMessageA(box, WM_COMMAND, IDNO, 0);
+        }
+        return false;
+    }
+};
+
+std::string Shown(const char* prompt) { return CCadStatusBar::PromptDisplayText(prompt); }
+
+}  // namespace
+
+// A box zoom inside the line command, as a user does it: the line's first point, the box zoom
+// with its own prompts, a box around the first point (which goes to the view's centre), Esc back
+// to the line, and the end point: the line runs from the centre to the last click.
+TEST(InterruptEndToEndTest, BoxZoomInsideTheLineCommand) {
+    Program p;
+    ASSERT_TRUE(p.Start());
+    const RECT& rc = p.client;
+    const POINT centre = {rc.right / 2, rc.bottom / 2};
+    const POINT a = {rc.right / 2 - 150, rc.bottom / 2 - 90};
+    const POINT b = {rc.right / 2 + 160, rc.bottom / 2 + 110};
+    const POINT middle = {(centre.x + b.x) / 2, (centre.y + b.y) / 2};
+    // The empty drawing there, before anything is drawn or zoomed.
+    const std::vector<COLORREF> before[3] = {p.PixelsAround(centre), p.PixelsAround(middle), p.PixelsAround(b)};
+
+    p.LineThenBoxZoom(a);
+    EXPECT_EQ("拡大", p.BarText(1));
+    EXPECT_EQ(Shown(GetMsgText(4005)), p.BarText(0));
+    p.Click(POINT{a.x - 60, a.y - 40});
+    EXPECT_EQ(Shown(GetMsgText(4006)), p.BarText(0)) << "the box's second corner is asked";
+    p.Click(POINT{a.x + 60, a.y + 40});
+    Sleep(500);
+    EXPECT_EQ(Shown(GetMsgText(4005)), p.BarText(0)) << "the next box can start";
+    EXPECT_EQ("拡大", p.BarText(1));
+    p.Escape();
+    EXPECT_EQ(Shown("線分の終点を指示してください。"), p.BarText(0)) << "the line's prompt is back";
+    EXPECT_EQ(0, Ask(p.frame, CWM_GET_ELEMENT_COUNT));
+
+    p.Click(b);
+    p.Escape();
+    EXPECT_EQ(1, Ask(p.frame, CWM_GET_ELEMENT_COUNT)) << "one line";
+    Sleep(500);
+    RECT now = {};
+    GetClientRect(p.view, &now);
+    EXPECT_EQ(rc.right, now.right);
+    EXPECT_EQ(rc.bottom, now.bottom);
+    EXPECT_NE(before[0], p.PixelsAround(centre)) << "the line starts at the view's centre";
+    EXPECT_NE(before[1], p.PixelsAround(middle)) << "the line passes the middle";
+    EXPECT_NE(before[2], p.PixelsAround(b)) << "the line ends at the last click";
+
+    EXPECT_TRUE(p.CloseAnsweringNo()) << "the process did not end";
+}
+
+// Closing the program during a box zoom inside the line command ends the box zoom, the line
+// command and the program (no save), with exit code 0; a quit message during a box zoom ends
+// the process too.
+TEST(InterruptEndToEndTest, CloseAndQuitDuringABoxZoom) {
+    {
+        Program p;
+        ASSERT_TRUE(p.Start());
+        p.LineThenBoxZoom(POINT{p.client.right / 2, p.client.bottom / 2});
+        p.Click(POINT{p.client.right / 2 - 50, p.client.bottom / 2 - 50});  // the box's first corner
+        ASSERT_EQ("拡大", p.BarText(1));
+        ASSERT_TRUE(p.CloseAnsweringNo()) << "the process did not end";
+        DWORD code = 99;
+        GetExitCodeProcess(p.guard.process, &code);
+        EXPECT_EQ(0u, code);
+    }
+    {
+        Program p;
+        ASSERT_TRUE(p.Start());
+        p.LineThenBoxZoom(POINT{p.client.right / 2, p.client.bottom / 2});
+        ASSERT_EQ("拡大", p.BarText(1));
+        PostMessageA(p.frame, WM_QUIT, 0, 0);
+        EXPECT_TRUE(p.Ended(30000)) << "the quit did not end the process";
+    }
+}
