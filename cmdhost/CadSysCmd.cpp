@@ -8,6 +8,7 @@
 #include "cmdhost/DbPartServices.h"
 #include "cmdhost/DdeServices.h"
 #include "cmdhost/DrawFileServices.h"
+#include "document/CadDbRaster.h"
 #include "cmdhost/ElementServices.h"
 #include "cmdhost/GroupServices.h"
 #include "cmdhost/MarkServices.h"
@@ -84,7 +85,7 @@ const HostMsgEntry kSysCmdEntries[] = {
     {CWM_LOUPE_TOGGLE3, ArgKind::None, 0, ServeLoupeToggle},
     {CWM_TAKE_SELECTION, ArgKind::None, 0, HostTakeSelection},
     {CWM_ELEMENT_EXTENT, ArgKind::Request, 0, ServeElementExtent},
-    {CWM_RASTER, ArgKind::Value, 0, ServeRaster},
+    {CWM_RASTER, ArgKind::Value, 0, HandleRasterRequest},
     {CWM_FAST_ACCESS_ON, ArgKind::None, 0, ServeFastAccessOn},
     {CWM_FAST_ACCESS_OFF, ArgKind::None, 0, ServeFastAccessOff},
     {CWM_POPUP_MODE, ArgKind::Value, 0, SetRightClickEnter},

@@ -9,12 +9,6 @@ LRESULT ServeElementExtent(HWND, WPARAM, LPARAM)
     return 0;
 }
 
-// Interim: the service of CWM_RASTER is not built yet; it refuses the request.
-LRESULT ServeRaster(HWND, WPARAM, LPARAM)
-{
-    return 0;
-}
-
 // Interim: the service of CWM_SET_ELEMENT_CHECK is not built yet; it refuses the request.
 LRESULT ServeSetElementCheck(HWND, WPARAM, LPARAM)
 {

@@ -6,7 +6,6 @@
 #include <windows.h>
 
 LRESULT ServeElementExtent(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_ELEMENT_EXTENT
-LRESULT ServeRaster(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_RASTER
 LRESULT ServeSetElementCheck(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_SET_ELEMENT_CHECK
 LRESULT ServeGetSheetFrame(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_GET_SHEET_FRAME
 LRESULT ServeGetColorTable(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_GET_COLOR_TABLE

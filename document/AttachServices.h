@@ -7,6 +7,7 @@ int IsFileReadable(const char* path);
 // Lets the user choose a memo file and loads it as the active drawing's memo data.
 // Interim: memo files cannot be loaded yet (0).
 int ChooseMemoFile();
-// Rotates the active drawing's raster image by the choice of the rotation dialog.
-// Interim: raster images cannot be rotated yet (0).
+// Rotates the active drawing's raster image by the choice of the rotation
+// dialog ("RotDialog"), and its raster element with it: 1, or 0 when memory
+// runs out (text 7456). Without a raster image text 7227 is shown (1).
 int RotateRasterImage(HWND window, int id, LPARAM lParam);

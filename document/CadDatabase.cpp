@@ -5,9 +5,6 @@
 #include "document/RasterHeader.h"
 #include "engine/EngineDb.h"
 
-namespace {
-
-// Frees one global memory block given by its address (fixed or locked movable).
 void FreeGlobalPointer(void* p) {
     if (!p) return;
     HGLOBAL h = GlobalHandle(p);
@@ -15,6 +12,9 @@ void FreeGlobalPointer(void* p) {
     GlobalUnlock(h);
     GlobalFree(h);
 }
+
+namespace {
+
 
 template <class T>
 T Limit(T v, T lo, T hi, T fallback) {

@@ -116,3 +116,5 @@ public:
 // Frees a drawing's raster header (its TIFF copy, image, bitmap and the header
 // block itself) and clears the database's pointer to it.
 void FreeRasterHeader(DrawingDb* db);
+// Frees one global memory block given by its address (fixed or locked movable).
+void FreeGlobalPointer(void* p);

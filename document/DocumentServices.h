@@ -64,9 +64,8 @@ void ForEachUsedLayer(DrawingDb* db, const std::function<void(int layer, int pag
 // w by h pixels (usable extents clamped to at least one pixel).
 double FrameViewScale(int w, int h, double ex, double ey, bool edgeButtons);
 
-// The file dialog of the open road: mode 0 open, 1 placement, 10 delete, 20 external references
-// (AddExternalReference for each chosen file). 1 when a file was
-// taken, 0 on cancel.
+// The drawing open dialog: mode 0 open, 1 placement, 10 delete, 20 external
+// references (AddExternalReference for each chosen file). Always 0.
 int OpenDrawingDialog(HWND owner, int mode);
 // The page-append and page-edit dialogs of the active drawing (commands 4037 and 4038).
 int AppendPagesDialog();

@@ -15,8 +15,6 @@
 DrawingDb g_placementDb = {};
 int g_placementDbLoaded = 0;
 
-namespace {
-
 // A fresh, created database in g_placementDb; false when the engine refuses.
 bool RecreatePlacementDb() {
     FreePlacementDb();
@@ -35,6 +33,8 @@ void MarkPlacementElements() {
     g_placementDbLoaded = 1;
 }
 
+namespace {
+
 int ImportCommandOf(int type) {
     switch (type) {
     case kFileTypeDxf: return 5103;
@@ -46,16 +46,17 @@ int ImportCommandOf(int type) {
     }
 }
 
+}  // namespace
+
 // Loads the path by type into the (created) placement database: 1 / 0.
-int LoadByType(HWND owner, const char* path, DrawingInfo* info, PageLayerBlock* layers) {
+
+int LoadPlacementByType(HWND owner, const char* path, DrawingInfo* info, PageLayerBlock* layers) {
     const int type = GetDrawingFileType(path);
     if (type == kFileTypeOtcf || type == kFileTypeTcf) return LoadFileIntoPlacementDb(path, type, owner, info, layers);
     if (const int cmd = ImportCommandOf(type)) return RunModuleLoadingDB(cmd, path, &g_placementDb, info, layers);
     ShowErrorBox("図面ファイルが識別できません");
     return 0;
 }
-
-}  // namespace
 
 int LoadFileIntoPlacementDb(const char* path, int type, HWND owner, DrawingInfo* info, PageLayerBlock* layers) {
     if (type != kFileTypeOtcf && type != kFileTypeTcf) return 0;
@@ -92,7 +93,7 @@ int LoadFileIntoPlacementDb(const char* path, int type, HWND owner, DrawingInfo*
 
 int LoadDrawingIntoPlacementDb(HWND owner, const char* path, DrawingInfo* info, PageLayerBlock* layers) {
     if (!RecreatePlacementDb()) return 1;
-    if (LoadByType(owner, path, info, layers) == 1) MarkPlacementElements();
+    if (LoadPlacementByType(owner, path, info, layers) == 1) MarkPlacementElements();
     else FreePlacementDb();
     return 1;
 }
@@ -122,13 +123,12 @@ int LoadPasteDrawing(HWND owner, const char* path) {
     }
     SetFileLoadFlag(1);
     SetFileLoadText(path);
-    if (RecreatePlacementDb() && LoadByType(owner, path, nullptr, nullptr) == 1) {
+    if (RecreatePlacementDb() && LoadPlacementByType(owner, path, nullptr, nullptr) == 1) {
         MarkPlacementElements();
         if (main) {
             UpdateWindow(main);
             PostMessageA(main, WM_COMMAND, 7002, 0);
         }
     }
-    // Interim: the thumbnail file list is not built, so there is nothing to clear.
     return 0;
 }

@@ -16,6 +16,13 @@ extern int g_placementDbLoaded;   // 1 while g_placementDb holds a created datab
 int LoadFileIntoPlacementDb(const char* path, int type, HWND owner, DrawingInfo* info, PageLayerBlock* layers);
 // Always 1; success shows in g_placementDbLoaded.
 int LoadDrawingIntoPlacementDb(HWND owner, const char* path, DrawingInfo* info, PageLayerBlock* layers);
+// A fresh, created placement database; false when the engine refuses.
+bool RecreatePlacementDb();
+// Marks every element of the placement database into g_placementMark.
+void MarkPlacementElements();
+// Loads a drawing of any known type into the (created) placement database:
+// 1 loaded, 0 failed ("図面ファイルが識別できません" for an unknown type).
+int LoadPlacementByType(HWND owner, const char* path, DrawingInfo* info, PageLayerBlock* layers);
 // Deletes the placement database when one exists.
 void FreePlacementDb();
 // The paste of a copy file: loads it and posts the placement command; 0.

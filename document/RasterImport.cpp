@@ -140,7 +140,13 @@ int ImportTiffDrawing(HWND owner, const char* tiffPath) {
 
     ElementRecord rec = {};
     ElementRecord* e = MZioReadElement(nullptr, 0, &rec, db);
-    if (e && rec.type == ELT_RASTER) {
+    if (!e || rec.type != ELT_RASTER) {
+        // The module refused the file (it said why): the empty window goes again.
+        r->modified = 0;
+        SendMessageA(GetParent(active), WM_CLOSE, 0, 0);
+        return 0;
+    }
+    {
         PageInfo info;
         MZioGetDBInfo(&info, db);
         const bool landscape = rec.raster.width > rec.raster.height;

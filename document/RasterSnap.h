@@ -1,6 +1,5 @@
 #pragma once
 // The raster snap: a point snapped onto the black pixels of a marked raster image.
-// Interim: raster images are not built yet; nothing is found.
 #include <windows.h>
 
 // 1 with the snapped drawing point (x, y, z) written to out, 0 when nothing was found.

@@ -150,23 +150,23 @@ struct BoxBody {                 // type 50
 };
 struct RasterBody {              // type 55
     StyledHead s;
-    double x, y, z;              // 33, 41, 49: position
-    double width, height;        // 57, 65: millimetres
+    double x, y, z;              // 33, 41, 49: image centre
+    double width, height;        // 57, 65: size in drawing units
     double angle;                // 73
     double sinAngle;             // 81
     double cosAngle;             // 89
     double d97, d105;            // scaled with the element
     uint8_t r113[2];
     void* compressed;            // 115: compressed data (VirtualAlloc)
-    int32_t compressedSize;
-    void* pixels;                // expanded pixel buffer (VirtualAlloc), or 0
-    int32_t pixelSize;
-    int32_t pixelWidth;
-    int32_t pixelHeight;
+    void* pixels;                // 123: 1-bit rows, ((W + 15) / 16) * 2 bytes each, MSB first (VirtualAlloc)
+    int32_t pixelWidth;          // 131
+    int32_t pixelHeight;         // 135
     uint8_t r139[6];
-    int32_t xNum, xDen, yNum, yDen;
-    int16_t unit;                // 2 = inch
-    uint8_t r163[10];
+    int32_t xNum, xDen, yNum, yDen;   // 145..157
+    int16_t unit;                // 161: 2 = inch, 3 = centimetre
+    int32_t compressedSize;      // 163
+    int32_t pixelSize;           // 167
+    uint8_t r171[10];
     uint8_t expandedFlag;
 };
 struct FrameBody {               // type 60: drawing frame
@@ -270,6 +270,11 @@ KELVORA_ELEMENT_AT(box.dataSize, 125);
 KELVORA_ELEMENT_AT(raster.angle, 73);
 KELVORA_ELEMENT_AT(raster.cosAngle, 89);
 KELVORA_ELEMENT_AT(raster.compressed, 115);
+KELVORA_ELEMENT_AT(raster.pixels, 123);
+KELVORA_ELEMENT_AT(raster.pixelWidth, 131);
+KELVORA_ELEMENT_AT(raster.pixelHeight, 135);
+KELVORA_ELEMENT_AT(raster.xNum, 145);
+KELVORA_ELEMENT_AT(raster.unit, 161);
 KELVORA_ELEMENT_AT(frame.scale, 81);
 KELVORA_ELEMENT_AT(frame.angle, 97);
 KELVORA_ELEMENT_AT(frame.posY, 113);
@@ -324,8 +329,8 @@ static_assert(sizeof(SearchFilter) == 60, "SearchFilter layout");
 
 // Element class bit of a type in SearchFilter::words[0]: line 0, point 1,
 // circle 2, arc 3, text 4, ellipse 5, elliptic arc 6, group 21 7, group 22 8,
-// type 31 9, figure reference 10, box 11, raster 12, frame 13, group 70 14,
-// anything else 19.
+// type 31 9, figure reference 10, box 11, frame 13, group 70 14, raster 18
+// (0x40000), anything else 19.
 inline int SearchClassBit(int type)
 {
     switch (type) {
@@ -341,7 +346,7 @@ inline int SearchClassBit(int type)
     case ELT_THREE_POINT: return 9;
     case ELT_FIGURE_REF: return 10;
     case ELT_BOX: return 11;
-    case ELT_RASTER: return 12;
+    case ELT_RASTER: return 18;
     case ELT_FRAME: return 13;
     case ELT_GROUP3: return 14;
     default: return 19;

@@ -3,7 +3,8 @@
 set -euo pipefail
 
 PACKAGES=(wine64 wine64-tools libwine-dev xvfb xauth locales libdxflib-dev zlib1g-dev
-          libboost-serialization-dev fonts-ipafont cmake g++ libgtest-dev)
+          libboost-serialization-dev fonts-ipafont cmake g++ libgtest-dev
+          libtiff-dev)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

@@ -166,11 +166,12 @@ void Expand(const ElementRecord* e, const Xform* xf, std::vector<Prim>& out, con
         break;
     }
     case ELT_RASTER: {
-        const double w = e->raster.width, h = e->raster.height;
+        // The rectangle of the image, turned by its angle about its centre.
+        const double w = e->raster.width / 2, h = e->raster.height / 2;
         const double ca = std::cos(e->raster.angle), sa = std::sin(e->raster.angle);
-        Vec2 o{e->raster.x, e->raster.y};
-        Vec2 c[4] = {o, {o.x + w * ca, o.y + w * sa}, {o.x + w * ca - h * sa, o.y + w * sa + h * ca},
-                     {o.x - h * sa, o.y + h * ca}};
+        const Vec2 o{e->raster.x, e->raster.y};
+        auto at = [&](double u, double v) { return Vec2{o.x + u * ca - v * sa, o.y + u * sa + v * ca}; };
+        Vec2 c[4] = {at(-w, -h), at(w, -h), at(w, h), at(-w, h)};
         AddRect(out, c, src, e);
         break;
     }

@@ -105,7 +105,10 @@ public:
         if (!PrimBounds(m_prims, box)) return;
         if (pl.identity && (box[2] < m_view[0] || box[0] > m_view[2] || box[3] < m_view[1] || box[1] > m_view[3]))
             return;
-        if (e->type == ELT_RASTER) Raster(e, pl);
+        if (e->type == ELT_RASTER) {
+            Raster(e, pl);
+            return;
+        }
         for (const Prim& p : m_prims) Primitive(p, pl, e);
     }
 
@@ -280,22 +283,48 @@ private:
     }
 
     // A raster's pixels, when they are a 24-bit bottom-up image of its size.
+    // The set bits of the 1-bit rows, in the element's colour: each run of
+    // set bits in a row is one filled quadrilateral of the turned image.
     void Raster(const ElementRecord* e, const Placement& pl)
     {
         const RasterBody& r = e->raster;
-        if (!r.pixels || r.pixelWidth <= 0 || r.pixelHeight <= 0 || r.angle != 0 || !pl.identity) return;
-        const size_t stride = (size_t(r.pixelWidth) * 3 + 3) & ~size_t(3);
-        if (size_t(r.pixelSize) != stride * size_t(r.pixelHeight)) return;
-        POINT a = Px({r.x, r.y + r.height}), b = Px({r.x + r.width, r.y});
-        BITMAPINFO bi{};
-        bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        bi.bmiHeader.biWidth = r.pixelWidth;
-        bi.bmiHeader.biHeight = r.pixelHeight;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 24;
-        bi.bmiHeader.biCompression = BI_RGB;
-        StretchDIBits(m_dc, a.x, a.y, b.x - a.x, b.y - a.y, 0, 0, r.pixelWidth, r.pixelHeight, r.pixels, &bi,
-                      DIB_RGB_COLORS, m_p.xorDraw ? SRCINVERT : SRCCOPY);
+        const int w = r.pixelWidth, h = r.pixelHeight;
+        if (!r.pixels || w <= 0 || h <= 0) return;
+        const size_t stride = size_t((w + 15) / 16) * 2;
+        if (r.pixelSize <= 0 || size_t(r.pixelSize) < stride * size_t(h)) return;
+        const double pw = r.width / w, ph = r.height / h;
+        const double ca = std::cos(r.angle), sa = std::sin(r.angle);
+        auto at = [&](double col, double row) {
+            const double u = col * pw - r.width / 2, v = r.height / 2 - row * ph;
+            return Px(pl.Apply({r.x + u * ca - v * sa, r.y + u * sa + v * ca}));
+        };
+        const COLORREF rgb = Rgb(ColorIndex(e));
+        HBRUSH brush = CreateSolidBrush(rgb);
+        HPEN pen = CreatePen(PS_SOLID, 1, rgb);
+        HGDIOBJ oldBrush = SelectObject(m_dc, brush);
+        HGDIOBJ oldPen = SelectObject(m_dc, pen);
+        const int oldRop = SetROP2(m_dc, m_p.xorDraw ? R2_XORPEN : R2_COPYPEN);
+        const uint8_t* bits = static_cast<const uint8_t*>(r.pixels);
+        for (int row = 0; row < h; ++row) {
+            const uint8_t* line = bits + stride * size_t(row);
+            for (int col = 0; col < w;) {
+                if (!(line[col >> 3] & (0x80 >> (col & 7)))) {
+                    ++col;
+                    continue;
+                }
+                int end = col + 1;
+                while (end < w && (line[end >> 3] & (0x80 >> (end & 7)))) ++end;
+                POINT q[4] = {at(col, row), at(end, row), at(end, row + 1), at(col, row + 1)};
+                Polygon(m_dc, q, 4);
+                col = end;
+            }
+        }
+        SetROP2(m_dc, oldRop);
+        SelectObject(m_dc, oldPen);
+        SelectObject(m_dc, oldBrush);
+        DeleteObject(pen);
+        DeleteObject(brush);
+        m_current = std::make_tuple(COLORREF(0xFFFFFFFF), -1, -1);
     }
 
     Database& m_d;

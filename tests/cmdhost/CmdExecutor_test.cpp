@@ -370,6 +370,18 @@ TEST_F(CmdExecutorTest, RunModuleCmdAndLoadingRoads)
 
 namespace {
 
+// Cancels the file dialog of the delete command once it shows.
+DWORD WINAPI CancelDeleteDialog(void*) {
+    for (int i = 0; i < 200; ++i) {
+        if (HWND box = FindWindowA("#32770", "ﾌｧｲﾙ削除")) {
+            PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
+            return 1;
+        }
+        Sleep(50);
+    }
+    return 0;
+}
+
 TEST_F(CmdExecutorTest, SystemCommandsWithoutWhatTheyNeed)
 {
     NewWindow();
@@ -399,8 +411,12 @@ TEST_F(CmdExecutorTest, SystemCommandsWithoutWhatTheyNeed)
     }
     memcpy(g_viewList, saved, sizeof saved);
     EXPECT_EQ(0, g_recentCmdIds[0]);
-    // The file-delete command lands in the recent list with its caption by language.
+    // The file-delete command lands in the recent list with its caption by language
+    // (its file dialog is cancelled).
+    HANDLE canceller = CreateThread(nullptr, 0, CancelDeleteDialog, nullptr, 0, nullptr);
     EXPECT_EQ(1, Exec(4013));
+    WaitForSingleObject(canceller, 10000);
+    CloseHandle(canceller);
     EXPECT_EQ(4013, g_recentCmdIds[0]);
     EXPECT_STREQ("ﾌｧｲﾙ削除", g_recentCmdNames[0]);
 }

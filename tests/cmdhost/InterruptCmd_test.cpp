@@ -44,6 +44,7 @@ TEST_F(InterruptCmdTest, CommandsRunWhileACommandWaits) {
     const int msgFg = g_sysParam.MsgFg;
     size_t helpNames = 0;
     std::unique_ptr<testutil::BoxAnswerer> sheetCloser;  // confirms the settings sheet of 1229
+    std::unique_ptr<testutil::BoxAnswerer> noRaster;     // 1320 on a drawing without raster image
 
     struct Case {
         int id;
@@ -77,7 +78,7 @@ TEST_F(InterruptCmdTest, CommandsRunWhileACommandWaits) {
         {1315, [&] { r->displayMode = 3; }, [&] { EXPECT_EQ(r->displayMode, 1); }},
         {1316, nullptr, [&] { EXPECT_EQ(r->displayMode, 2); }},
         {1317, nullptr, [&] { EXPECT_EQ(r->displayMode, 3); }},
-        {1320, nullptr, nullptr},
+        {1320, [&] { noRaster.reset(new testutil::BoxAnswerer("Error!")); }, nullptr},
         {1333, [&] {
              r->curSlot = 0;
              r->slot0 = ViewSlot{1, 2, 3};

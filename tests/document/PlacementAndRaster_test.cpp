@@ -89,11 +89,12 @@ TEST(RasterFit, PhysicalSizeIsExactAndSafeWithoutResolution) {
     EXPECT_NEAR(RasterPhysicalSize(1000, 4, 1, 1), 250.0, 1e-9);
 }
 
-TEST_F(PlacementTest, TiffWithoutRasterModuleLeavesNoWindow) {
+TEST_F(PlacementTest, TiffTheRasterModuleRefusesLeavesNoWindow) {
     const std::string tif = m_dir.File("scan.TIF");
     ASSERT_TRUE(testutil::WriteFileBytes(tif, "II*\0"));
     const std::string dwg = m_dir.File("scan.tcf");
     const int views = CountViews();
+    testutil::BoxAnswerer report("TIFF");
     EXPECT_EQ(ImportTiffDrawing(m_frame, tif.c_str()), 0);
     Pump();
     EXPECT_EQ(CountViews(), views);

@@ -1,4 +1,0 @@
-// Interim: see document/RasterSnap.h.
-#include "document/RasterSnap.h"
-
-int SnapToRasterPoint(HWND, const double*, double*) { return 0; }

@@ -1,0 +1,89 @@
+#pragma once
+// TIFF files for the raster tests, written by libtiff into memory.
+#include <tiffio.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace tifftest {
+
+struct Picture {
+    uint32_t width = 8, height = 8;
+    uint16_t bits = 1, samples = 1;
+    uint16_t photometric = PHOTOMETRIC_MINISWHITE;
+    uint16_t compression = COMPRESSION_NONE;
+    float xres = 0, yres = 0;          // 0: no resolution tags
+    uint16_t unit = RESUNIT_INCH;
+    std::vector<std::pair<uint32_t, uint32_t>> black;   // (column, row) set pixels
+};
+
+struct Sink {
+    std::string bytes;
+    toff_t pos = 0;
+};
+
+inline tsize_t SinkRead(thandle_t h, tdata_t buf, tsize_t n) {
+    Sink* s = static_cast<Sink*>(h);
+    if (s->pos >= s->bytes.size()) return 0;
+    const size_t take = std::min<size_t>(size_t(n), s->bytes.size() - size_t(s->pos));
+    std::memcpy(buf, s->bytes.data() + s->pos, take);
+    s->pos += take;
+    return tsize_t(take);
+}
+inline tsize_t SinkWrite(thandle_t h, tdata_t buf, tsize_t n) {
+    Sink* s = static_cast<Sink*>(h);
+    if (s->bytes.size() < s->pos + size_t(n)) s->bytes.resize(size_t(s->pos) + size_t(n));
+    std::memcpy(&s->bytes[size_t(s->pos)], buf, size_t(n));
+    s->pos += toff_t(n);
+    return n;
+}
+inline toff_t SinkSeek(thandle_t h, toff_t off, int whence) {
+    Sink* s = static_cast<Sink*>(h);
+    s->pos = (whence == SEEK_CUR ? s->pos : whence == SEEK_END ? s->bytes.size() : 0) + off;
+    return s->pos;
+}
+inline int SinkClose(thandle_t) { return 0; }
+inline toff_t SinkSize(thandle_t h) { return static_cast<Sink*>(h)->bytes.size(); }
+inline int SinkMap(thandle_t, tdata_t*, toff_t*) { return 0; }
+inline void SinkUnmap(thandle_t, tdata_t, toff_t) {}
+
+// The file bytes of the picture; set pixels are black (0 for min-is-black
+// samples, the written bit flipped accordingly).
+inline std::string WriteTiff(const Picture& p) {
+    Sink sink;
+    TIFF* tif = TIFFClientOpen("mem", "w", &sink, SinkRead, SinkWrite, SinkSeek, SinkClose, SinkSize, SinkMap,
+                               SinkUnmap);
+    if (!tif) return std::string();
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, p.width);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, p.height);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, p.bits);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, p.samples);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, p.photometric);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, p.compression);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, p.height);
+    if (p.xres > 0) {
+        TIFFSetField(tif, TIFFTAG_XRESOLUTION, p.xres);
+        TIFFSetField(tif, TIFFTAG_YRESOLUTION, p.yres);
+        TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, p.unit);
+    }
+    const size_t line = size_t(TIFFScanlineSize(tif));
+    std::vector<uint8_t> row(line);
+    for (uint32_t r = 0; r < p.height; ++r) {
+        std::fill(row.begin(), row.end(), 0);
+        for (const auto& b : p.black) {
+            if (b.second != r || p.bits != 1) continue;
+            row[b.first >> 3] |= uint8_t(0x80 >> (b.first & 7));
+        }
+        if (p.bits == 1 && p.photometric == PHOTOMETRIC_MINISBLACK)
+            for (auto& byte : row) byte = uint8_t(~byte);
+        TIFFWriteScanline(tif, row.data(), r, 0);
+    }
+    TIFFClose(tif);
+    return sink.bytes;
+}
+
+}  // namespace tifftest
