@@ -23,8 +23,8 @@
 namespace {
 
 const HostMsgEntry kEntries[] = {
-    {CWM_DB_FF_TAG, ArgKind::Request, 0, ServeDbFfTag},
-    {CWM_DB_FF_SELECT, ArgKind::Request, 0, ServeDbFfSelect},
+    {CWM_DB_FF_TAG, ArgKind::Value, 0, ServeDbFfTag},
+    {CWM_DB_FF_SELECT, ArgKind::Value, 0, ServeDbFfSelect},
     {CWM_DB_SET_SEARCH_FILTER, ArgKind::InBlock, 4 * sizeof(double), ServeDbSetSearchFilter},
     {CWM_DB_SET_SEARCH_MODE, ArgKind::OutBlock, 4, ServeDbSetSearchMode},
     {CWM_DB_GET_SEARCH_MODE, ArgKind::OutBlock, 4, ServeDbGetSearchMode},
@@ -32,7 +32,7 @@ const HostMsgEntry kEntries[] = {
     {CWM_DB_ADD_ELEMENT, ArgKind::InBlock, kElementDataSize, ServeDbAddElement},
     {CWM_DB_DELETE_ELEMENT, ArgKind::Request, 0, ServeDbDeleteElement},
     {CWM_DB_CLEAR_ALL, ArgKind::None, 0, ServeDbClearAll},
-    {CWM_DB_GET_TAG, ArgKind::InBlock, kElementDataSize, ServeDbGetTag},
+    {CWM_DB_GET_TAG, ArgKind::Value, 0, ServeDbGetTag},
     {CWM_DB_SET_TAG, ArgKind::Request, 0, ServeDbSetTag},
     {CWM_DB_READ_ELEMENT, ArgKind::Request, 0, ServeDbReadElement},
     {CWM_DB_APPEND_ELEMENT, ArgKind::Request, 0, ServeDbAppendElement},

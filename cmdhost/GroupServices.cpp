@@ -1,49 +1,211 @@
 #include "cmdhost/GroupServices.h"
 
+#include <cstddef>
 #include <cstring>
+#include <vector>
 
+#include "cmdhost/ElementServices.h"
+#include "cmdhost/HostInterface.h"
+#include "cmdhost/HostState.h"
+#include "cmdhost/RequestCheck.h"
+#include "cmdhost/ServiceChecks.h"
 #include "core/Log.h"
 #include "engine/EngineDb.h"
+#include "view/Redraw.h"
 #include "view/ViewList.h"
 
-// Interim: the service of CWM_DB_MAKE_GROUP is not built yet; it refuses the request.
-LRESULT ServeDbMakeGroup(HWND, WPARAM, LPARAM)
+CopyParamBlock g_copyParams;
+int g_clearGroupExtra38 = 0;
+
+namespace {
+
+ElementRecord* ElementArg(INT_PTR value) { return reinterpret_cast<ElementRecord*>(value); }
+
+// The page an element or record lives on (page-kind 1 means page 0).
+int PageOf(const ElementRecord& record) { return record.pageKind == 1 ? 0 : record.page; }
+
+// A module's element record: its data part must be readable.
+const ElementRecord* RecordArg(INT_PTR value)
 {
-    return 0;
+    const ElementRecord* r = ElementArg(value);
+    return IsReadableBlock(r, kElementDataSize) ? r : nullptr;
 }
 
-// Interim: the service of CWM_DB_ADD_TO_GROUP is not built yet; it refuses the request.
-LRESULT ServeDbAddToGroup(HWND, WPARAM, LPARAM)
+// The marked elements, when the mark is one of the database's.
+bool MarkedElements(INT_PTR value, DrawingDb* db, std::vector<ElementRecord*>* out)
 {
-    return 0;
+    ElementMark* mark = reinterpret_cast<ElementMark*>(value);
+    if (!IsReadableBlock(mark, sizeof *mark) || mark->db != db)
+        return false;
+    for (ElementRecord* e = MZioGetNextMark(nullptr, mark); e; e = MZioGetNextMark(e, mark))
+        out->push_back(e);
+    return true;
+}
+
+// Every marked element's page may be edited; one refusal refuses the whole request, before
+// anything is erased.
+bool AllPagesEditable(const std::vector<ElementRecord*>& elements)
+{
+    for (ElementRecord* e : elements)
+        if (!CheckEditablePage(PageOf(*e)))
+            return false;
+    return true;
+}
+
+// Moves the marked elements into the figure group: each becomes a member (with the engine's
+// transform off) and the free element goes. An element the engine cannot append stays free.
+void MoveIntoGroup(HWND view, DrawingDb* db, ElementRecord* group, INT_PTR markValue,
+                   const std::vector<ElementRecord*>& elements)
+{
+    DrawMarkInViews(0, 0, reinterpret_cast<ElementMark*>(markValue));
+    for (ElementRecord* e : elements) {
+        ElementRecord record;
+        std::memset(static_cast<void*>(&record), 0, sizeof record);
+        if (!MZioReadElement(e, READ_FIRST_OR_THIS, &record, db))
+            continue;
+        MZioSetTransFg(0);
+        ElementRecord* member = MZioAppendMemberElement(&record, group, db);
+        MZioSetTransFg(1);
+        if (!member)
+            continue;
+        MZioElementParamCopy(e, member);
+        member->groupHeader = group;
+        MZioDeleteElement(e, db);
+    }
+    SetDrawingModified(view);
+}
+
+}  // namespace
+
+// ---- the copy block ----------------------------------------------------------------------------
+
+// Mode 1: all eleven values; otherwise the first nine, and the x and y scales follow s.
+void SetCopyParams(int mode, const double* params)
+{
+    if (!params) {
+        g_copyParams = CopyParamBlock();
+        return;
+    }
+    std::memcpy(&g_copyParams, params, mode == 1 ? sizeof(CopyParamBlock) : offsetof(CopyParamBlock, sx));
+    if (mode != 1)
+        g_copyParams.sx = g_copyParams.sy = g_copyParams.s;
+}
+
+LRESULT ServeDbSetCopyParams(HWND, WPARAM wParam, LPARAM lParam)
+{
+    const size_t size = wParam == 1 ? sizeof(CopyParamBlock) : offsetof(CopyParamBlock, sx);
+    const double* in = reinterpret_cast<const double*>(lParam);
+    if (!IsReadableBlock(in, size))
+        return 0;
+    SetCopyParams(wParam == 1 ? 1 : 0, in);
+    return 1;
+}
+
+// ---- figure groups ------------------------------------------------------------------------------
+
+ElementRecord* GetFgroupHeaderIdx(WPARAM, CmdRequest* request)
+{
+    if (!IsReadableBlock(request, sizeof *request))
+        return nullptr;
+    DrawingDb* db = request->hView ? CheckedViewDb(request->hView) : reinterpret_cast<DrawingDb*>(request->nArg1);
+    ElementRecord* element = ElementArg(request->pElement);
+    if (!db || !IsLiveElement(element))
+        return nullptr;
+    return MZioGetFgroupHeaderIdx(element, db);
+}
+
+LRESULT ServeDbGetGroupHeader(HWND, WPARAM wParam, LPARAM lParam)
+{
+    return reinterpret_cast<LRESULT>(GetFgroupHeaderIdx(wParam, reinterpret_cast<CmdRequest*>(lParam)));
+}
+
+LRESULT ServeDbMakeGroup(HWND, WPARAM, LPARAM lParam)
+{
+    CmdRequest* req = reinterpret_cast<CmdRequest*>(lParam);
+    DrawingDb* db = CheckedViewDb(req->hView);
+    const ElementRecord* header = RecordArg(req->pMember);
+    std::vector<ElementRecord*> elements;
+    if (!db || !header || !MarkedElements(req->pMark, db, &elements))
+        return 0;
+    g_viewsDirty = 1;
+    if (!CheckEditablePage(PageOf(*header)) || !AllPagesEditable(elements))
+        return 0;
+    ElementRecord* group = MZioCreateFgroupHead(header, db);
+    if (!group)
+        return 0;
+    MoveIntoGroup(req->hView, db, group, req->pMark, elements);
+    return reinterpret_cast<LRESULT>(group);
+}
+
+LRESULT ServeDbAddToGroup(HWND, WPARAM, LPARAM lParam)
+{
+    CmdRequest* req = reinterpret_cast<CmdRequest*>(lParam);
+    DrawingDb* db = CheckedViewDb(req->hView);
+    ElementRecord* group = ElementArg(req->pElement);
+    const ElementRecord* tested = RecordArg(req->pMember);
+    std::vector<ElementRecord*> elements;
+    if (!db || !IsLiveElement(group) || !tested || !MarkedElements(req->pMark, db, &elements))
+        return 0;
+    g_viewsDirty = 1;
+    if (!CheckEditablePage(PageOf(*tested)) || !AllPagesEditable(elements))
+        return 0;
+    MoveIntoGroup(req->hView, db, group, req->pMark, elements);
+    return 1;
+}
+
+LRESULT ServeDbAppendGroup(HWND, WPARAM, LPARAM lParam)
+{
+    CmdRequest* req = reinterpret_cast<CmdRequest*>(lParam);
+    DrawingDb* db = CheckedViewDb(req->hView);
+    ElementRecord* header = ElementArg(req->pElement);
+    const ElementRecord* in = RecordArg(req->pMember);
+    if (!db || !IsLiveElement(header) || !in)
+        return 0;
+    ElementRecord record;
+    std::memset(static_cast<void*>(&record), 0, sizeof record);
+    std::memcpy(static_cast<void*>(&record), in, kElementDataSize);
+    if (!CheckEditablePage(PageOf(record)))
+        return 0;
+    g_viewsDirty = 1;
+    if (g_keepElementAttr != 1 && record.type == ELT_FIGURE_REF)
+        record.ref.d73 = 0.0;
+    ElementRecord* reference = MZioAppendFgroup(header, &record, db);
+    if (reference)
+        SetDrawingModified(req->hView);
+    return reinterpret_cast<LRESULT>(reference);
+}
+
+// ---- member readers ---------------------------------------------------------------------------------
+
+namespace {
+
+// The host's buffer the member readers read into; the module reads the element itself.
+ElementRecord s_memberBuffer;
+
+}  // namespace
+
+LRESULT ServeDbReadFirstMember(HWND, WPARAM, LPARAM lParam)
+{
+    CmdRequest* req = reinterpret_cast<CmdRequest*>(lParam);
+    DrawingDb* db = CheckedViewDb(req->hView);
+    ElementRecord* group = ElementArg(req->pElement);
+    if (!db || !IsLiveElement(group))
+        return 0;
+    return reinterpret_cast<LRESULT>(MZioReadFirstMember(group, &s_memberBuffer, db));
+}
+
+LRESULT ServeDbReadNextMember(HWND, WPARAM, LPARAM lParam)
+{
+    CmdRequest* req = reinterpret_cast<CmdRequest*>(lParam);
+    DrawingDb* db = CheckedViewDb(req->hView);
+    ElementRecord* member = ElementArg(req->pMember);
+    if (req->nMode != 1 || !db || !IsLiveElement(member))
+        return 0;
+    return reinterpret_cast<LRESULT>(MZioReadNextMember(member, &s_memberBuffer, db));
 }
 
 // Interim: the service of CWM_DB_UNGROUP is not built yet; it refuses the request.
 LRESULT ServeDbUngroup(HWND, WPARAM, LPARAM)
-{
-    return 0;
-}
-
-// Interim: the service of CWM_DB_GET_GROUP_HEADER is not built yet; it refuses the request.
-LRESULT ServeDbGetGroupHeader(HWND, WPARAM, LPARAM)
-{
-    return 0;
-}
-
-// Interim: the service of CWM_DB_APPEND_GROUP is not built yet; it refuses the request.
-LRESULT ServeDbAppendGroup(HWND, WPARAM, LPARAM)
-{
-    return 0;
-}
-
-// Interim: the service of CWM_DB_READ_FIRST_MEMBER is not built yet; it refuses the request.
-LRESULT ServeDbReadFirstMember(HWND, WPARAM, LPARAM)
-{
-    return 0;
-}
-
-// Interim: the service of CWM_DB_SET_COPY_PARAMS is not built yet; it refuses the request.
-LRESULT ServeDbSetCopyParams(HWND, WPARAM, LPARAM)
 {
     return 0;
 }
@@ -78,16 +240,64 @@ LRESULT ServeDbCopyElements(HWND, WPARAM, LPARAM)
     return 0;
 }
 
-// Interim: the service of CWM_DB_COPY_ELEMENT is not built yet; it refuses the request.
-LRESULT ServeDbCopyElement(HWND, WPARAM, LPARAM)
+void ResetCopiedExtraData(ElementRecord* element, int copyMode)
 {
-    return 0;
+    if (!element)
+        return;
+    const int type = element->type;
+    if (type == ELT_GROUP) {
+        const int sub = element->subKind;
+        if ((sub == 905 || sub == 906 || sub == 907) && (copyMode & 1)) {
+            element->subKind = 0;
+            for (int slot : {39, 40, 41, 42, 43, 38})
+                MZioSetExtrData(element, slot, 0, 1, 0);
+        } else if (g_clearGroupExtra38 == 1) {
+            MZioSetExtrData(element, 38, 0, 1, 0);
+        }
+    } else if (type >= ELT_LINE && type <= ELT_ELLIPTIC_ARC && (copyMode & 3)) {
+        MZioSetExtrData(element, 39, 0, 1, 0);
+    }
 }
 
-// Interim: the service of CWM_DB_READ_NEXT_MEMBER is not built yet; it refuses the request.
-LRESULT ServeDbReadNextMember(HWND, WPARAM, LPARAM)
+// Dissolves a group: its drawn members become free elements (nested group headers and bare
+// members of the drawn types are left out), the group goes.
+LRESULT ServeDbCopyElement(HWND, WPARAM, LPARAM lParam)
 {
-    return 0;
+    CmdRequest* req = reinterpret_cast<CmdRequest*>(lParam);
+    DrawingDb* db = CheckedViewDb(req->hView);
+    ElementRecord* group = ElementArg(req->pMember);
+    if (!db || !IsLiveElement(group))
+        return 0;
+    g_viewsDirty = 1;
+    g_clearGroupExtra38 = 1;
+    if (!CheckEditablePage(PageOf(*group)))
+        return 0;
+    ElementMark* work = MZioCreateMark(db);
+    if (!work)
+        return 0;
+    ElementRecord record;
+    std::memset(static_cast<void*>(&record), 0, sizeof record);
+    for (ElementRecord* m = MZioReadFirstMember(group, &record, db); m; m = MZioReadNextMember(m, &record, db)) {
+        if (IsGroupType(record.type))
+            continue;
+        if (record.type >= ELT_LINE && record.type <= ELT_ELLIPTIC_ARC && record.style.color == 0)
+            continue;
+        ElementRecord* free = MZioAppendElement(&record, db);
+        if (!free)
+            continue;
+        MZioElementParamCopy(m, free);
+        ResetCopiedExtraData(free, 3);
+        free->memberCount = 0;
+        free->groupHeader = nullptr;
+        free->member = nullptr;
+        free->memberLink = nullptr;
+        MZioSetMark(free, work);
+    }
+    MZioDeleteElement(group, db);
+    DrawMarkInViews(0, kOwnColors, work);
+    MZioDestroyMark(work);
+    SetDrawingModified(req->hView);
+    return 1;
 }
 
 // Interim: the service of CWM_DB_CHANGE_MEMBER is not built yet; it refuses the request.
@@ -96,10 +306,9 @@ LRESULT ServeDbChangeMember(HWND, WPARAM, LPARAM)
     return 0;
 }
 
-// Interim: the copy parameters are kept but only the identity is applied, which is all the
-// external-reference pages ask for.
+// Interim: drawn elements and groups are copied as they are (the copy block is not applied);
+// figure references, whose headers live in the source drawing, are left out with a log line.
 namespace {
-double g_copyParams[9] = {1.0, 1.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 0.0};
 
 ElementRecord* CopyInto(const ElementRecord* source, ElementRecord* group, DrawingDb* from, DrawingDb* to, int page)
 {
@@ -114,16 +323,9 @@ ElementRecord* CopyInto(const ElementRecord* source, ElementRecord* group, Drawi
             CopyInto(m, made, from, to, page);
     return made;
 }
+
 }  // namespace
 
-void SetCopyParams(int, const double* params)
-{
-    static const double kIdentity[9] = {1.0, 1.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 0.0};
-    std::memcpy(g_copyParams, params ? params : kIdentity, sizeof g_copyParams);
-}
-
-// Interim: drawn elements and groups are copied as they are; figure references, whose
-// headers live in the source drawing, are left out with a log line.
 ElementMark* CopyMarkedToPage(const char*, ElementMark* mark, int, int page, int)
 {
     DrawingDb* to = GetActiveDb();

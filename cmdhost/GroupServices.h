@@ -8,6 +8,27 @@
 struct CmdRequest;
 struct ElementRecord;
 
+// The transform of the copy services: a point (x, y) becomes
+// x' = ((y - by) m12 + (x - bx) m11) sx + tx, y' = ((y - by) m22 + (x - bx) m21) sy + ty;
+// lengths are scaled by s. Identity at start.
+struct CopyParamBlock {
+    double s = 1.0;
+    double m11 = 1.0, m12 = 0.0, m21 = 0.0, m22 = 1.0;
+    double bx = 0.0, by = 0.0;
+    double tx = 0.0, ty = 0.0;
+    double sx = 1.0, sy = 1.0;
+};
+static_assert(sizeof(CopyParamBlock) == 88, "CopyParamBlock layout");
+extern CopyParamBlock g_copyParams;
+// 1: copied groups of type 21 lose engine extra-data slot 38 (set by the copy and explode services).
+extern int g_clearGroupExtra38;
+
+// Clears the derived engine data of a copy: a special type-21 group (sub-kinds 905..907) copied
+// with a transform (copy mode bit 0) loses its sub-kind and slots 38..43; other type-21 groups
+// lose slot 38 while g_clearGroupExtra38 is 1; drawn types 1..7 lose slot 39 when either copy
+// mode bit is set.
+void ResetCopiedExtraData(ElementRecord* element, int copyMode);
+
 LRESULT ServeDbMakeGroup(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DB_MAKE_GROUP
 LRESULT ServeDbAddToGroup(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DB_ADD_TO_GROUP
 LRESULT ServeDbUngroup(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DB_UNGROUP
@@ -26,8 +47,8 @@ LRESULT ServeDbChangeMember(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_D
 
 struct ElementMark;
 
-// The parameters the copy services apply to every copy (scale, rotation as cosine and sine,
-// offsets); null sets the identity.
+// Sets the copy block: mode 1 all eleven values, any other mode the first nine with the x and y
+// scales set to s; null sets the identity.
 void SetCopyParams(int mode, const double* params);
 // Copies the mark's elements into the active drawing, every copy placed on the target page;
 // a mark of the copies (the caller destroys it), 0 when nothing was copied.

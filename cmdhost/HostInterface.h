@@ -390,6 +390,21 @@ static_assert(offsetof(CmdWaitRequest, itemKind) == 44 && offsetof(CmdWaitReques
 #endif
 
 // The record of the parameter-box item messages.
+//
+// Classic controls ("PBox_Push", "PBox_Radio", "PBox_Check", "PBox_Text", "PBox_Edit",
+// "Qvex_Edit", "PBox_List", "PBox_Combo") made by a module with CreateWindowEx:
+// - The creation parameter names the item: a PBoxRequest whose `box` and `id` are the box and
+//   the item id. Without one the control takes the box and item being built by the host.
+//   A bad box, an unknown id, an item of another kind or an unreadable record leave the control
+//   unbound: it paints its window text and reports nothing.
+// - A bound control is recorded in its item: setting the label, the edit text, the enabled
+//   state, the value and pressing the item act on it; closing the box destroys it. A control
+//   kept after its box was closed stays unbound, also when the box is opened again.
+// - "PBox_Text" shows no item and paints in the default text colour.
+// - Radio: a click right of the last option takes the last option; there are never more
+//   options than pixels of width.
+// - Only controls of the right-click popup's copy of the docked box write their values through
+//   to the docked box; a control of any other box changes only its own item.
 struct PBoxRequest {
     INT32   box;            // box number
     INT32   id;             // item id

@@ -18,12 +18,14 @@ LRESULT ServeDbSetTag(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DB_SET_
 LRESULT ServeDbGetTagString(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DB_GET_TAG_STRING
 LRESULT ServeDbSetTagString(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DB_SET_TAG_STRING
 
-// 1 when an element carrying a link tag lies under the drawing point of the
-// view (the link is then carried out), else 0.
+// 1 when an element carrying a link entry lies under the drawing point of the view, else 0.
+// It only answers; the engine's search filter is as before afterwards.
 int HitTestLinkElement(HWND view, double x, double y, double z, int flag);
 
 struct ElementMark;
-// The mark of the active drawing's elements that carry a tag record with the key and value
-// (0 and 0: any tag record), the caller's to destroy; 0 when there is none.
-// Interim: tag records are not built yet: there is no tagged element (0).
+// The mark of the view's elements whose tag record holds an entry with the key and value (either
+// 0: not compared; both 0, or both empty: any sound record), the caller's to destroy; 0 when
+// there is none or the window is not a drawing view.
+ElementMark* FindTaggedElements(HWND view, const char* key, const char* value);
+// FindTaggedElements for the active view.
 ElementMark* ReadLinkForInterrupt(const char* key, const char* value);

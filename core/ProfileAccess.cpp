@@ -288,6 +288,12 @@ int GetAppProfileString(const char* section, const char* key, const char* def, s
     return read ? 1 : 0;
 }
 
+int GetAppProfileKeys(const char* section, char* buffer, DWORD size) {
+    if (!buffer || size < 2) return 0;
+    std::memset(buffer, 0, size);
+    return ReadAppValue(section, nullptr, "", buffer, size) ? 1 : 0;
+}
+
 int GetAppProfilePath(std::string& out, const char* section, const char* key, const char* def) {
     out.clear();
     int result = 1;

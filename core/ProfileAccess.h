@@ -50,6 +50,10 @@ int GetAppProfileValue(void* out, int type, int size, const char* section, const
 // 1; 0 when the settings file could not be read (out holds the default).
 // "SYSTEM"/"SYSTEMDIR" gives the program folder with a trailing backslash.
 int GetAppProfileString(const char* section, const char* key, const char* def, std::string& out);
+// The key names of a section of the program's own settings into buffer (size bytes, zeroed
+// first): for ini sections a list of texts closed by a double zero. 1; 0 when the settings
+// file could not be read.
+int GetAppProfileKeys(const char* section, char* buffer, DWORD size);
 // A path setting: ".ini" values give the user copy, other values are joined
 // under the program folder; a key starting with ";" is itself a path with
 // macros. Paths longer than MAX_PATH - 1 bytes give an empty out and 0.

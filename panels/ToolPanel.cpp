@@ -444,6 +444,7 @@ LRESULT CToolPanel::OnCurrentLayerDlg(WORD code, WORD, HWND, BOOL&) {
     }
     if (code == 0) {
         if (!open) m_layerDlg.m_hWnd = m_layerDlg.Create(GetMainWnd());
+        else m_layerDlg.RefreshList();
         if (::IsWindow(m_layerDlg.m_hWnd)) ::ShowWindow(m_layerDlg.m_hWnd, SW_SHOW);
     } else if (code == 1 && open) {
         m_layerDlg.RefreshList();

@@ -172,23 +172,41 @@ void CAppPanelComboBox::ShowEditText(const char* text)
 
 void CAppPanelComboBox::StartEdit()
 {
-    const RECT rc = GetClientRect();
+    // The edit starts from this item's own text (the docked item's in a popup copy).
+    OpenComboEdit(m_hWnd, m_linked ? m_linked->Item()->editText : m_item->editText);
+}
+
+HWND OpenComboEdit(HWND field, const char* text)
+{
+    RECT rc;
+    GetClientRect(field, &rc);
+    HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(field, GWLP_HINSTANCE));
     HWND edit = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, rc.left + 1, rc.top + 1,
-                                rc.right - kArrowWidth - rc.left - 1, rc.bottom - 1, m_hWnd,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(kInPlaceEditId)),
-                                GetWindowModuleInstance(), nullptr);
+                                rc.right - CAppPanelComboBox::kArrowWidth - rc.left - 1, rc.bottom - 1, field,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(kInPlaceEditId)), instance, nullptr);
     if (!edit)
-        return;
+        return nullptr;
     ::PostMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(g_kitFontMedium), 0);
-    auto* hook = new CComboEdit(m_hWnd);
+    auto* hook = new CComboEdit(field);
     if (!hook->SubclassWindow(edit))
         delete hook;
-    // The edit starts from this item's own text (the docked item's in a popup copy).
-    CopyTextBounded(s_comboText, m_linked ? m_linked->Item()->editText : m_item->editText);
+    CAppPanelComboBox::SetPickedText(text);
     SetWindowTextA(edit, s_comboText);
     ::SendMessageA(edit, EM_LIMITTEXT, 255, 0);
     SetFocus(edit);
+    ::SendMessageA(edit, EM_SETSEL, 0, -1);
     g_pboxEditWnd = edit;
+    return edit;
+}
+
+const char* ComboEditText()
+{
+    return s_comboText;
+}
+
+void SetComboEditKey(const char* historyKey)
+{
+    CopyTextBounded(s_comboKey, historyKey ? historyKey : "");
 }
 
 void CAppPanelComboBox::DropDownList()
@@ -203,7 +221,7 @@ LRESULT CAppPanelComboBox::OnLButtonDown(UINT, WPARAM, LPARAM lParam, BOOL&)
     m_pressed = 1;
     if (IsDentakuActive())
         return 0;
-    CopyTextBounded(s_comboKey, m_item->historyKey);
+    SetComboEditKey(m_item->historyKey);
     if (!m_item->enabled)
         return 0;
     const int x = static_cast<short>(LOWORD(lParam));

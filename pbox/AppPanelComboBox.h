@@ -48,3 +48,11 @@ private:
     int m_pressed = 0;
     HWND m_dropDown = nullptr;
 };
+
+// Opens the in-place edit over the text part of a combo field (an item window or a classic
+// combo control) starting from text, gives it the focus and registers it in g_pboxEditWnd.
+HWND OpenComboEdit(HWND field, const char* text);
+// The shared combo text: the text the edit started with, then the text entered or picked.
+const char* ComboEditText();
+// The history key the combo edit's right click shows.
+void SetComboEditKey(const char* historyKey);

@@ -155,14 +155,19 @@ LRESULT CAppPanelComboList::OnInnerCommand(UINT, WPARAM wParam, LPARAM, BOOL& ha
 LRESULT CAppPanelComboList::OnDrawItem(UINT, WPARAM, LPARAM lParam, BOOL& handled)
 {
     auto* draw = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
-    const void* routine = reinterpret_cast<const void*>(m_item->value2);
-    if (!routine || !draw) {
+    if (!m_item->value2 || !draw) {
         handled = FALSE;
         return 0;
     }
-    if (IsRoutineLoaded(routine)) {
-        reinterpret_cast<ListDrawProc>(m_item->value2)(draw);
-        return 1;
+    DrawListEntry(draw, m_item->value2);
+    return 1;
+}
+
+void DrawListEntry(DRAWITEMSTRUCT* draw, INT_PTR routine)
+{
+    if (IsRoutineLoaded(reinterpret_cast<const void*>(routine))) {
+        reinterpret_cast<ListDrawProc>(routine)(draw);
+        return;
     }
     // The module that drew the list is gone: draw the entry text.
     const bool selected = (draw->itemState & ODS_SELECTED) != 0;
@@ -175,7 +180,6 @@ LRESULT CAppPanelComboList::OnDrawItem(UINT, WPARAM, LPARAM lParam, BOOL& handle
         SetTextColor(draw->hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
         TextOutA(draw->hDC, draw->rcItem.left + 2, draw->rcItem.top, text, static_cast<int>(std::strlen(text)));
     }
-    return 1;
 }
 
 LRESULT CAppPanelComboList::OnMeasureItem(UINT, WPARAM, LPARAM lParam, BOOL&)

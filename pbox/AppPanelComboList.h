@@ -47,3 +47,6 @@ private:
 
 // 1 when the routine's code lies in a module that is still loaded.
 bool IsRoutineLoaded(const void* routine);
+// Draws one entry of an owner-drawn list: by the module's routine while its module is loaded,
+// else as plain text.
+void DrawListEntry(DRAWITEMSTRUCT* draw, INT_PTR routine);

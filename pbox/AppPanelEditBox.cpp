@@ -218,6 +218,44 @@ void PaintEditFace(HWND hWnd, HDC dc, const PBoxItem& item, int textWidth)
     SelectObject(dc, oldFont);
 }
 
+HWND OpenInPlaceEdit(HWND field, int imeKind, bool itemField)
+{
+    s_imeKind = imeKind;
+    RECT rc;
+    GetClientRect(field, &rc);
+    DWORD style = WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL;
+    if (itemField)
+        style |= WS_TABSTOP | ES_WANTRETURN;
+    HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(field, GWLP_HINSTANCE));
+    HWND edit = CreateWindowExA(0, "EDIT", "", style, rc.left + 1, rc.top + 1, rc.right - 1, rc.bottom - 1, field,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(kInPlaceEditId)), instance, nullptr);
+    if (!edit) {
+        s_imeKind = -1;
+        return nullptr;
+    }
+    ::PostMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(g_kitFontMedium), 0);
+    auto* hook = new CInPlaceEdit(field);
+    if (!hook->SubclassWindow(edit))
+        delete hook;
+    GetWindowTextA(field, s_savedText, sizeof s_savedText);
+    if (itemField)
+        ::SendMessageA(edit, EM_LIMITTEXT, 256, 0);
+    SetFocus(edit);
+    g_pboxEditWnd = edit;
+    s_imeKind = -1;
+    return edit;
+}
+
+const char* InPlaceEditText()
+{
+    return s_savedText;
+}
+
+void SetInPlaceEditKey(const char* historyKey)
+{
+    CopyTextBounded(s_historyKey, historyKey ? historyKey : "");
+}
+
 HWND CAppPanelEditBox::InPlaceEdit() const
 {
     return GetDlgItem(m_hWnd, kInPlaceEditId);
@@ -269,28 +307,9 @@ LRESULT CAppPanelEditBox::OnLButtonDown(UINT, WPARAM, LPARAM, BOOL&)
         CloseRightPopup();
         return 0;
     }
-    CopyTextBounded(s_historyKey, m_item->historyKey);
-    if (!m_item->enabled)
-        return 0;
-    s_imeKind = m_item->calcKind;
-    const RECT rc = GetClientRect();
-    HWND edit = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_WANTRETURN | ES_AUTOHSCROLL,
-                                rc.left + 1, rc.top + 1, rc.right - 1, rc.bottom - 1, m_hWnd,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(kInPlaceEditId)),
-                                GetWindowModuleInstance(), nullptr);
-    if (!edit) {
-        s_imeKind = -1;
-        return 0;
-    }
-    ::PostMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(g_kitFontMedium), 0);
-    auto* hook = new CInPlaceEdit(m_hWnd);
-    if (!hook->SubclassWindow(edit))
-        delete hook;
-    GetWindowTextA(m_hWnd, s_savedText, sizeof s_savedText);
-    ::SendMessageA(edit, EM_LIMITTEXT, 256, 0);
-    SetFocus(edit);
-    g_pboxEditWnd = edit;
-    s_imeKind = -1;
+    SetInPlaceEditKey(m_item->historyKey);
+    if (m_item->enabled)
+        OpenInPlaceEdit(m_hWnd, m_item->calcKind, true);
     return 0;
 }
 

@@ -45,3 +45,12 @@ void PaintEditFace(HWND hWnd, HDC dc, const PBoxItem& item, int textWidth);
 // Runs the calculator for an item whose kind and the setting ask for it. 0: not a calculator
 // item (the caller edits in place); 1: handled (result holds the text when confirmed, else "").
 int RunItemCalculator(const PBoxItem& item, char (&result)[260]);
+
+// Opens the in-place edit over an edit field (an item window or a classic edit control) with the
+// field's text, gives it the focus and registers it in g_pboxEditWnd. imeKind 7 opens the IME.
+// An item field's edit wants Enter and takes at most 256 bytes. Null when it cannot be made.
+HWND OpenInPlaceEdit(HWND field, int imeKind, bool itemField);
+// The shared text of the in-place edit: the text it started with, then the text entered.
+const char* InPlaceEditText();
+// The history key the in-place edit's right click shows.
+void SetInPlaceEditKey(const char* historyKey);

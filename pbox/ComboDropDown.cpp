@@ -4,6 +4,7 @@
 
 #include "cmdhost/HostInterface.h"
 #include "core/CadSystem.h"
+#include "core/Log.h"
 #include "engine/EngineSupport.h"
 #include "pbox/AppPanelComboBox.h"
 #include "pbox/PBoxDropList.h"
@@ -147,6 +148,8 @@ BOOL OnInitDialog(HWND dialog, const DropDownFor& target)
     RECT rc = {};
     GetWindowRect(target.item, &rc);
     int top = 0, height = 0;
+    WriteLog(2, "debug [%ld,%ld]-[%ld,%ld]", static_cast<long>(rc.left), static_cast<long>(rc.bottom),
+             static_cast<long>(rc.right - rc.left), static_cast<long>(rc.bottom - rc.top));
     PlaceDropDown(rc.bottom, GetSystemMetrics(SM_CYSCREEN), 100, 20, 180, top, height);
     SetWindowPos(dialog, nullptr, rc.left, top, rc.right - rc.left, height, SWP_NOZORDER);
     RECT client;

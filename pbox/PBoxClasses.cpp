@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "pbox/PBoxControlClasses.h"
+#include "pbox/PBoxTable.h"
+
 // Interim: see the header.
 namespace {
 std::vector<char> s_popupBuffer;
@@ -9,9 +12,23 @@ std::vector<char> s_popupBuffer;
 
 HWND g_rightPopupWnd = nullptr;
 
-int RegisterPBoxClasses(HINSTANCE) { return 1; }
+int RegisterPBoxClasses(HINSTANCE instance)
+{
+    // Interim: "RPMENU" comes with the right-click popup.
+    for (PBox& box : g_pboxTable) {
+        box.hostWord = 0;
+        for (PBoxItem& item : box.items)
+            item.type = PBOX_FREE;
+    }
+    return RegisterPBoxControlClasses(instance);
+}
 int RegisterRightPopupClasses(HINSTANCE) { return 1; }
-int UnregisterPBoxClasses(HINSTANCE) { return 1; }
+int UnregisterPBoxClasses(HINSTANCE instance)
+{
+    // Interim: "RPMENU" and "LISTOWNSUBCLASS" come with the right-click popup.
+    UnregisterPBoxControlClasses(instance);
+    return 1;
+}
 int UnregisterRightPopupClasses(HINSTANCE) { return 1; }
 
 int AllocPopupMenuBuffer() {

@@ -1,9 +1,9 @@
 #pragma once
 // The window classes of the parameter boxes, the button kit and the attribute
 // pickers, the parameter-box fonts, and the right-click popup.
-// Interim: the classes are not registered yet (each call answers success), the
-// popup menu file is only checked for existence and
-// the popup is a hidden window. The button kit's registration is in
+// RegisterPBoxClasses registers the classic controls (pbox/PBoxControlClasses.h).
+// Interim: "RPMENU" and "LISTOWNSUBCLASS" are not registered yet, the popup menu file is only
+// checked for existence and the popup is a hidden window. The button kit's registration is in
 // pbox/PushButtonKit.h, the attribute pickers' in their own headers.
 #include <windows.h>
 

@@ -81,6 +81,7 @@ struct FoundItem {
     HWND window = nullptr;
     PBoxItem* mirror = nullptr;  // the popup copy's item while the popup shows this box
     HWND mirrorWindow = nullptr;
+    HWND control = nullptr;  // the classic control recorded in the item
 };
 
 bool FindRequestItem(const PBoxRequest* req, FoundItem& found)
@@ -93,6 +94,8 @@ bool FindRequestItem(const PBoxRequest* req, FoundItem& found)
     if (!found.item)
         return false;
     found.window = WindowOf(window);
+    if (found.item->controlWnd && IsWindow(found.item->controlWnd))
+        found.control = found.item->controlWnd;
     found.mirror = GetPopupMirror(found.box, found.index);
     if (found.mirror)
         found.mirrorWindow = WindowOf(GetPBox(GetPopupPBoxIndex())->itemWindows[found.index]);
@@ -113,6 +116,7 @@ void RepaintErase(const FoundItem& found)
 {
     RepaintErase(found.window);
     RepaintErase(found.mirrorWindow);
+    RepaintErase(found.control);
 }
 
 // The item's window and its popup copy's, redrawn at once.
@@ -120,6 +124,7 @@ void RedrawNow(const FoundItem& found)
 {
     RedrawNow(found.window);
     RedrawNow(found.mirrorWindow);
+    RedrawNow(found.control);
 }
 
 enum class Access { Done, Refused, Set };
@@ -432,9 +437,11 @@ LRESULT SetPBoxItemLabel(HWND, WPARAM, LPARAM lParam)
     if (!ReadModuleText(req->text, size - 1, text, false))
         return 0;
     CopyTextBounded(found.item->label, size, text);
-    if (found.window) {
-        SetWindowTextA(found.window, found.item->label);
-        RedrawNow(found.window);
+    for (HWND w : {found.window, found.control}) {
+        if (w) {
+            SetWindowTextA(w, found.item->label);
+            RedrawNow(w);
+        }
     }
     return 1;
 }
@@ -469,8 +476,8 @@ LRESULT PressPBoxItem(HWND hWnd, WPARAM, LPARAM lParam)
     FoundItem found;
     if (!FindRequestItem(req, found))
         return 0;
-    if (found.window)
-        PostMessageA(found.window, WM_LBUTTONDOWN, 0, 0);
+    if (HWND target = found.window ? found.window : found.control)
+        PostMessageA(target, WM_LBUTTONDOWN, 0, 0);
     HINSTANCE module = hWnd ? reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(hWnd, GWLP_HINSTANCE)) : nullptr;
     if (HCURSOR cursor = LoadCursorA(module, "CURNUL"))
         SetCursor(cursor);
@@ -510,9 +517,12 @@ LRESULT SetPBoxEditText(HWND, WPARAM, LPARAM lParam)
     if (!ReadModuleText(req->text, sizeof(PBoxItem::editText) - 1, text, false))
         return 0;
     CopyTextBounded(found.item->editText, text);
-    if (found.window) {
-        SetWindowTextA(found.window, found.item->editText);
-        RepaintErase(found.window);
+    HWND combo = found.item->type == PBOX_COMBO ? found.control : nullptr;  // an edit shows its label
+    for (HWND w : {found.window, combo}) {
+        if (w) {
+            SetWindowTextA(w, found.item->editText);
+            RepaintErase(w);
+        }
     }
     return 1;
 }

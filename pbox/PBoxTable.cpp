@@ -80,8 +80,13 @@ void PBox::DeleteItemWindows()
 void PBox::Clear()
 {
     DeleteItemWindows();
-    for (PBoxItem& item : items)
+    for (PBoxItem& item : items) {
         item.innerWnd = nullptr;  // the inner combo box died with its item window
+        HWND control = item.controlWnd;
+        item.controlWnd = nullptr;
+        if (control && IsWindow(control))
+            DestroyWindow(control);  // a classic control showing the item
+    }
     if (floatDlg.IsWindow())
         floatDlg.ShowWindow(SW_HIDE);
 }
@@ -89,8 +94,10 @@ void PBox::Clear()
 void PBox::CopyFrom(const PBox& other)
 {
     std::memcpy(items, other.items, sizeof items);
-    for (PBoxItem& item : items)
+    for (PBoxItem& item : items) {
         item.innerWnd = nullptr;  // the source's windows stay the source's
+        item.controlWnd = nullptr;
+    }
     labelsBorrowed = 1;
 }
 
@@ -101,6 +108,7 @@ void PBox::ReleaseItems()
             FreePBoxLabel(item.label);
         item.label = nullptr;
         item.type = PBOX_FREE;
+        item.controlWnd = nullptr;
     }
 }
 

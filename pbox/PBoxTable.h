@@ -38,7 +38,7 @@ struct PBoxItem {
     INT32 value;         // chosen option of a radio item, selection of a list item
     INT_PTR value2;      // option count, check state, or the drawing routine of an owner-drawn list
     INT32 x, y, cx, cy;  // rectangle in box coordinates
-    HWND controlWnd;     // a classic control showing the item (none is recorded)
+    HWND controlWnd;     // the classic control showing the item; destroyed when the box is cleared
     HWND innerWnd;       // the inner combo box of a list item
     INT32 enabled;       // 1 enabled, 0 greyed
     INT32 backColor;     // colour number, -1 default

@@ -291,3 +291,16 @@ LRESULT CALLBACK LayerTileWndProc(HWND tile, UINT msg, WPARAM wParam, LPARAM lPa
     }
     return DefWindowProcA(tile, msg, wParam, lParam);
 }
+
+void RepaintLayerTiles(HWND view) {
+    if (!view || !IsWindow(view)) return;
+    InvalidateRect(view, nullptr, TRUE);
+    PDBINFO* r = GetViewInfo(view);
+    if (!r || r->tilesMode == 0) return;
+    char cls[32];
+    for (HWND child = GetWindow(view, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (GetClassNameA(child, cls, sizeof cls) && lstrcmpiA(cls, kTileClassName) == 0) {
+            InvalidateRect(child, nullptr, TRUE);
+            UpdateWindow(child);
+        }
+}

@@ -36,6 +36,8 @@ BOOL RegisterLayerTileClass(HINSTANCE instance);
 LRESULT CALLBACK LayerTileWndProc(HWND tile, UINT msg, WPARAM wParam, LPARAM lParam);
 
 int ToggleLayerTiles(HWND view);
+// Invalidates the view and, when it shows layer tiles, repaints each tile window.
+void RepaintLayerTiles(HWND view);
 int CountPages(PDBINFO* r);
 int BuildTilePageTable(PDBINFO* r);
 int CollectUsedLayersAllPages(HWND view, WORD (*masks)[kLayerMaskWords]);

@@ -27,6 +27,7 @@
 #include <string>
 
 #include "cmdhost/HostInterface.h"
+#include "modules/KvTestCmd/ClassicBox.h"
 #include "modules/KvTestCmd/PickerDialog.h"
 
 namespace {
@@ -238,6 +239,8 @@ int WINAPI StartCmd(HWND main, LPSTR args)
                 if (event == 0 || event == PEV_ESC)
                     break;
             }
+        } else if (word == "classic") {
+            RunClassicBox(main);
         } else if (word == "pickers") {
             RunPickerDialog(main);
         } else if (word == "fault") {

@@ -18,6 +18,34 @@
 
 namespace servicetest {
 
+// `size` writable bytes that end where an inaccessible page begins: what a module's too short
+// buffer or unterminated text looks like to the host.
+class GuardedTail {
+public:
+    explicit GuardedTail(size_t size)
+    {
+        SYSTEM_INFO si;
+        GetSystemInfo(&si);
+        m_pages = static_cast<char*>(VirtualAlloc(nullptr, 2 * si.dwPageSize, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+        DWORD old = 0;
+        if (m_pages)
+            VirtualProtect(m_pages + si.dwPageSize, si.dwPageSize, PAGE_NOACCESS, &old);
+        m_tail = m_pages ? m_pages + si.dwPageSize - size : nullptr;
+    }
+    ~GuardedTail()
+    {
+        if (m_pages)
+            VirtualFree(m_pages, 0, MEM_RELEASE);
+    }
+    GuardedTail(const GuardedTail&) = delete;
+    GuardedTail& operator=(const GuardedTail&) = delete;
+    char* Get() const { return m_tail; }
+
+private:
+    char* m_pages = nullptr;
+    char* m_tail = nullptr;
+};
+
 class ServicesTest : public ::testing::Test {
 public:
     static void SetUpTestSuite()

@@ -164,4 +164,30 @@ LRESULT CALLBACK LogViewerWindow::Proc(HWND h, UINT m, WPARAM w, LPARAM l)
     return DefWindowProcA(h, m, w, l);
 }
 
+// A click as a user makes it: the cursor placed at the pixel first, then the button.
+void ClickAt(HWND view, POINT client)
+{
+    POINT screen = client;
+    ClientToScreen(view, &screen);
+    SetCursorPos(screen.x, screen.y);
+    WaitUntil([screen] { POINT at; return GetCursorPos(&at) && at.x == screen.x && at.y == screen.y; }, 2000);
+    PostMessageA(view, WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
+    PostMessageA(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(client.x, client.y));
+    PostMessageA(view, WM_LBUTTONUP, 0, MAKELPARAM(client.x, client.y));
+}
+
+// The screen pixels of a small square around a client point.
+std::vector<COLORREF> PixelsAround(HWND view, POINT client)
+{
+    POINT screen = client;
+    ClientToScreen(view, &screen);
+    HDC dc = GetDC(nullptr);
+    std::vector<COLORREF> pixels;
+    for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -3; dx <= 3; ++dx) pixels.push_back(GetPixel(dc, screen.x + dx, screen.y + dy));
+    ReleaseDC(nullptr, dc);
+    return pixels;
+}
+
+
 }  // namespace testutil

@@ -37,6 +37,11 @@ bool WaitUntil(Condition condition, DWORD ms)
     }
 }
 
+// A click as a user makes it: the cursor placed at the pixel first, then the button.
+void ClickAt(HWND view, POINT client);
+// The screen pixels of a small square around a client point.
+std::vector<COLORREF> PixelsAround(HWND view, POINT client);
+
 // Ends the program when a test leaves early, so that the next test starts alone.
 struct ProcessGuard {
     HANDLE process = nullptr;

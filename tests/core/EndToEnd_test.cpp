@@ -16,6 +16,8 @@
 #include "panels/MainMenu.h"
 
 using testutil::AnswerBox;
+using testutil::ClickAt;
+using testutil::PixelsAround;
 using testutil::Ask;
 using testutil::FindDrawingView;
 using testutil::ProcessGuard;
@@ -118,34 +120,6 @@ TEST(EndToEndTest, StartShowCloseExitCodeZero) {
     CloseHandle(process);
 }
 
-namespace {
-
-// A click as a user makes it: the cursor placed at the pixel first, then the button.
-void ClickAt(HWND view, POINT client)
-{
-    POINT screen = client;
-    ClientToScreen(view, &screen);
-    SetCursorPos(screen.x, screen.y);
-    WaitUntil([screen] { POINT at; return GetCursorPos(&at) && at.x == screen.x && at.y == screen.y; }, 2000);
-    PostMessageA(view, WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
-    PostMessageA(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(client.x, client.y));
-    PostMessageA(view, WM_LBUTTONUP, 0, MAKELPARAM(client.x, client.y));
-}
-
-// The screen pixels of a small square around a client point.
-std::vector<COLORREF> PixelsAround(HWND view, POINT client)
-{
-    POINT screen = client;
-    ClientToScreen(view, &screen);
-    HDC dc = GetDC(nullptr);
-    std::vector<COLORREF> pixels;
-    for (int dy = -3; dy <= 3; ++dy)
-        for (int dx = -3; dx <= 3; ++dx) pixels.push_back(GetPixel(dc, screen.x + dx, screen.y + dy));
-    ReleaseDC(nullptr, dc);
-    return pixels;
-}
-
-}  // namespace
 
 // The road of one request, as a user walks it: a new drawing, the line command by its id, two
 // clicks in the view, Esc. The line is in the drawing and painted, and closing the drawing asks

@@ -281,3 +281,16 @@ TEST(SettingsFolders, DataFolders) {
     }
     EXPECT_EQ(exe + "\\test_core.ini", GetAppIniPath());
 }
+
+// The definition files the shipped "kelvora.ini" names and the program reads at start-up are
+// shipped too, so that a new user meets no "file missing" box (the history and colour files the
+// program writes itself are made when first needed).
+TEST(ShippedSettings, DefinitionFilesNamedInTheIniAreShipped) {
+    const std::string folder = testutil::UserProgramFolder();
+    for (const char* key : {"CMDINI", "LAYER"}) {
+        char name[MAX_PATH] = {};
+        GetPrivateProfileStringA("CONFIG", key, "", name, sizeof name, (folder + "\\kelvora.ini").c_str());
+        ASSERT_NE('\0', name[0]) << key;
+        EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((folder + "\\" + name).c_str())) << key << "=" << name;
+    }
+}

@@ -1,0 +1,143 @@
+// The classic parameter-box controls as a command module shows them, in a separate program
+// driven from outside: the test module's "classic" window (command 39910).
+#include "common/TestCommon.h"
+
+#include <string>
+#include <vector>
+
+#include "cmdhost/HostInterface.h"
+#include "common/ProgramRun.h"
+
+using testutil::Ask;
+using testutil::ProcessGuard;
+using testutil::WaitUntil;
+
+namespace {
+
+HWND FindClassicWindow(DWORD pid)
+{
+    HWND found = nullptr;
+    for (HWND w = FindWindowExA(nullptr, nullptr, "KvClassicBox", nullptr); w;
+         w = FindWindowExA(nullptr, w, "KvClassicBox", nullptr)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(w, &owner);
+        if (owner == pid && IsWindowVisible(w))
+            found = w;
+    }
+    return found;
+}
+
+std::string Caption(HWND w)
+{
+    char text[300] = {};
+    GetWindowTextA(w, text, sizeof text);
+    return text;
+}
+
+std::string ClassOf(HWND w)
+{
+    char cls[64] = {};
+    GetClassNameA(w, cls, sizeof cls);
+    return cls;
+}
+
+void Click(HWND w, int x, int y)
+{
+    PostMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    PostMessageA(w, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+}
+
+bool CaptionBecomes(HWND w, const std::string& text)
+{
+    return WaitUntil([&] { return Caption(w) == text; }, 5000);
+}
+
+// One run of the command: every control, each use written into the caption, "終了" ends it.
+void RunOnce(HWND frame, DWORD pid)
+{
+    PostMessageA(frame, WM_COMMAND, 39910, 0);
+    HWND window = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (window = FindClassicWindow(pid)) != nullptr; }, 10000));
+    EXPECT_EQ(39910, Ask(frame, CWM_GET_RUNNING_CMD));
+
+    const char* const classes[] = {"PBox_Push", "PBox_Radio", "PBox_Check", "PBox_Text",
+                                   "PBox_Edit", "PBox_List",  "PBox_Combo", "Qvex_Edit"};
+    std::vector<HWND> controls;
+    for (int i = 0; i < 8; ++i) {
+        HWND c = GetDlgItem(window, i + 1);
+        ASSERT_NE(nullptr, c) << classes[i];
+        EXPECT_EQ(classes[i], ClassOf(c));
+        controls.push_back(c);
+    }
+    HWND push = controls[0], radio = controls[1], check = controls[2], edit = controls[4], list = controls[5],
+         combo = controls[6];
+
+    Click(check, 10, 10);
+    EXPECT_TRUE(CaptionBecomes(window, "16:3:1")) << Caption(window);
+
+    Click(radio, 100, 10);  // the right third
+    EXPECT_TRUE(CaptionBecomes(window, "256:2:2")) << Caption(window);
+
+    Click(edit, 10, 10);
+    HWND inPlace = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (inPlace = GetDlgItem(edit, 5000)) != nullptr; }, 5000));
+    for (char c : std::string("12.5"))
+        PostMessageA(inPlace, WM_CHAR, static_cast<WPARAM>(c), 0);
+    PostMessageA(inPlace, WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_TRUE(CaptionBecomes(window, "65536:5:12.5")) << Caption(window);
+
+    // The second list entry.
+    HWND inner = GetDlgItem(list, 1111);
+    ASSERT_NE(nullptr, inner);
+    SendMessageA(inner, CB_SETCURSEL, 1, 0);
+    PostMessageA(list, WM_COMMAND, MAKEWPARAM(1111, CBN_SELCHANGE), reinterpret_cast<LPARAM>(inner));
+    EXPECT_TRUE(CaptionBecomes(window, "4096:6:1")) << Caption(window);
+
+    // The combo's drop zone opens its three suggestions (the drop-down is owned by the
+    // top-level window); a click on the second takes it.
+    Click(combo, 102, 10);
+    HWND drop = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        for (HWND w = FindWindowExA(nullptr, nullptr, "#32770", nullptr); w; w = FindWindowExA(nullptr, w, "#32770", nullptr))
+            if (GetDlgItem(w, 5001) && IsWindowVisible(w))
+                drop = w;
+        return drop != nullptr;
+    }, 5000));
+    HWND box = GetDlgItem(drop, 5001);
+    ASSERT_NE(nullptr, box);
+    EXPECT_EQ(3, SendMessageA(box, LB_GETCOUNT, 0, 0));
+    RECT second;
+    SendMessageA(box, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&second));
+    const int x = second.left + 5, y = (second.top + second.bottom) / 2;
+    PostMessageA(box, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    PostMessageA(box, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    EXPECT_TRUE(CaptionBecomes(window, "1048576:7:200")) << Caption(window);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(drop); }, 5000));
+
+    Click(push, 10, 10);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(window); }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return Ask(frame, CWM_GET_RUNNING_CMD) == 0; }, 5000));
+}
+
+}  // namespace
+
+TEST(ClassicEndToEnd, ModuleWindowOfClassicControls)
+{
+    ASSERT_EQ(nullptr, FindWindowA("Trevik001", nullptr)) << "another Kelvora is running";
+    ASSERT_TRUE(testutil::StartProgram());
+    HWND frame = testutil::WaitForFrame(30000);
+    ASSERT_NE(nullptr, frame);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(frame, &pid);
+    ProcessGuard guard;
+    guard.process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, pid);
+    testutil::AnswerStartBoxes(pid);
+    ASSERT_NE(nullptr, testutil::FindDrawingView(frame, 10000));
+
+    RunOnce(frame, pid);
+
+    PostMessageA(frame, WM_CLOSE, 0, 0);
+    for (HWND box = testutil::WaitForBox(pid, 3000); box; box = testutil::WaitForBox(pid, 1000))
+        testutil::AnswerBox(box, IDNO);
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(guard.process, 30000));
+}

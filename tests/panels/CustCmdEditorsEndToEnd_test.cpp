@@ -1,0 +1,323 @@
+// The command-menu and shortcut-key editors as a user reaches them in the
+// running program: the settings sheet (command 1229), its page "システム環境Ｂ",
+// the buttons "コマンドメニュー編集" and "ショートカットキー編集". A confirmed
+// edit reaches the user's file and works after a restart; a cancelled edit
+// leaves the file as it was.
+#include "common/ProgramRun.h"
+
+#include <commctrl.h>
+
+#include <string>
+
+#include "common/TestCommon.h"
+#include "cmdhost/HostInterface.h"
+#include "core/SettingsFolders.h"
+
+using namespace testutil;
+
+namespace {
+
+HWND WaitForDialog(DWORD pid, DWORD ms, const char* caption) {
+    const ULONGLONG end = GetTickCount64() + ms;
+    do {
+        for (HWND w = FindWindowExA(nullptr, nullptr, "#32770", caption); w;
+             w = FindWindowExA(nullptr, w, "#32770", caption)) {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(w, &owner);
+            if (owner == pid && IsWindowVisible(w)) return w;
+        }
+        Sleep(100);
+    } while (GetTickCount64() < end);
+    return nullptr;
+}
+
+bool WaitGone(HWND window, DWORD ms) {
+    const ULONGLONG end = GetTickCount64() + ms;
+    while (IsWindow(window) && GetTickCount64() < end) Sleep(100);
+    return !IsWindow(window);
+}
+
+void Press(HWND dlg, int id) { PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+
+std::string UserFile(const char* name) { return GetUserLocalAppDataDir(false) + "\\" + name; }
+
+size_t Count(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+// Opens the command-menu editor through the settings sheet; the sheet and the editor.
+bool OpenEditor(HWND frame, DWORD pid, int button, const char* caption, HWND& sheet, HWND& editor) {
+    PostMessageA(frame, WM_COMMAND, 1229, 0);
+    sheet = WaitForDialog(pid, 10000, "環境設定");
+    if (!sheet) return false;
+    Ask(sheet, PSM_SETCURSEL, 1, 0);
+    HWND page = reinterpret_cast<HWND>(Ask(sheet, PSM_GETCURRENTPAGEHWND));
+    Press(page, button);
+    editor = WaitForDialog(pid, 10000, caption);
+    return editor != nullptr;
+}
+
+void CloseSheet(HWND sheet) {
+    Press(sheet, IDCANCEL);
+    WaitGone(sheet, 5000);
+}
+
+// A real click: the pointer moved there, pressed and released.
+void PointerClick(POINT screen) {
+    SetCursorPos(screen.x, screen.y);
+    Sleep(150);
+    INPUT in[2] = {};
+    in[0].type = in[1].type = INPUT_MOUSE;
+    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(1, &in[0], sizeof(INPUT));
+    Sleep(80);
+    SendInput(1, &in[1], sizeof(INPUT));
+    Sleep(600);
+}
+
+void PressKey(WORD key) {
+    INPUT in[2] = {};
+    in[0].type = in[1].type = INPUT_KEYBOARD;
+    in[0].ki.wVk = in[1].ki.wVk = key;
+    in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, in, sizeof(INPUT));
+    Sleep(600);
+}
+
+FILETIME WriteTime(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data);
+    return data.ftLastWriteTime;
+}
+
+bool SameTime(const FILETIME& a, const FILETIME& b) {
+    return a.dwLowDateTime == b.dwLowDateTime && a.dwHighDateTime == b.dwHighDateTime;
+}
+
+// The running program and its end.
+struct Running {
+    bool Start() {
+        if (!StartProgram()) return false;
+        frame = WaitForFrame(30000);
+        if (!frame) return false;
+        GetWindowThreadProcessId(frame, &pid);
+        guard.process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_INFORMATION, FALSE, pid);
+        AnswerStartBoxes(pid);
+        return true;
+    }
+    HWND frame = nullptr;
+    DWORD pid = 0;
+    ProcessGuard guard;
+};
+
+long CloseProgram(HWND frame, DWORD pid, HANDLE process) {
+    PostMessageA(frame, WM_CLOSE, 0, 0);
+    for (HWND box = WaitForBox(pid, 3000); box; box = WaitForBox(pid, 1000)) {
+        PostMessageA(box, WM_COMMAND, IDNO, 0);
+        Sleep(300);
+    }
+    if (WaitForSingleObject(process, 30000) != WAIT_OBJECT_0) return -1;
+    DWORD code = 99;
+    GetExitCodeProcess(process, &code);
+    return static_cast<long>(code);
+}
+
+}  // namespace
+
+TEST(CustCmdPanelEndToEnd, InsertedCommandIsSavedAndCancelChangesNothing) {
+    ASSERT_EQ(nullptr, FindWindowA("Trevik001", nullptr)) << "another Kelvora is running";
+    const std::string user = UserFile("CmdPanel.def");
+    DeleteFileA(user.c_str());
+    ASSERT_TRUE(StartProgram());
+    HWND frame = WaitForFrame(30000);
+    ASSERT_NE(nullptr, frame);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(frame, &pid);
+    ProcessGuard guard;
+    guard.process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_INFORMATION, FALSE, pid);
+    AnswerStartBoxes(pid);
+
+    // Cancelled: the file stays byte for byte.
+    HWND sheet = nullptr, editor = nullptr;
+    ASSERT_TRUE(OpenEditor(frame, pid, 1803, "コマンドメニュー編集", sheet, editor));
+    const std::string before = ReadFileBytes(user);
+    ASSERT_FALSE(before.empty()) << "the user's copy exists once the panel has read it";
+    HWND grid = GetDlgItem(editor, 1809);
+    ASSERT_NE(nullptr, grid);
+    PostMessageA(grid, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 4 * 35 + 17));
+    Ask(GetDlgItem(editor, 1136), LB_SETCURSEL, 0);
+    Press(editor, 1806);
+    Press(editor, IDCANCEL);
+    EXPECT_TRUE(WaitGone(editor, 5000));
+    CloseSheet(sheet);
+    EXPECT_EQ(before, ReadFileBytes(user));
+
+    // Inserted at the free place below the last command of the first page.
+    ASSERT_TRUE(OpenEditor(frame, pid, 1803, "コマンドメニュー編集", sheet, editor));
+    grid = GetDlgItem(editor, 1809);
+    PostMessageA(grid, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 4 * 35 + 17));
+    Ask(GetDlgItem(editor, 1136), LB_SETCURSEL, 0);
+    Press(editor, 1806);
+    Sleep(500);
+    Press(editor, IDOK);
+    HWND question = WaitForDialog(pid, 5000, "確認");
+    ASSERT_NE(nullptr, question);
+    AnswerBox(question, IDOK);
+    EXPECT_TRUE(WaitGone(editor, 5000));
+    CloseSheet(sheet);
+    const std::string after = ReadFileBytes(user);
+    EXPECT_EQ(Count(before, "5101") + 1, Count(after, "5101")) << after;
+
+    // A folder in the file's place: OK reports the failure and keeps the editor
+    // open; the following "キャンセル" changes nothing.
+    ASSERT_TRUE(DeleteFileA(user.c_str()));
+    ASSERT_TRUE(CreateDirectoryA(user.c_str(), nullptr));
+    ASSERT_TRUE(OpenEditor(frame, pid, 1803, "コマンドメニュー編集", sheet, editor));
+    grid = GetDlgItem(editor, 1809);
+    PostMessageA(grid, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 35 + 17));
+    Press(editor, 1804);
+    Press(editor, IDOK);
+    question = WaitForDialog(pid, 5000, "確認");
+    ASSERT_NE(nullptr, question);
+    AnswerBox(question, IDOK);
+    HWND failure = WaitForDialog(pid, 5000, "エラー");
+    ASSERT_NE(nullptr, failure) << "the failure is reported";
+    for (; failure; failure = WaitForDialog(pid, 1500, "エラー")) {
+        AnswerBox(failure, IDOK);
+        WaitGone(failure, 3000);
+    }
+    EXPECT_TRUE(IsWindow(editor)) << "the editor stays open";
+    Press(editor, IDCANCEL);
+    EXPECT_TRUE(WaitGone(editor, 5000));
+    CloseSheet(sheet);
+    EXPECT_EQ(static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY),
+              GetFileAttributesA(user.c_str()) & FILE_ATTRIBUTE_DIRECTORY);
+    RemoveDirectoryA(user.c_str());
+
+    EXPECT_EQ(0, CloseProgram(frame, pid, guard.process));
+    DeleteFileA(user.c_str());
+}
+
+TEST(CustCmdPanelEndToEnd, InsertedButtonShowsAfterARestartAndStartsItsCommand) {
+    ASSERT_EQ(nullptr, FindWindowA("Trevik001", nullptr)) << "another Kelvora is running";
+    const std::string user = UserFile("CmdPanel.def");
+    DeleteFileA(user.c_str());
+    {
+        Running program;
+        ASSERT_TRUE(program.Start());
+        HWND sheet = nullptr, editor = nullptr;
+        ASSERT_TRUE(OpenEditor(program.frame, program.pid, 1803, "コマンドメニュー編集", sheet, editor));
+        // The free place below the last command of the first page, and the line command.
+        PostMessageA(GetDlgItem(editor, 1809), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 4 * 35 + 17));
+        Ask(GetDlgItem(editor, 1136), LB_SETCURSEL, 0);
+        Press(editor, 1806);
+        Press(editor, IDOK);
+        HWND question = WaitForDialog(program.pid, 5000, "確認");
+        ASSERT_NE(nullptr, question);
+        AnswerBox(question, IDOK);
+        EXPECT_TRUE(WaitGone(editor, 5000));
+        CloseSheet(sheet);
+        HWND panel = reinterpret_cast<HWND>(Ask(program.frame, CWM_GET_PANE_WINDOW, 0));
+        HWND first = FindWindowExA(panel, nullptr, "KvCmdPnlButton", "線分");
+        EXPECT_EQ(nullptr, FindWindowExA(panel, first, "KvCmdPnlButton", "線分")) << "not before the next start";
+        EXPECT_EQ(0, CloseProgram(program.frame, program.pid, program.guard.process));
+    }
+    Running program;
+    ASSERT_TRUE(program.Start());
+    HWND panel = reinterpret_cast<HWND>(Ask(program.frame, CWM_GET_PANE_WINDOW, 0));
+    HWND first = FindWindowExA(panel, nullptr, "KvCmdPnlButton", "線分");
+    HWND added = FindWindowExA(panel, first, "KvCmdPnlButton", "線分");
+    ASSERT_NE(nullptr, added) << "the new button";
+    ASSERT_TRUE(IsWindowVisible(added));
+    ASSERT_EQ(1, Ask(program.frame, CWM_DB_NEW_WINDOW));
+    ASSERT_NE(nullptr, FindDrawingView(program.frame, 5000));
+    RECT r = {};
+    GetWindowRect(added, &r);
+    PointerClick(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    EXPECT_EQ(5101, Ask(program.frame, CWM_GET_RUNNING_CMD));
+    EXPECT_EQ(0, CloseProgram(program.frame, program.pid, program.guard.process));
+    DeleteFileA(user.c_str());
+}
+
+TEST(CustCmdKeyEndToEnd, AssignedKeyIsWrittenAndWorksAfterARestart) {
+    ASSERT_EQ(nullptr, FindWindowA("Trevik001", nullptr)) << "another Kelvora is running";
+    const std::string user = UserFile("ZirIzeziz.key");
+    DeleteFileA(user.c_str());
+    {
+        Running program;
+        ASSERT_TRUE(program.Start());
+        HWND sheet = nullptr, editor = nullptr;
+        ASSERT_TRUE(OpenEditor(program.frame, program.pid, 1804, "ショートカットキー編集", sheet, editor));
+        const std::string before = ReadFileBytes(user);
+        const FILETIME beforeTime = WriteTime(user);
+        ASSERT_FALSE(before.empty());
+        HWND keys = GetDlgItem(editor, 1137);
+        const LRESULT f5 = Ask(keys, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("F5 "));
+        ASSERT_GE(f5, 0);
+
+        // Set, then Cancel to the question and "キャンセル": nothing written.
+        Ask(keys, LB_SETCURSEL, f5);
+        Ask(GetDlgItem(editor, 1136), LB_SETCURSEL, 0);
+        Press(editor, 1805);
+        Press(editor, IDOK);
+        HWND question = WaitForDialog(program.pid, 5000, "確認");
+        ASSERT_NE(nullptr, question);
+        AnswerBox(question, IDCANCEL);
+        EXPECT_TRUE(WaitGone(question, 5000));
+        EXPECT_TRUE(IsWindow(editor)) << "Cancel to the question keeps the editor";
+        Press(editor, IDCANCEL);
+        EXPECT_TRUE(WaitGone(editor, 5000));
+        EXPECT_EQ(before, ReadFileBytes(user));
+        EXPECT_TRUE(SameTime(beforeTime, WriteTime(user)));
+
+        // OK without a change writes nothing.
+        HWND page = reinterpret_cast<HWND>(Ask(sheet, PSM_GETCURRENTPAGEHWND));
+        Press(page, 1804);
+        editor = WaitForDialog(program.pid, 10000, "ショートカットキー編集");
+        ASSERT_NE(nullptr, editor);
+        Press(editor, IDOK);
+        EXPECT_TRUE(WaitGone(editor, 5000));
+        EXPECT_TRUE(SameTime(beforeTime, WriteTime(user)));
+
+        // F5 takes the line command.
+        Press(page, 1804);
+        editor = WaitForDialog(program.pid, 10000, "ショートカットキー編集");
+        ASSERT_NE(nullptr, editor);
+        keys = GetDlgItem(editor, 1137);
+        Ask(keys, LB_SETCURSEL, f5);
+        Ask(GetDlgItem(editor, 1136), LB_SETCURSEL, 0);
+        Press(editor, 1805);
+        // F6 loses its command: the key stays, with command id 0 and no caption.
+        const LRESULT f6 = Ask(keys, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("F6 "));
+        ASSERT_GE(f6, 0);
+        Ask(keys, LB_SETCURSEL, f6);
+        Press(editor, 1804);
+        Sleep(300);
+        EXPECT_EQ(12, Ask(keys, LB_GETTEXTLEN, f6)) << "the padded key name alone";
+        EXPECT_EQ(f6, Ask(keys, LB_GETCURSEL)) << "the line stays selected";
+        Press(editor, IDOK);
+        question = WaitForDialog(program.pid, 5000, "確認");
+        ASSERT_NE(nullptr, question);
+        AnswerBox(question, IDOK);
+        EXPECT_TRUE(WaitGone(editor, 5000));
+        CloseSheet(sheet);
+        const std::string after = ReadFileBytes(user);
+        EXPECT_NE(std::string::npos, after.find("\"VK_F5\",5101,VIRTKEY")) << after;
+        EXPECT_NE(std::string::npos, after.find("\"VK_F6\",0,VIRTKEY")) << after;
+        EXPECT_NE(std::string::npos, after.find("\"VK_ESCAPE\",3021,VIRTKEY")) << "the system keys stay";
+        EXPECT_EQ(0, CloseProgram(program.frame, program.pid, program.guard.process));
+    }
+    Running program;
+    ASSERT_TRUE(program.Start());
+    ASSERT_EQ(1, Ask(program.frame, CWM_DB_NEW_WINDOW));
+    ASSERT_NE(nullptr, FindDrawingView(program.frame, 5000));
+    SetForegroundWindow(program.frame);
+    Sleep(300);
+    PressKey(VK_F5);
+    EXPECT_EQ(5101, Ask(program.frame, CWM_GET_RUNNING_CMD));
+    EXPECT_EQ(0, CloseProgram(program.frame, program.pid, program.guard.process));
+    DeleteFileA(user.c_str());
+}
