@@ -172,7 +172,6 @@ LRESULT CMsgWindow::Dispatch(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
     if (!ProcessWindowMessage(hWnd, uMsg, wParam, lParam, result)) {
         result = DefWindowProc(uMsg, wParam, lParam);
     }
-    m_current = outer;
     if (uMsg == WM_NCDESTROY) {
         ClearObject(hWnd);
         if (m_oldProc) {
@@ -180,6 +179,14 @@ LRESULT CMsgWindow::Dispatch(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
             m_oldProc = nullptr;
         }
         m_hWnd = nullptr;
+        m_finished = true;
+    }
+    m_current = outer;
+    // A window destroyed from inside one of its own messages (a close that ends in
+    // DestroyWindow) is finished by the outermost of them: the object may delete
+    // itself only when none of its handlers is still running.
+    if (m_finished && !outer) {
+        m_finished = false;
         OnFinalMessage(hWnd);
     }
     return result;

@@ -60,7 +60,8 @@ protected:
 
     // What the table leaves: DefWindowProc (MDI frames and children override).
     virtual LRESULT DefWindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam);
-    // Called after WM_NCDESTROY, when the object is no longer bound.
+    // Called after WM_NCDESTROY, when the object is no longer bound and no message of
+    // it is still being handled.
     virtual void OnFinalMessage(HWND) {}
 
     // Creates with an explicit CreateWindowEx call (MDI children use this to
@@ -80,6 +81,7 @@ private:
 
     WNDPROC m_oldProc = nullptr;  // set while subclassing
     const MSG* m_current = nullptr;
+    bool m_finished = false;  // WM_NCDESTROY seen; OnFinalMessage once the outermost message returns
 };
 
 // A window object over a window of a system class (a tool bar, the MDI client):

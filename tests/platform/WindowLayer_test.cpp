@@ -102,6 +102,44 @@ TEST(MessageTableTest, EntriesChainsAndResults) {
 }
 
 namespace {
+// A window object that deletes itself at its end and is closed from inside its own
+// message, as a drawing window is closed by its own WM_CLOSE.
+class CSelfDeletingWindow : public CMsgWindow {
+public:
+    BEGIN_MESSAGE_TABLE(CSelfDeletingWindow)
+        MSG_ENTRY(WM_CLOSE, OnClose)
+    END_MESSAGE_TABLE()
+
+protected:
+    const char* GetWndClassName() const override { return "KvTestSelfDeletingWindow"; }
+    void OnFinalMessage(HWND) override {
+        g_seen.push_back("final");
+        delete this;
+    }
+
+private:
+    LRESULT OnClose(UINT, WPARAM, LPARAM, BOOL&) {
+        g_seen.push_back("close");
+        DestroyWindow();
+        g_seen.push_back(m_hWnd ? "still bound" : "close returns");
+        return 0;
+    }
+};
+}  // namespace
+
+// A window destroyed inside one of its own messages: its object stays whole until
+// that message's handler has returned, and is then finished once.
+TEST(MsgWindowTest, DestroyedInsideItsOwnMessageIsFinishedAfterIt) {
+    auto* w = new CSelfDeletingWindow;
+    HWND h = w->Create(nullptr, nullptr, "t", WS_OVERLAPPED, 0);
+    ASSERT_NE(nullptr, h);
+    g_seen.clear();
+    SendMessageA(h, WM_CLOSE, 0, 0);
+    EXPECT_EQ((std::vector<std::string>{"close", "close returns", "final"}), g_seen);
+    EXPECT_FALSE(IsWindow(h));
+}
+
+namespace {
 struct CRecordingFilter : CMessageFilter {
     const char* name;
     BOOL take;
