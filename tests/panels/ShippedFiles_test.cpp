@@ -19,7 +19,7 @@ namespace {
 // their captions say. A command whose handler is still a stand-in stays out of the
 // shipped files until it is built.
 const std::set<int> kHostCommands = {
-    4000, 4002, 4005, 4006, 4008, 4012, 4021, 4023, 4024, 4025, 4036, 4037, 4038, 4050, 4051,  // system
+    4000, 4001, 4002, 4005, 4006, 4008, 4012, 4021, 4023, 4024, 4025, 4036, 4037, 4038, 4050, 4051,  // system
     1200, 1201, 1203, 1204, 1208, 1209, 1229, 1230, 1314, 1333,        // interrupt
     3000, 3018, 3019, 3021, 3037, 3038, 3040, 3041, 3043, 3052, 3053,  // basic operations
 };
