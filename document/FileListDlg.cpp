@@ -92,8 +92,7 @@ void PaintCell(HDC dc, int x, int y, int n, const FileListDialog& s) {
         TextAt(dc, x + 38, y + 55, kNoPreview);
     }
 
-    HPEN grey = CreatePen(PS_SOLID, 1, RGB(160, 160, 160));
-    HGDIOBJ oldPen = SelectObject(dc, grey);
+    // The shadow (the grey pen is selected by the grid's paint).
     MoveToEx(dc, x + 180, y + 4, nullptr);
     LineTo(dc, x + 180, y + 128);
     MoveToEx(dc, x + 181, y + 5, nullptr);
@@ -102,8 +101,6 @@ void PaintCell(HDC dc, int x, int y, int n, const FileListDialog& s) {
     LineTo(dc, x + 181, y + 128);
     MoveToEx(dc, x + 5, y + 129, nullptr);
     LineTo(dc, x + 182, y + 129);
-    SelectObject(dc, oldPen);
-    DeleteObject(grey);
 
     HBITMAP mark = ticked ? s.checkOn : s.checkOff;
     HDC src = mark ? CreateCompatibleDC(dc) : nullptr;
@@ -265,30 +262,49 @@ int FileGridLastTopRow(int count, int columns, int rows) {
     return filled > rows ? filled - rows : 0;
 }
 
-void PaintFileGrid(HWND grid, HDC dc, int columns, int rows) {
+void PaintFileGrid(HWND grid, HDC target, int columns, int rows) {
     FileListDialog* s = StateOf(GetParent(grid));
     RECT client;
     GetClientRect(grid, &client);
+    // The cells are drawn off screen and shown with one copy.
+    HDC dc = CreateCompatibleDC(target);
+    HBITMAP canvas = dc ? CreateCompatibleBitmap(target, client.right, client.bottom) : nullptr;
+    if (!canvas) {
+        if (dc) DeleteDC(dc);
+        dc = target;
+    }
+    HGDIOBJ oldCanvas = canvas ? SelectObject(dc, canvas) : nullptr;
     HBRUSH back = CreateSolidBrush(g_sysParam.COLOR_DLG_BK);
     FillRect(dc, &client, back);
     DeleteObject(back);
-    if (!s) return;
-    HFONT font = CreateFontA(14, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, "ＭＳ ゴシック");
-    HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
-    TrimInformationCache(*s);
-    for (int j = 0; j < columns * rows; ++j) {
-        const int n = j + columns * s->top;
-        if (!GetFileListEntry(n)) continue;
-        std::string name;
-        ShortenDisplayName(16, GetFileNamePart(GetFileListEntryPath(n)), name);
-        if (name.empty()) continue;
-        // Only loads that succeed count for the cache.
-        if (!GetFileListEntryDb(n)->engine && LoadFileListEntryInfo(n)) ++s->loaded;
-        PaintCell(dc, kFileCellWidth * (j % columns) + 3, kFileCellHeight * (j / columns) + 3, n, *s);
+    if (s) {
+        HFONT font = CreateFontA(14, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, "ＭＳ ゴシック");
+        HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
+        HPEN grey = CreatePen(PS_SOLID, 1, RGB(160, 160, 160));
+        HGDIOBJ oldPen = SelectObject(dc, grey);
+        TrimInformationCache(*s);
+        for (int j = 0; j < columns * rows; ++j) {
+            const int n = j + columns * s->top;
+            if (!GetFileListEntry(n)) continue;
+            std::string name;
+            ShortenDisplayName(16, GetFileNamePart(GetFileListEntryPath(n)), name);
+            if (name.empty()) continue;
+            // Only loads that succeed count for the cache.
+            if (!GetFileListEntryDb(n)->engine && LoadFileListEntryInfo(n)) ++s->loaded;
+            PaintCell(dc, kFileCellWidth * (j % columns) + 3, kFileCellHeight * (j / columns) + 3, n, *s);
+        }
+        SelectObject(dc, oldPen);
+        DeleteObject(grey);
+        if (font) {
+            SelectObject(dc, oldFont);
+            DeleteObject(font);
+        }
     }
-    if (font) {
-        SelectObject(dc, oldFont);
-        DeleteObject(font);
+    if (canvas) {
+        BitBlt(target, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
+        SelectObject(dc, oldCanvas);
+        DeleteObject(canvas);
+        DeleteDC(dc);
     }
 }
 
