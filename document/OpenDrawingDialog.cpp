@@ -213,36 +213,21 @@ void PostPlacement(HWND main) {
 }
 
 void RunPlacement(HWND owner) {
-    HWND main = GetMainWnd();
-    FreePlacementDb();
+    int result = 0;
     if (g_open.listChoice) {
         // From the list: the first ticked entry.
+        FreePlacementDb();
         const std::vector<std::string> chosen = GetSelectedFileListPaths();
-        int result = 0;
         if (!chosen.empty() && RecreatePlacementDb())
             result = LoadPlacementByType(owner, chosen.front().c_str(), nullptr, nullptr);
-        if (g_open.attributesSaved && GetActiveView()) EsSET_SYS_ATR(&g_open.savedAttributes);
-        if (result != 1) return;
-        MarkPlacementElements();
-        PostPlacement(main);
-        return;
+    } else {
+        result = PlaceTypedDrawings(owner, g_open.fileNames);
     }
-    if (!RecreatePlacementDb()) return;
-    // A typed name may join several drawings with "|"; only the last load decides.
-    std::vector<std::string> pieces;
-    std::string rest = g_open.fileNames, head, tail;
-    while (SplitAtChar(rest, '|', head, tail)) {
-        pieces.push_back(head);
-        rest = tail;
-    }
-    pieces.push_back(rest);
-    int result = 0;
-    for (const std::string& p : pieces) result = LoadPlacementByType(owner, p.c_str(), nullptr, nullptr);
     // The engine's attributes come back after every placement load.
     if (g_open.attributesSaved && GetActiveView()) EsSET_SYS_ATR(&g_open.savedAttributes);
     if (result != 1) return;
     MarkPlacementElements();
-    PostPlacement(main);
+    PostPlacement(GetMainWnd());
 }
 
 void OpenOne(HWND owner, const std::string& path) {
@@ -296,6 +281,18 @@ void DeleteFiles(HWND owner, const std::vector<std::string>& paths) {
 }
 
 }  // namespace
+
+int PlaceTypedDrawings(HWND owner, const char* typed) {
+    FreePlacementDb();
+    if (!RecreatePlacementDb()) return 0;
+    // A typed name may join several drawings with "|"; only the last load decides.
+    std::string rest = typed ? typed : "", head, tail;
+    while (SplitAtChar(rest, '|', head, tail)) {
+        LoadPlacementByType(owner, head.c_str(), nullptr, nullptr);
+        rest = tail;
+    }
+    return LoadPlacementByType(owner, rest.c_str(), nullptr, nullptr);
+}
 
 std::string FirstQuotedFileName(const char* text) {
     std::string s = text ? text : "";
