@@ -79,17 +79,20 @@ LRESULT CALLBACK OpenDialogFrameProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM 
     return CallWindowProcA(g_open.frameProc, hWnd, msg, wParam, lParam);
 }
 
-// Reads the head of a JWC drawing through its import module into the drawing information.
+// Reads the head of a JWC drawing through its import module into the drawing
+// information: 0 read, -1 without the command or its "GetJWCHead".
 int LoadJwcHeaderInfo() {
     char line[MAX_PATH] = {};
     if (!GetCmdLine(5104, line, sizeof line)) {
         ShowErrorBox(GetMsgText(5118));
         return -1;
     }
-    HMODULE module = LoadLibraryA(line);
-    JwcHeadProc head = module ? reinterpret_cast<JwcHeadProc>(GetProcAddress(module, "GetJWCHead")) : nullptr;
+    CCadAppCmd& table = GetCadSystem().m_appCmd;
+    std::string module, args;
+    HMODULE h = table.LoadCmdModule(5104, module, args, nullptr);
+    JwcHeadProc head = h ? reinterpret_cast<JwcHeadProc>(GetProcAddress(h, "GetJWCHead")) : nullptr;
     if (head && g_open.info) head(g_open.currentFile, g_open.info);
-    if (module) FreeLibrary(module);
+    if (h) table.FreeCmdModule();
     return head ? 0 : -1;
 }
 
