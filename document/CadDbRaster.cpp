@@ -160,6 +160,11 @@ uint8_t* RotateRasterBits(const uint8_t* bits, uint32_t w, uint32_t h, int choic
     for (uint32_t r = 0; r < h; ++r) {
         const uint8_t* line = bits + s * r;
         for (uint32_t c = 0; c < w; ++c) {
+            // White bytes are passed over whole.
+            if (!(c & 7) && !line[c >> 3]) {
+                c += 7;
+                continue;
+            }
             if (!(line[c >> 3] & (0x80 >> (c & 7)))) continue;
             uint32_t dc, dr;
             if (choice == 1) {
