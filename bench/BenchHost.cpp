@@ -14,6 +14,7 @@
 #include "cmdhost/HostInterface.h"
 #include "core/CadSystem.h"
 #include "core/MainFrame.h"
+#include "core/SysParam.h"
 #include "engine/EngineDb.h"
 #include "engine/bench/BenchLines.h"
 #include "view/ViewList.h"
@@ -87,7 +88,7 @@ int main(int argc, char** argv) {
     // The message road alone: the same number of messages to a window of the
     // system's own procedure on this thread (what Wine's SendMessage costs).
     HWND plain = CreateWindowA("STATIC", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
-    std::vector<double> host, bare, road;
+    std::vector<double> host, bare, undo, road;
     int hostAdded = 0, bareAdded = 0;
     for (int run = 0; run < kRuns; ++run) {
         if (!SendMessageA(main, CWM_DB_NEW_WINDOW_DB, 0, 0)) {
@@ -115,6 +116,18 @@ int main(int argc, char** argv) {
         bare.push_back(Now() - t0);
         MZioDeleteDB(&db);
 
+        // The engine's append as the host's drawing does it: with undo recording.
+        std::memset(&db, 0, sizeof db);
+        MZioCreateDB(&db);
+        MZioUndoFgSet(&db, g_sysParam.iUndoCount);
+        t0 = Now();
+        for (int i = 0; i < kRequests; ++i) {
+            record = BenchLineRecord(i);
+            MZioAppendElement(&record, &db);
+        }
+        undo.push_back(Now() - t0);
+        MZioDeleteDB(&db);
+
         t0 = Now();
         for (int i = 0; i < kRequests; ++i) {
             record = BenchLineRecord(i);
@@ -122,10 +135,12 @@ int main(int argc, char** argv) {
         }
         road.push_back(Now() - t0);
     }
-    const Spread h = Of(host), b = Of(bare), m = Of(road);
+    const Spread h = Of(host), b = Of(bare), u = Of(undo), m = Of(road);
     std::printf("bench_host: %d CWM_DB_ADD_ELEMENT requests, median of %d runs (min .. max)\n", kRequests, kRuns);
     std::printf("host add   %8.3f s (%.3f .. %.3f)\n", h.median, h.min, h.max);
     std::printf("bare add   %8.3f s (%.3f .. %.3f)\n", b.median, b.min, b.max);
+    std::printf("undo add   %8.3f s (%.3f .. %.3f)  the engine's append with undo recording\n", u.median, u.min,
+                u.max);
     std::printf("messages   %8.3f s (%.3f .. %.3f)  the same number of SendMessage calls alone\n", m.median, m.min,
                 m.max);
     std::printf("ratio      %8.2f (%.2f .. %.2f)  host add / bare add\n", h.median / b.median, h.min / b.max,

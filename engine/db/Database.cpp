@@ -78,11 +78,9 @@ Database::~Database()
 {
     for (MarkImpl* m : marks) m->Orphan();
     marks.clear();
-    for (UndoRecord* r : undoRecords) {
+    undoRecords.ForEach([](UndoRecord* r) {
         if (r->kind == UNDO_CHANGE) delete static_cast<SavedState*>(r->otherState);
-        delete r;
-    }
-    undoRecords.clear();
+    });
     // Every record of every chunk: release what hangs on live and detached ones.
     for (auto& chunk : m_chunks) {
         ElementRecord* recs = reinterpret_cast<ElementRecord*>(chunk.get());

@@ -1,8 +1,10 @@
 #pragma once
 // The engine's own state of one drawing database, kept behind DrawingDb::engine.
 #include "engine/EngineDb.h"
+#include "engine/db/UndoPool.h"
 
 #include <array>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -116,8 +118,28 @@ public:
     UndoRecord* undoNewest = nullptr;
     UndoRecord* undoOldest = nullptr;
     std::unordered_set<void*> savedStates;  // the other states of change records
-    std::unordered_set<UndoRecord*> undoRecords;
-    std::unordered_map<ElementRecord*, int> undoRefs;
+    UndoPool undoRecords;
+    // Undo records that name an element, counted in the element's own engine
+    // bytes (a look-up table of a million entries costs more than the append).
+    static uint32_t UndoRefs(const ElementRecord* e)
+    {
+        uint32_t n;
+        std::memcpy(&n, e->engineC, sizeof n);
+        return n;
+    }
+    static void SetUndoRefs(ElementRecord* e, uint32_t n) { std::memcpy(e->engineC, &n, sizeof n); }
+    static void AddUndoRef(ElementRecord* e)
+    {
+        if (e) SetUndoRefs(e, UndoRefs(e) + 1);
+    }
+    // Drops one reference; true when it was the last.
+    static bool DropUndoRef(ElementRecord* e)
+    {
+        const uint32_t n = e ? UndoRefs(e) : 0;
+        if (n == 0) return false;
+        SetUndoRefs(e, n - 1);
+        return n == 1;
+    }
     UndoRecord* Record(int kind, ElementRecord* e, DrawingDb* db);
     void DropRecord(UndoRecord* r);
     void DropRedoTail(DrawingDb* db);
