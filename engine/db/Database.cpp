@@ -255,9 +255,8 @@ ElementRecord* Database::Allocate()
 {
     if (m_free.empty()) {
         size_t bytes = kChunkRecords * sizeof(ElementRecord);
-        std::unique_ptr<uint8_t[]> chunk(new (std::nothrow) uint8_t[bytes]);
+        std::unique_ptr<uint8_t[], FreeChunk> chunk(static_cast<uint8_t*>(std::calloc(bytes, 1)));
         if (!chunk) return nullptr;
-        std::memset(chunk.get(), 0, bytes);
         ElementRecord* recs = reinterpret_cast<ElementRecord*>(chunk.get());
         m_free.reserve(m_free.size() + kChunkRecords);
         for (size_t i = kChunkRecords; i-- > 0;) m_free.push_back(&recs[i]);

@@ -4,6 +4,7 @@
 #include "engine/db/UndoPool.h"
 
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -165,7 +166,11 @@ private:
     std::unique_ptr<PageInfo> m_page0;
     std::array<std::unique_ptr<PageRecord>, kPageCount> pages;
     std::array<std::unique_ptr<PageNames>, kPageCount> m_names;
-    std::vector<std::unique_ptr<uint8_t[]>> m_chunks;
+    // Element chunks come from calloc: fresh pages are zero already, with no pass to clear them.
+    struct FreeChunk {
+        void operator()(uint8_t* p) const { std::free(p); }
+    };
+    std::vector<std::unique_ptr<uint8_t[], FreeChunk>> m_chunks;
     std::map<uintptr_t, size_t> m_chunkEnds;   // chunk start -> byte size
     std::vector<ElementRecord*> m_free;
     PageNames& Names(int page);
