@@ -4,7 +4,6 @@
 #include "engine/db/UndoPool.h"
 
 #include <array>
-#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -166,9 +165,10 @@ private:
     std::unique_ptr<PageInfo> m_page0;
     std::array<std::unique_ptr<PageRecord>, kPageCount> pages;
     std::array<std::unique_ptr<PageNames>, kPageCount> m_names;
-    // Element chunks come from calloc: fresh pages are zero already, with no pass to clear them.
+    // Element chunks are fresh pages of the system's, zero already: no pass to clear them
+    // (a heap block given back and taken again would need one).
     struct FreeChunk {
-        void operator()(uint8_t* p) const { std::free(p); }
+        void operator()(uint8_t* p) const { VirtualFree(p, 0, MEM_RELEASE); }
     };
     std::vector<std::unique_ptr<uint8_t[], FreeChunk>> m_chunks;
     std::map<uintptr_t, size_t> m_chunkEnds;   // chunk start -> byte size
