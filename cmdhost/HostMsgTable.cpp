@@ -1,9 +1,66 @@
 #include "cmdhost/HostMsgTable.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <vector>
+
+namespace {
+
+// Every host message walks several tables before it finds its own, so each table gets an
+// index by message number, made at its first use: the entry number + 1 of each message
+// from the table's smallest to its largest (0: none; the first entry of a message wins,
+// as in a walk).
+struct TableIndex {
+    const HostMsgEntry* table = nullptr;
+    size_t count = 0;
+    UINT first = 0;
+    std::vector<uint16_t> slots;
+};
+
+constexpr UINT kMaxIndexSpan = 0x4000;
+
+TableIndex MakeIndex(const HostMsgEntry* table, size_t count)
+{
+    TableIndex index{table, count, 0, {}};
+    if (count == 0 || count >= 0xFFFF)
+        return index;
+    UINT lo = table[0].msg, hi = table[0].msg;
+    for (size_t i = 1; i < count; ++i) {
+        lo = std::min(lo, table[i].msg);
+        hi = std::max(hi, table[i].msg);
+    }
+    if (hi - lo >= kMaxIndexSpan)
+        return index;  // too sparse: walked
+    index.first = lo;
+    index.slots.assign(hi - lo + 1, 0);
+    for (size_t i = count; i-- > 0;)
+        index.slots[table[i].msg - lo] = static_cast<uint16_t>(i + 1);
+    return index;
+}
+
+// The indexes of the tables this thread has used (a handful).
+const TableIndex& IndexOf(const HostMsgEntry* table, size_t count)
+{
+    thread_local std::vector<TableIndex> known;
+    for (const TableIndex& index : known)
+        if (index.table == table && index.count == count)
+            return index;
+    known.push_back(MakeIndex(table, count));
+    return known.back();
+}
+
+}  // namespace
 
 const HostMsgEntry* FindHostMsg(const HostMsgEntry* table, size_t count, UINT msg)
 {
+    const TableIndex& index = IndexOf(table, count);
+    if (!index.slots.empty()) {
+        if (msg < index.first || msg - index.first >= index.slots.size())
+            return nullptr;
+        const uint16_t slot = index.slots[msg - index.first];
+        return slot ? &table[slot - 1] : nullptr;
+    }
     for (size_t i = 0; i < count; ++i)
         if (table[i].msg == msg)
             return &table[i];
