@@ -1,8 +1,10 @@
 #include "cmdhost/HostMsgTable.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -39,26 +41,55 @@ TableIndex MakeIndex(const HostMsgEntry* table, size_t count)
     return index;
 }
 
-// The indexes of the tables this thread has used (a handful).
-const TableIndex& IndexOf(const HostMsgEntry* table, size_t count)
-{
-    thread_local std::vector<TableIndex> known;
-    for (const TableIndex& index : known)
-        if (index.table == table && index.count == count)
+// The indexes made so far, for every thread: published once made, never changed or freed
+// (the tables live as long as the program). A look-up reads them without a lock.
+class IndexRegistry {
+public:
+    const TableIndex* Find(const HostMsgEntry* table, size_t count) const
+    {
+        const size_t n = m_used.load(std::memory_order_acquire);
+        for (size_t i = 0; i < n; ++i) {
+            const TableIndex* index = m_indexes[i].load(std::memory_order_acquire);
+            if (index && index->table == table && index->count == count)
+                return index;
+        }
+        return nullptr;
+    }
+    // The index of a table, made and published at its first use; null when there is no room
+    // (the caller walks the table).
+    const TableIndex* Get(const HostMsgEntry* table, size_t count)
+    {
+        if (const TableIndex* index = Find(table, count))
             return index;
-    known.push_back(MakeIndex(table, count));
-    return known.back();
-}
+        std::lock_guard<std::mutex> lock(m_making);
+        if (const TableIndex* index = Find(table, count))
+            return index;
+        const size_t n = m_used.load(std::memory_order_relaxed);
+        if (n == kMaxTables)
+            return nullptr;
+        const TableIndex* index = new TableIndex(MakeIndex(table, count));
+        m_indexes[n].store(index, std::memory_order_release);
+        m_used.store(n + 1, std::memory_order_release);
+        return index;
+    }
+
+private:
+    static constexpr size_t kMaxTables = 32;
+    std::atomic<const TableIndex*> m_indexes[kMaxTables] = {};
+    std::atomic<size_t> m_used{0};
+    std::mutex m_making;
+};
 
 }  // namespace
 
 const HostMsgEntry* FindHostMsg(const HostMsgEntry* table, size_t count, UINT msg)
 {
-    const TableIndex& index = IndexOf(table, count);
-    if (!index.slots.empty()) {
-        if (msg < index.first || msg - index.first >= index.slots.size())
+    static IndexRegistry registry;
+    const TableIndex* index = registry.Get(table, count);
+    if (index && !index->slots.empty()) {
+        if (msg < index->first || msg - index->first >= index->slots.size())
             return nullptr;
-        const uint16_t slot = index.slots[msg - index.first];
+        const uint16_t slot = index->slots[msg - index->first];
         return slot ? &table[slot - 1] : nullptr;
     }
     for (size_t i = 0; i < count; ++i)

@@ -41,14 +41,17 @@ private:
     std::atomic<uint64_t> m_slots[0x10000] = {};
 };
 
-ObjectTable g_objects;
+ObjectTable& Objects() {
+    static ObjectTable table;   // zero-initialised at load: no guard on the way
+    return table;
+}
 
 void SetObject(HWND hWnd, void* object) {
     SetWindowLongPtrA(hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(object));
-    g_objects.Put(hWnd, object);
+    Objects().Put(hWnd, object);
 }
 void* GetObject(HWND hWnd) {
-    if (void* object = g_objects.Find(hWnd)) return object;
+    if (void* object = Objects().Find(hWnd)) return object;
     return reinterpret_cast<void*>(GetWindowLongPtrA(hWnd, GWLP_USERDATA));
 }
 void ClearObject(HWND hWnd) { SetObject(hWnd, nullptr); }
