@@ -134,7 +134,12 @@ TEST(ClassicEndToEnd, ModuleWindowOfClassicControls)
     testutil::AnswerStartBoxes(pid);
     ASSERT_NE(nullptr, testutil::FindDrawingView(frame, 10000));
 
-    RunOnce(frame, pid);
+    // The second run loads the module again (the first run's end freed it) and takes a box
+    // again; no error box is left disabling the frame.
+    for (int run = 0; run < 2 && !HasFatalFailure(); ++run) {
+        RunOnce(frame, pid);
+        EXPECT_TRUE(IsWindowEnabled(frame)) << "run " << run;
+    }
 
     PostMessageA(frame, WM_CLOSE, 0, 0);
     for (HWND box = testutil::WaitForBox(pid, 3000); box; box = testutil::WaitForBox(pid, 1000))
