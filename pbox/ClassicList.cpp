@@ -142,6 +142,12 @@ LRESULT CALLBACK PBoxListProc(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case WM_DRAWITEM: return OnDrawItem(w, lParam);
     case WM_COMMAND: return OnCommand(w, wParam, lParam);
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+        // A press beside the inner combo box gives the keyboard back to the drawing.
+        if (!TakeClassicPress())
+            break;
+        return 0;
     }
     return DefWindowProcA(w, msg, wParam, lParam);
 }
