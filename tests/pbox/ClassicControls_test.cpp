@@ -569,20 +569,70 @@ TEST_F(ClassicControls, LooksByPixels)
         DestroyWindow(push);
     }
 
-    // Text colour 0 is black.
-    PBoxItem& black = Item(1, 30, PBOX_PUSH, 80, "WWWWWW");
-    black.textColor = 0;
-    black.backColor = 257;
-    HWND push = Control("PBox_Push", 1, 80, "WWWWWW", 100, 24);
-    UpdateWindow(push);
-    HDC dc = GetDC(push);
-    int dark = 0;
-    for (int x = 2; x < 98; ++x)
-        for (int y = 2; y < 22; ++y)
-            dark += GetPixel(dc, x, y) == RGB(0, 0, 0);
-    ReleaseDC(push, dc);
-    EXPECT_GT(dark, 10);
-    DestroyWindow(push);  // a class with windows cannot be registered again
+    // Text colour numbers: 0 black, n the colour table, 257 the system background, -1 the
+    // default; the caption is drawn over a face of another colour.
+    g_colorTable[5] = RGB(200, 0, 0);
+    struct {
+        int textColor;
+        int backColor;
+        COLORREF caption;
+    } texts[] = {
+        {0, 9, RGB(0, 0, 0)},
+        {5, 9, RGB(200, 0, 0)},
+        {257, 9, RGB(40, 40, 40)},
+        {-1, 9, GetSysColor(COLOR_BTNTEXT)},
+    };
+    for (const auto& c : texts) {
+        ++id;
+        PBoxItem& item = Item(1, id - 20, PBOX_PUSH, id, "WWWWWW");
+        item.textColor = c.textColor;
+        item.backColor = c.backColor;
+        HWND push = Control("PBox_Push", 1, id, "WWWWWW", 100, 24);
+        UpdateWindow(push);
+        HDC dc = GetDC(push);
+        int hits = 0;
+        for (int x = 2; x < 98; ++x)
+            for (int y = 2; y < 22; ++y)
+                hits += GetPixel(dc, x, y) == c.caption;
+        ReleaseDC(push, dc);
+        EXPECT_GT(hits, 10) << "text colour " << c.textColor;
+        DestroyWindow(push);  // a class with windows cannot be registered again
+    }
+
+    // The flat indicators: the bar of a check that is on, and of the chosen radio option, holds
+    // the slot 5 face inside a black frame and sits over a sunken bevel (dark left, light
+    // right); off, the bar is black and the bevel raised.
+    const COLORREF savedIndicator = g_sysParam.BtnColors[BTNCOL_SLOT5_BKGND];
+    const COLORREF indicator = RGB(0, 200, 200);
+    g_sysParam.BtnColors[BTNCOL_SLOT5_BKGND] = indicator;
+    struct {
+        const char* what;
+        int type;
+        INT_PTR value2;
+        INT32 value;
+        int x;             // a point of the bar, and the left edge of the option's bevel
+        int right;         // the right edge of the option's bevel
+        bool on;
+    } bars[] = {
+        {"check on", PBOX_CHECK, 1, 0, 0, 89, true},
+        {"check off", PBOX_CHECK, 0, 0, 0, 89, false},
+        {"radio chosen option", PBOX_RADIO, 3, 1, 30, 58, true},
+        {"radio other option", PBOX_RADIO, 3, 1, 0, 28, false},
+    };
+    for (const auto& c : bars) {
+        ++id;
+        PBoxItem& item = Item(1, id - 20, c.type, id, "", c.value2);
+        item.value = c.value;
+        HWND control = Control(c.type == PBOX_CHECK ? "PBox_Check" : "PBox_Radio", 1, id, "", 90, 24);
+        EXPECT_EQ(c.on ? indicator : RGB(0, 0, 0), Pixel(control, c.x + 10, 3)) << c.what;
+        const COLORREF left = Pixel(control, c.x, 15), right = Pixel(control, c.right, 15);
+        const COLORREF dark = c.type == PBOX_CHECK ? RGB(0, 0, 0) : GetSysColor(COLOR_3DDKSHADOW);
+        const COLORREF light = c.type == PBOX_CHECK ? RGB(255, 255, 255) : GetSysColor(COLOR_BTNHIGHLIGHT);
+        EXPECT_EQ(c.on ? dark : light, left) << c.what;
+        EXPECT_EQ(c.on ? light : dark, right) << c.what;
+        DestroyWindow(control);
+    }
+    g_sysParam.BtnColors[BTNCOL_SLOT5_BKGND] = savedIndicator;
 
     // The rounded look: amber for a check that is on, orange for the chosen radio option.
     Register(0);

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <imm.h>
+
 #include "cmdhost/CmdHistory.h"
 #include "cmdhost/HostInterface.h"
 #include "core/SysParam.h"
@@ -163,6 +165,36 @@ TEST_F(ClassicEdits, EnterEscAndSwitching)
     EXPECT_STREQ("12.5", item.label);
     SendMessageA(next, WM_KEYDOWN, VK_ESCAPE, 0);
     Pump();
+}
+
+// The in-place edit opens the IME for an item of calcKind 7 and closes it for any other kind.
+TEST_F(ClassicEdits, ImeByCalcKind)
+{
+    struct {
+        int calcKind;
+        BOOL open;
+    } cases[] = {{7, TRUE}, {1, FALSE}, {0, FALSE}, {7, TRUE}};
+    g_sysParam.bDspNumDlgFg = 0;  // the calculator setting off: kind 1 opens the edit too
+    int id = 24;
+    for (const auto& c : cases) {
+        ++id;
+        PBoxItem& item = Item(id - 24, PBOX_EDIT, id, "x");
+        item.calcKind = c.calcKind;
+        HWND field = Control("PBox_Edit", id, "x", 10 + 26 * (id - 24));
+        HIMC imc = ImmGetContext(field);
+        ASSERT_NE(nullptr, imc);
+        ImmSetOpenStatus(imc, !c.open);  // the thread's context, which the in-place edit shares
+        ImmReleaseContext(field, imc);
+        HWND edit = Open(field);
+        ASSERT_NE(nullptr, edit) << c.calcKind;
+        imc = ImmGetContext(edit);
+        ASSERT_NE(nullptr, imc);
+        EXPECT_EQ(c.open, ImmGetOpenStatus(imc)) << c.calcKind;
+        ImmReleaseContext(edit, imc);
+        SendMessageA(edit, WM_KEYDOWN, VK_ESCAPE, 0);
+        Pump();
+        EXPECT_FALSE(IsWindow(edit)) << c.calcKind;
+    }
 }
 
 // "Qvex_Edit" tells its owner by WM_USER, then the dismiss message, and writes no event.
