@@ -233,6 +233,20 @@ TEST_F(ClassicEdits, HistoryPicksAreCut)
     EXPECT_EQ(PEV_PBOX, g_cmdEvent.event);
     EXPECT_EQ(std::string(255, 'x'), item.label);  // the double-byte character does not fit whole
     std::memcpy(g_inputHistory[0], saved.data(), saved.size());
+
+    // A text longer than the in-place edit takes is cut to the label block; commit and revert
+    // with no edit open take that last text again, cut the same way.
+    HWND edit = Open(field);
+    ASSERT_NE(nullptr, edit);
+    SetWindowTextA(edit, std::string(300, 'z').c_str());
+    SendMessageA(edit, WM_KEYDOWN, VK_RETURN, 0);
+    Pump();
+    EXPECT_EQ(std::string(256, 'z'), item.label);
+    for (UINT msg : {CWM_EDIT_COMMIT, CWM_EDIT_REVERT}) {
+        SendMessageA(field, msg, 0, 0);
+        EXPECT_EQ(std::string(256, 'z'), item.label) << msg;
+        EXPECT_EQ(std::string(256, 'z'), Text(field)) << msg;
+    }
 }
 
 namespace {
@@ -358,8 +372,11 @@ HWND OpenDropDown(HWND combo)
 // The combo's in-place edit starts from editText; Enter reports kind 1048576, Esc restores.
 TEST_F(ClassicEdits, ComboEdit)
 {
+    g_sysParam.bDspNumDlgFg = 0;
     PBoxItem& item = Item(0, PBOX_COMBO, 61, "100,200,300");
     std::strcpy(item.editText, "100");
+    const INT32 guard = 0x5A5A5A5A;  // the field right after editText
+    item.calcKind = guard;
     HWND combo = Control("PBox_Combo", 61, "100");
     HWND edit = Open(combo);
     ASSERT_NE(nullptr, edit);
@@ -390,7 +407,21 @@ TEST_F(ClassicEdits, ComboEdit)
     std::memcpy(g_inputHistory[0], entry.c_str(), entry.size() + 1);
     SendMessageA(combo, WM_COMMAND, 1236, 0);
     EXPECT_EQ(std::string(255, 'h'), item.editText);
+    EXPECT_EQ(guard, item.calcKind);
     std::memcpy(g_inputHistory[0], saved.data(), saved.size());
+
+    // A text set into the in-place edit past its limit, then commit and revert with no edit open.
+    edit = Open(combo);
+    ASSERT_NE(nullptr, edit);
+    SetWindowTextA(edit, std::string(300, 'w').c_str());
+    SendMessageA(edit, WM_KEYDOWN, VK_RETURN, 0);
+    Pump();
+    EXPECT_EQ(std::string(255, 'w'), item.editText);
+    for (UINT msg : {CWM_EDIT_COMMIT, CWM_EDIT_REVERT}) {
+        SendMessageA(combo, msg, 0, 0);
+        EXPECT_EQ(std::string(255, 'w'), item.editText) << msg;
+    }
+    EXPECT_EQ(guard, item.calcKind);
 }
 
 // The drop-down shows the suggestions, a pick takes one (cut when long), it opens upward near
@@ -399,6 +430,8 @@ TEST_F(ClassicEdits, ComboDropDown)
 {
     std::string label = "100,200," + std::string(1000, 'q');
     PBoxItem& item = Item(0, PBOX_COMBO, 62, label.c_str());
+    const INT32 guard = 0x5A5A5A5A;  // the field right after editText
+    item.calcKind = guard;
     HWND combo = Control("PBox_Combo", 62, "");
     HWND drop = OpenDropDown(combo);
     ASSERT_NE(nullptr, drop);
@@ -418,6 +451,7 @@ TEST_F(ClassicEdits, ComboDropDown)
     PostMessageA(drop, CWM_DROPDOWN_PICK, 0, 0);
     Pump();
     EXPECT_EQ(std::string(255, 'q'), item.editText);
+    EXPECT_EQ(guard, item.calcKind);
 
     const int before = CountDropDowns();
     for (int i = 0; i < 50; ++i) {
