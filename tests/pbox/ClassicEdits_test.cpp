@@ -334,6 +334,15 @@ TEST_F(ClassicEdits, ListChoice)
     EXPECT_EQ(1, item.value);
     EXPECT_EQ(std::vector<UINT>{CWM_POPUP_DISMISS}, s_ownerGot);
 
+    // A list closed by Esc after the mouse moved its selection (no choice reported) shows the
+    // item's value again.
+    g_cmdEvent = CmdEvent();
+    SendMessageA(inner, CB_SETCURSEL, 2, 0);
+    SendMessageA(list, WM_COMMAND, MAKEWPARAM(1111, CBN_SELENDCANCEL), reinterpret_cast<LPARAM>(inner));
+    EXPECT_EQ(1, SendMessageA(inner, CB_GETCURSEL, 0, 0));
+    EXPECT_EQ(1, item.value);
+    EXPECT_EQ(0, g_cmdEvent.event);
+
     PBoxItem& check = Item(1, PBOX_CHECK, 52, "x");
     check.value2 = 1;
     HWND wrong = Control("PBox_List", 52, "");
