@@ -262,33 +262,48 @@ void CALLBACK FeedCalculator(HWND, UINT, UINT_PTR, DWORD)
 }
 }  // namespace
 
-// A numeric field runs the calculator and takes its result; a cancelled run changes nothing.
+// A numeric field (edit or combo text zone) runs the calculator and takes its result; a
+// cancelled run changes nothing.
 TEST_F(ClassicEdits, CalculatorRoad)
 {
     RegisterDentaku(Instance());
     g_sysParam.bDspNumDlgFg = 1;
-    PBoxItem& item = Item(0, PBOX_EDIT, 41, "5");
-    item.calcKind = 1;
-    HWND field = Control("PBox_Edit", 41, "5");
+    struct Field {
+        const char* cls;
+        int type;
+        INT32 kind;
+    } fields[] = {{"PBox_Edit", PBOX_EDIT, PBOX_EVENT_EDIT}, {"PBox_Combo", PBOX_COMBO, PBOX_EVENT_COMBO}};
     struct {
         std::vector<std::pair<UINT, WPARAM>> keys;
-        const char* label;
-        INT32 event;
+        const char* text;
+        bool reports;
     } cases[] = {
-        {{{WM_KEYDOWN, VK_ESCAPE}}, "5", 0},
-        {{{WM_KEYDOWN, '7'}, {WM_KEYUP, '7'}, {WM_KEYDOWN, VK_RETURN}, {WM_KEYUP, VK_RETURN}}, "7", PEV_PBOX},
+        {{{WM_KEYDOWN, VK_ESCAPE}}, "5", false},
+        {{{WM_KEYDOWN, '7'}, {WM_KEYUP, '7'}, {WM_KEYDOWN, VK_RETURN}, {WM_KEYUP, VK_RETURN}}, "7", true},
     };
-    for (const auto& c : cases) {
-        s_keys = c.keys;
-        s_key = 0;
-        g_cmdEvent = CmdEvent();
-        UINT_PTR timer = SetTimer(nullptr, 0, 30, FeedCalculator);
-        SendMessageA(field, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-        KillTimer(nullptr, timer);
-        EXPECT_STREQ(c.label, item.label);
-        EXPECT_EQ(c.label, Text(field));
-        EXPECT_EQ(c.event, g_cmdEvent.event);
-        EXPECT_EQ(nullptr, GetDlgItem(field, kInPlaceEditId));
+    int index = 0;
+    for (const Field& f : fields) {
+        PBoxItem& item = Item(index, f.type, 41 + index, "5");
+        std::strcpy(item.editText, "5");
+        item.calcKind = 1;
+        HWND field = Control(f.cls, 41 + index, "5", 10 + 30 * index);
+        ++index;
+        for (const auto& c : cases) {
+            s_keys = c.keys;
+            s_key = 0;
+            g_cmdEvent = CmdEvent();
+            UINT_PTR timer = SetTimer(nullptr, 0, 30, FeedCalculator);
+            SendMessageA(field, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+            KillTimer(nullptr, timer);
+            const std::string what = std::string(f.cls) + " " + c.text;
+            EXPECT_STREQ(c.text, f.type == PBOX_EDIT ? item.label : item.editText) << what;
+            EXPECT_EQ(c.text, Text(field)) << what;
+            EXPECT_EQ(c.reports ? PEV_PBOX : 0, g_cmdEvent.event) << what;
+            if (c.reports) {
+                EXPECT_EQ(f.kind, g_cmdEvent.pboxKind) << what;
+            }
+            EXPECT_EQ(nullptr, GetDlgItem(field, kInPlaceEditId)) << what;
+        }
     }
 }
 
