@@ -197,6 +197,33 @@ TEST_F(ClassicEdits, ImeByCalcKind)
     }
 }
 
+namespace {
+void CALLBACK CloseMenu(HWND, UINT, UINT_PTR, DWORD) { EndMenu(); }
+}  // namespace
+
+// A right click in the in-place edit reverts once (one dismiss, one Esc event), closes the edit
+// and shows the history of the field's key.
+TEST_F(ClassicEdits, RightClickRevertsOnce)
+{
+    PBoxItem& item = Item(0, PBOX_EDIT, 23, "keep");
+    std::strcpy(item.historyKey, "kvtest_rclick");
+    AddInputHistory("3.5", "kvtest_rclick");
+    HWND field = Control("PBox_Edit", 23, "keep");
+    HWND edit = Open(field);
+    ASSERT_NE(nullptr, edit);
+    SetWindowTextA(edit, "typed");
+    s_ownerGot.clear();
+    g_cmdEvent = CmdEvent();
+    UINT_PTR timer = SetTimer(nullptr, 0, 50, CloseMenu);  // the history menu is modal
+    SendMessageA(edit, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5));
+    KillTimer(nullptr, timer);
+    Pump();
+    EXPECT_EQ(std::vector<UINT>{CWM_POPUP_DISMISS}, s_ownerGot);
+    EXPECT_EQ(static_cast<INT32>(PEV_EBOX_ESC), g_cmdEvent.event);
+    EXPECT_STREQ("keep", item.label);
+    EXPECT_FALSE(IsWindow(edit));
+}
+
 // "Qvex_Edit" tells its owner by WM_USER, then the dismiss message, and writes no event.
 TEST_F(ClassicEdits, PlainEditTellsItsOwner)
 {
