@@ -97,6 +97,28 @@ Figure Measure(HWND host, const std::string& path)
     return f;
 }
 
+// Times creating, showing and destroying the same number of plain child windows in a hidden
+// popup window: what the windows alone cost.
+Figure MeasurePlain(HWND host, int count)
+{
+    Figure f = {0, 1e9, 0, count};
+    f.median = BenchMedian(kRuns, [&] {
+        const double t0 = BenchNow();
+        HWND panel = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 132, 155, host, nullptr, nullptr, nullptr);
+        for (int i = 0; i < count; ++i) {
+            HWND c = CreateWindowExA(0, "STATIC", "項目", WS_CHILD | WS_CLIPSIBLINGS, 2, 5 + 14 * i, 64, 14, panel,
+                                     nullptr, nullptr, nullptr);
+            ShowWindow(c, SW_SHOWNA);
+        }
+        DestroyWindow(panel);
+        Pump();
+        const double t = BenchNow() - t0;
+        f.low = t < f.low ? t : f.low;
+        f.high = t > f.high ? t : f.high;
+    });
+    return f;
+}
+
 }  // namespace
 
 int main()
@@ -134,6 +156,7 @@ int main()
     const Figure base = Measure(host, shipped);
     const Figure halfFigure = Measure(host, half);
     const Figure fullFigure = Measure(host, full);
+    const Figure plain = MeasurePlain(host, fullFigure.windows);
     std::printf("bench_popup: build and dismiss the right-click popup, median of %d runs (min .. max)\n", kRuns);
     auto line = [](const char* name, const Figure& f) {
         std::printf("  %-28s %5d windows %9.2f ms (%.2f .. %.2f)\n", name, f.windows, f.median * 1000, f.low * 1000,
@@ -142,7 +165,9 @@ int main()
     line("shipped menu file", base);
     line("menu file, half the buffer", halfFigure);
     line("menu file filling the buffer", fullFigure);
+    line("plain child windows alone", plain);
     std::printf("  ratio full / shipped      %8.1f\n", base.median > 0 ? fullFigure.median / base.median : 0.0);
+    std::printf("  ratio full / plain windows %7.2f\n", plain.median > 0 ? fullFigure.median / plain.median : 0.0);
     std::printf("  ratio full / half         %8.2f (2 grows linearly, 4 with the square)\n",
                 halfFigure.median > 0 ? fullFigure.median / halfFigure.median : 0.0);
     DeleteFileA(shipped.c_str());
