@@ -310,6 +310,7 @@ TEST(PopupEndToEnd, BoxCopyStackAndSnapToggles)
         EXPECT_EQ(d.top - paneRc.top - 15, c.top - popupRc.top) << id;
     }
     EXPECT_GE(copies, 5);
+    EXPECT_GE(popupRc.bottom - popupRc.top, 215 + 4) << "a popup with a box copy is at least 215 pixels deep";
     const std::vector<std::string> entries = Entries(popup);
     const std::vector<std::string> head = {"スタック一", "-", "スタック二", "コマンド履歴", "-", "完了 - [ ENTER ]",
                                            "[  ESC  ]", "コマンド終了", "-", "線分"};

@@ -15,6 +15,7 @@
 #include "pbox/PopupMenuDef.h"
 #include "pbox/RightPopup.h"
 #include "pbox/RightPopupServices.h"
+#include "view/MonitorRects.h"
 
 // The right-click popup as a view opens it: the command stack, the entries the popup
 // offers for the settings of the command, and what a click on an entry does.
@@ -335,6 +336,64 @@ TEST_F(RightPopup, StackColumnAndSnapToggles)
         SendMessageA(b, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
         EXPECT_EQ(t.after, g_sysParam.LMsFg) << t.id;
         EXPECT_TRUE(IsWindowVisible(g_rightPopupWnd)) << "a toggle leaves the popup open";
+    }
+}
+
+TEST_F(RightPopup, ColumnTakesTheWidthOfItsLongestEntry)
+{
+    SetMenuFile("a,5001\nabcdefghijklmnopqrstuvwxyz,5002\n");
+    Show();
+    // The last entry widens every entry before it in its column, and the popup with them.
+    for (HWND c = GetWindow(g_rightPopupWnd, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        RECT rc;
+        GetClientRect(c, &rc);
+        EXPECT_EQ(8 * 26, rc.right) << GetWindowLongA(c, RPMENU_ID);
+    }
+    RECT popup;
+    GetClientRect(g_rightPopupWnd, &popup);
+    EXPECT_EQ(2 + 8 * 26 + 5, popup.right);
+}
+
+TEST_F(RightPopup, HoverOpensASubmenuBesideItsEntry)
+{
+    int monitorRight = 0;
+    GetMonitorExtentAt(640, 400, &monitorRight, nullptr);
+    struct Case {
+        const char* name;
+        int x;  // the cursor, in the frame's client area
+        bool left;
+    };
+    const Case cases[] = {{"room on the right", 200, false}, {"at the monitor's right edge", monitorRight, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShowRightPopup(Frame().Frame(), MAKELPARAM(c.x, 150), 0);
+        HWND entry = ChildById(g_rightPopupWnd, RPMENU_SUBMENU_ENTRY);
+        HWND history = reinterpret_cast<HWND>(GetWindowLongPtrA(entry, RPMENU_SUBMENU));
+        ASSERT_NE(nullptr, history);
+        SendMessageA(entry, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+        EXPECT_TRUE(IsWindowVisible(history));
+        EXPECT_EQ(history, GetOpenPopupSubmenu());
+        RECT er, hr;
+        GetWindowRect(entry, &er);
+        GetWindowRect(history, &hr);
+        EXPECT_EQ(c.left ? er.left - 117 : er.right + 5, hr.left);
+        EXPECT_EQ(er.top - 2, hr.top);
+
+        // A separator neither highlights (takes the cursor) nor closes the submenu.
+        HWND separator = ChildById(g_rightPopupWnd, RPMENU_SEPARATOR);
+        ReleaseCapture();
+        SendMessageA(separator, WM_MOUSEMOVE, 0, MAKELPARAM(5, 3));
+        EXPECT_NE(separator, GetCapture());
+        EXPECT_TRUE(IsWindowVisible(history));
+        // A plain entry of the popup does.
+        HWND end = ChildById(g_rightPopupWnd, 1305);
+        SendMessageA(end, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+        EXPECT_EQ(end, GetCapture());
+        EXPECT_FALSE(IsWindowVisible(history));
+        EXPECT_EQ(nullptr, GetOpenPopupSubmenu());
+        ReleaseCapture();
+        CloseRightPopup();
+        Pump();
     }
 }
 
