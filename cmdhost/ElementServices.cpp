@@ -8,7 +8,8 @@
 #include "cmdhost/CadAppCmd.h"
 #include "cmdhost/CmdExecutor.h"
 #include "cmdhost/HostInterface.h"
-#include "cmdhost/HostState.h"
+#include "cmdhost/ViewServices.h"
+#include "core/FrameFlags.h"
 #include "cmdhost/RequestCheck.h"
 #include "cmdhost/ServiceChecks.h"
 #include "core/CadSystem.h"
@@ -27,6 +28,7 @@ int g_keepElementAttr = 0;
 int g_readOnlyMsgArmed = 1;
 int g_hiliteColor = 0;
 int g_cmdOpenShow = 1;
+int g_viewNotifyOn = 0;
 
 namespace {
 

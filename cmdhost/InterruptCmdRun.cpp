@@ -38,6 +38,8 @@
 #include <memory>
 #include <string>
 
+int g_interruptActive = 0;
+
 namespace {
 
 constexpr int kLastTableId = 1351;

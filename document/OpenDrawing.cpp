@@ -5,7 +5,7 @@
 
 #include "cmdhost/CadAppCmd.h"
 #include "cmdhost/ElementServices.h"
-#include "cmdhost/HostState.h"
+#include "core/FrameFlags.h"
 #include "core/CadSystem.h"
 #include "core/Log.h"
 #include "core/MsgText.h"

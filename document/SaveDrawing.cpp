@@ -6,7 +6,8 @@
 #include <cstring>
 
 #include "cmdhost/CadAppCmd.h"
-#include "cmdhost/HostState.h"
+#include "cmdhost/CmdFileRequest.h"
+#include "cmdhost/ElementServices.h"
 #include "cmdhost/MemoFileDeletion.h"
 #include "core/CadSystem.h"
 #include "core/FileUtil.h"
