@@ -10,7 +10,7 @@
 #include "cmdhost/CmdExecutor.h"
 #include "cmdhost/CmdHistory.h"
 #include "cmdhost/HostInterface.h"
-#include "cmdhost/HostState.h"
+#include "view/Redraw.h"
 #include "common/MainWindows.h"
 #include "core/CadSystem.h"
 #include "core/MsgText.h"
