@@ -93,10 +93,13 @@ public:
                 std::min(y1, y2) > m_view[3])
                 return;
             SelectFor(e);
-            POINT a = Px({x1, y1}), b = Px({x2, y2});
-            MoveToEx(m_dc, a.x, a.y, nullptr);
-            LineTo(m_dc, b.x, b.y);
-            if (a.x == b.x && a.y == b.y) LineTo(m_dc, b.x + 1, b.y);
+            const POINT ab[2] = {Px({x1, y1}), Px({x2, y2})};
+            if (ab[0].x == ab[1].x && ab[0].y == ab[1].y) {   // a dot: one pixel
+                MoveToEx(m_dc, ab[0].x, ab[0].y, nullptr);
+                LineTo(m_dc, ab[0].x + 1, ab[0].y);
+                return;
+            }
+            Polyline(m_dc, ab, 2);   // the pixels of MoveToEx and LineTo, in one call
             return;
         }
         m_prims.clear();

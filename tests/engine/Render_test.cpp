@@ -220,11 +220,15 @@ TEST(EngineDraw, NeighbouringElementsKeepTheirOwnColours)
     ElementRecord last = Line(-90, 60, -10, 60);
     last.style.color = 7;   // magenta, after the text
     MZioAppendElement(&last, &db);
+    ElementRecord dot = Line(50, -70, 50, -70);   // no length: still one pixel
+    dot.style.color = 5;
+    MZioAppendElement(&dot, &db);
 
     DrawParams p = c.Params();
     ASSERT_EQ(1, MZioDraw(&db, &p));
     for (const auto& r : rows) EXPECT_EQ(r.rgb, c.At(50, 100 - r.row)) << "row " << r.row;
     EXPECT_EQ(RGB(255, 0, 255), c.At(50, 40));
+    EXPECT_EQ(RGB(0, 255, 255), c.At(150, 170));
     int green = 0, other = 0;
     for (int y = 50; y < 82; ++y)
         for (int x = 100; x < 170; ++x) {
