@@ -194,12 +194,14 @@ LRESULT CMsgWindow::DefWindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CALLBACK CMsgWindow::StartWindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
-    if (!GetObject(hWnd) && t_creatingWindow) {
-        CMsgWindow* self = t_creatingWindow;
+    auto* self = static_cast<CMsgWindow*>(GetObject(hWnd));
+    if (!self && t_creatingWindow) {
+        self = t_creatingWindow;
         t_creatingWindow = nullptr;
         self->Bind(hWnd);
     }
-    return WindowProc(hWnd, uMsg, wParam, lParam);
+    if (!self) return ::DefWindowProcA(hWnd, uMsg, wParam, lParam);
+    return self->Dispatch(hWnd, uMsg, wParam, lParam);
 }
 
 LRESULT CALLBACK CMsgWindow::WindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
