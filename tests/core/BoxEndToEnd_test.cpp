@@ -13,26 +13,17 @@
 
 using testutil::Ask;
 using testutil::FindDrawingView;
-using testutil::ProcessGuard;
-using testutil::StartProgram;
 using testutil::WaitForBox;
-using testutil::WaitForFrame;
 
 namespace {
 
 // The program with a new drawing; ends it (without saving) when the test is over.
-class BoxSession {
+class BoxSession : public testutil::RunningProgram {
 public:
     bool Start()
     {
-        if (FindWindowA("Trevik001", nullptr) || !StartProgram())
+        if (!RunningProgram::Start())
             return false;
-        frame = WaitForFrame(30000);
-        if (!frame)
-            return false;
-        GetWindowThreadProcessId(frame, &pid);
-        guard.process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, pid);
-        testutil::AnswerStartBoxes(pid);
         if (Ask(frame, CWM_DB_NEW_WINDOW) != 1)
             return false;
         // The whole frame on the screen, panes and status bar included.
@@ -44,14 +35,8 @@ public:
     }
     ~BoxSession()
     {
-        if (!frame || !IsWindow(frame))
-            return;
-        PostMessageA(frame, WM_CLOSE, 0, 0);
-        for (HWND box = WaitForBox(pid, 3000); box; box = WaitForBox(pid, 1000)) {
-            PostMessageA(box, WM_COMMAND, IDNO, 0);
-            Sleep(300);
-        }
-        WaitForSingleObject(guard.process, 30000);
+        if (frame && IsWindow(frame))
+            Close();
     }
     // Gives a person (or a screenshot) time to look when KV_E2E_PAUSE names seconds.
     static void PauseToLook()
@@ -63,10 +48,7 @@ public:
         }
     }
 
-    HWND frame = nullptr;
     HWND view = nullptr;
-    DWORD pid = 0;
-    ProcessGuard guard;
 };
 
 std::string ClassOf(HWND w)

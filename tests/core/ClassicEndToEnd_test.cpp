@@ -9,7 +9,6 @@
 #include "common/ProgramRun.h"
 
 using testutil::Ask;
-using testutil::ProcessGuard;
 using testutil::WaitUntil;
 
 namespace {
@@ -124,20 +123,13 @@ void RunOnce(HWND frame, DWORD pid)
 TEST(ClassicEndToEnd, ModuleWindowOfClassicControls)
 {
     ASSERT_EQ(nullptr, FindWindowA("Trevik001", nullptr)) << "another Kelvora is running";
-    ASSERT_TRUE(testutil::StartProgram());
-    HWND frame = testutil::WaitForFrame(30000);
-    ASSERT_NE(nullptr, frame);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(frame, &pid);
-    ProcessGuard guard;
-    guard.process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, pid);
-    testutil::AnswerStartBoxes(pid);
+    testutil::RunningProgram program;
+    ASSERT_TRUE(program.Start());
+    const HWND frame = program.frame;
+    const DWORD pid = program.pid;
     ASSERT_NE(nullptr, testutil::FindDrawingView(frame, 10000));
 
     RunOnce(frame, pid);
 
-    PostMessageA(frame, WM_CLOSE, 0, 0);
-    for (HWND box = testutil::WaitForBox(pid, 3000); box; box = testutil::WaitForBox(pid, 1000))
-        testutil::AnswerBox(box, IDNO);
-    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(guard.process, 30000));
+    EXPECT_NE(-1, program.Close());
 }
