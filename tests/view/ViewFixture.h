@@ -8,6 +8,7 @@
 #include "core/CadSystem.h"
 #include "core/NewDrawingWindow.h"
 #include "core/SysParam.h"
+#include "document/CadDatabase.h"
 #include "view/CadwinFrame.h"
 #include "view/ViewList.h"
 
@@ -78,6 +79,18 @@ protected:
     }
 
     HWND NewWindow(int flag = 0) { return CreateNewDrawingWindow(m_frame, flag, nullptr, nullptr); }
+
+    // Makes view b a further view (number viewNo) of a's drawing, as the new-window service does.
+    static void ShareDrawing(HWND a, HWND b, int viewNo = 2) {
+        PDBINFO* ra = GetViewInfo(a);
+        auto* rb = static_cast<CCadDatabase*>(GetViewInfo(b));
+        rb->Release();
+        rb->hDbBlock = ra->hDbBlock;
+        rb->pDb = ra->pDb;
+        rb->drawingId = ra->drawingId;
+        ra->shared = rb->shared = 1;
+        rb->viewNo = viewNo;
+    }
 
     static std::string Caption(HWND view) {
         char buf[600] = {};
