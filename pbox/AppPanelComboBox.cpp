@@ -249,14 +249,11 @@ LRESULT CAppPanelComboBox::OnRButtonDown(UINT, WPARAM, LPARAM lParam, BOOL&)
 
 LRESULT CAppPanelComboBox::OnHistoryPick(UINT, WPARAM wParam, LPARAM, BOOL& handled)
 {
-    const int index = HistoryPickIndex(wParam);
-    if (index < 0) {
+    char text[kInputHistoryTextSize] = "";
+    if (!TakeHistoryPick(wParam, m_item->historyKey, text)) {
         handled = FALSE;
         return 0;
     }
-    char text[kInputHistoryTextSize] = "";
-    GetInputHistoryItem(text, index);
-    AddInputHistory(text, m_item->historyKey);
     Raise(PEV_PBOX, PBOX_EVENT_COMBO);
     ShowEditText(text);
     CloseRightPopup();

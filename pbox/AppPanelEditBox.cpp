@@ -331,14 +331,11 @@ LRESULT CAppPanelEditBox::OnRButtonDown(UINT, WPARAM, LPARAM lParam, BOOL&)
 
 LRESULT CAppPanelEditBox::OnHistoryPick(UINT, WPARAM wParam, LPARAM, BOOL& handled)
 {
-    const int index = HistoryPickIndex(wParam);
-    if (index < 0) {
+    char text[kInputHistoryTextSize] = "";
+    if (!TakeHistoryPick(wParam, m_item->historyKey, text)) {
         handled = FALSE;
         return 0;
     }
-    char text[kInputHistoryTextSize] = "";
-    GetInputHistoryItem(text, index);
-    AddInputHistory(text, m_item->historyKey);
     Raise(PEV_PBOX, PBOX_EVENT_EDIT);
     SetItemLabel(*m_item, text);
     ShowText(text);
