@@ -129,11 +129,7 @@ LRESULT ColorPickerProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, bool 
         RepaintWithErase(hWnd);
         return 1;
     case CWM_ATTR_GETSEL: return b ? b->selection : -1;
-    case CWM_ATTR_SETFLAGS:
-        if (!b) return -1;
-        b->flags = static_cast<int32_t>(lParam);
-        RepaintWithErase(hWnd);
-        return 0;
+    case CWM_ATTR_SETFLAGS: return SetPickerFlags(hWnd, b ? &b->flags : nullptr, lParam);
     default: return DefPickerProc(hWnd, msg, wParam, lParam, PaintColorPicker);
     }
 }

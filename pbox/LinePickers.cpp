@@ -237,13 +237,7 @@ LRESULT LinePickerProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, Family
         if (!sel) return -1;
         return IsLineEnd(f) ? LineEndTypeFromListPosIn(*sel, EndBlockOf(hWnd)->enabled) : *sel;
     }
-    case CWM_ATTR_SETFLAGS: {
-        int32_t* flags = FlagsOf(hWnd, f);
-        if (!flags) return -1;
-        *flags = static_cast<int32_t>(lParam);
-        RepaintWithErase(hWnd);
-        return 0;
-    }
+    case CWM_ATTR_SETFLAGS: return SetPickerFlags(hWnd, FlagsOf(hWnd, f), lParam);
     case CWM_ATTR_CLEAR:
         if (IsLineEnd(f) && EndBlockOf(hWnd) && lParam >= 0 && lParam < kLineEndTypes)
             EndBlockOf(hWnd)->enabled[lParam] = 0;

@@ -200,6 +200,13 @@ void OnPickerClick(HWND picker, PickerDropState& drop, void* block, int32_t sele
     CreatePickerDropWindow(picker, dropClass);
 }
 
+LRESULT SetPickerFlags(HWND picker, int32_t* flags, LPARAM lParam) {
+    if (!flags) return -1;
+    *flags = static_cast<int32_t>(lParam);
+    RepaintWithErase(picker);
+    return 0;
+}
+
 namespace {
 
 constexpr UINT kDestroyDrop = WM_APP + 1;

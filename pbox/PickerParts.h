@@ -79,6 +79,10 @@ LRESULT DefPickerProc(HWND picker, UINT msg, WPARAM wParam, LPARAM lParam, void 
 void OnPickerClick(HWND picker, PickerDropState& drop, void* block, int32_t selection, int32_t flags,
                    const char* dropClass);
 
+// CWM_ATTR_SETFLAGS: the flags word (of the picker's block; null without one) takes lParam and
+// the picker repaints. 0, or -1 without a block.
+LRESULT SetPickerFlags(HWND picker, int32_t* flags, LPARAM lParam);
+
 // What sets one kind of drop-down apart; the rest is PickerDropProc.
 struct PickerDropKind {
     int minWidth;    // of the combo box

@@ -148,11 +148,7 @@ LRESULT CALLBACK PointPickerProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lPar
         RepaintWithErase(hWnd);
         return 1;
     case CWM_ATTR_GETSEL: return b ? b->selection : -1;
-    case CWM_ATTR_SETFLAGS:
-        if (!b) return -1;
-        b->flags = static_cast<int32_t>(lParam);
-        RepaintWithErase(hWnd);
-        return 0;
+    case CWM_ATTR_SETFLAGS: return SetPickerFlags(hWnd, b ? &b->flags : nullptr, lParam);
     default: return DefPickerProc(hWnd, msg, wParam, lParam, PaintPointPicker);
     }
 }
