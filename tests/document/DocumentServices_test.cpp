@@ -16,15 +16,7 @@ protected:
         ASSERT_EQ(GetActiveView(), m_view);
     }
 
-    ElementRecord* AddLine(int layer, int page) {
-        ElementRecord r = {};
-        r.type = ELT_LINE;
-        r.layer = static_cast<int16_t>(layer);
-        r.page = page;
-        r.style.color = 1;
-        r.line.x2 = 10.0;
-        return MZioAppendElement(&r, m_db);
-    }
+    ElementRecord* AddLine(int layer, int page) { return DrawingFixture::AddLine(layer, page, 1); }
 };
 
 TEST_F(DocumentServicesTest, CurrentPageMustExistAndBeInRange) {

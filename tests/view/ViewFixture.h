@@ -116,12 +116,13 @@ protected:
         ASSERT_NE(m_db, nullptr);
     }
 
-    // A line of length 10 on the layer of the page.
-    ElementRecord* AddLine(int layer, int page) {
+    // A line of length 10 on the layer of the page, in the colour.
+    ElementRecord* AddLine(int layer, int page, int colour = 0) {
         ElementRecord r = {};
         r.type = ELT_LINE;
         r.layer = static_cast<int16_t>(layer);
         r.page = page;
+        r.style.color = static_cast<int16_t>(colour);
         r.line.x2 = 10.0;
         return MZioAppendElement(&r, m_db);
     }
