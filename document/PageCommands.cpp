@@ -8,7 +8,7 @@
 
 #include "cmdhost/CadAppCmd.h"
 #include "cmdhost/HostInterface.h"
-#include "cmdhost/HostState.h"
+#include "cmdhost/InterruptCmdRun.h"
 #include "cmdhost/UndoServices.h"
 #include "core/CadSystem.h"
 #include "core/Log.h"

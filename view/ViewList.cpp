@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "cmdhost/HostInterface.h"
-#include "cmdhost/HostState.h"
+#include "cmdhost/ViewServices.h"
+#include "view/ViewGrid.h"
 #include "core/CadSystem.h"
 #include "core/MsgText.h"
 #include "core/SysParam.h"

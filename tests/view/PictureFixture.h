@@ -3,7 +3,6 @@
 // whose pixels a test reads back after a draw into it.
 #include "view/ViewPaintTestSupport.h"
 
-#include "cmdhost/HostState.h"
 #include "core/SettingsApply.h"
 
 namespace viewtest {

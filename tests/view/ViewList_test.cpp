@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "cmdhost/HostInterface.h"
-#include "cmdhost/HostState.h"
+#include "cmdhost/InterruptCmdRun.h"
 #include "core/StrUtil.h"
 #include "engine/EngineDb.h"
 #include "view/KeyCursor.h"
