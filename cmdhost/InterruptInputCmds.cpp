@@ -243,46 +243,46 @@ void TakeFirstCorner(InterruptRun& run) {
 
 // ---- zoom, pan, loupe ----
 
-int RunZoom() {
-    if (CannotStart(1205)) return 1;
+// A view command of clicks: the preview goes, the texts show, every event but Esc goes to
+// onClick (after onBegin when given) until Esc or the end, then everything is put back.
+template <class OnClick>
+int RunViewClicks(int id, const char* message, const char* prompt, INT32 mask, OnClick onClick,
+                  void (*onBegin)() = nullptr) {
+    if (CannotStart(id)) return 1;
     ErasePreview();
     InterruptRun run;
-    run.Begin(GetMsgText(4000), GetMsgText(4001), kMaskClicks);
-    run.WaitEach([](int r) {
-        if (r == PEV_LDOWN) ZoomInView(0, 0.0);
-        else if (r == PEV_RDOWN) ZoomOutView(0, 0.0);
+    run.Begin(message, prompt, mask);
+    if (onBegin) onBegin();
+    run.WaitEach([&onClick](int r) {
+        onClick(r);
         return true;
     });
     run.Finish(false);
     return 1;
+}
+
+int RunZoom() {
+    return RunViewClicks(1205, GetMsgText(4000), GetMsgText(4001), kMaskClicks, [](int r) {
+        if (r == PEV_LDOWN) ZoomInView(0, 0.0);
+        else if (r == PEV_RDOWN) ZoomOutView(0, 0.0);
+    });
 }
 
 int RunPan() {
-    if (CannotStart(1206)) return 1;
-    ErasePreview();
-    InterruptRun run;
-    run.Begin(GetMsgText(4002), GetMsgText(4003), kMaskLeft);
-    run.WaitEach([](int r) {
+    return RunViewClicks(1206, GetMsgText(4002), GetMsgText(4003), kMaskLeft, [](int r) {
         if (r == PEV_LDOWN) PanView(0);
-        return true;
     });
-    run.Finish(false);
-    return 1;
 }
 
 int RunLoupe() {
-    if (CannotStart(1300)) return 1;
-    ErasePreview();
-    InterruptRun run;
-    if (English()) run.Begin("Roupe", "Please order a center point. ", kMaskClicks);
-    else run.Begin("ルーペ", "中心の位置を指定してください", kMaskClicks);
-    SetLoupeWindow(0);
-    run.WaitEach([](int r) {
-        if (r == PEV_LDOWN) SetLoupeWindow(3);
-        return true;
-    });
-    run.Finish(false);
-    return 1;
+    const bool english = English();
+    return RunViewClicks(
+        1300, english ? "Roupe" : "ルーペ", english ? "Please order a center point. " : "中心の位置を指定してください",
+        kMaskClicks,
+        [](int r) {
+            if (r == PEV_LDOWN) SetLoupeWindow(3);
+        },
+        [] { SetLoupeWindow(0); });
 }
 
 // ---- grid centre ----
