@@ -17,6 +17,10 @@ using namespace testutil;
 
 namespace {
 
+// A press that opens no dialog, handled before the call returns: a posted press
+// would be overtaken by the list selections the test sends next.
+void PressNow(HWND dlg, int id) { Ask(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+
 std::string UserFile(const char* name) { return GetUserLocalAppDataDir(false) + "\\" + name; }
 
 size_t Count(const std::string& text, const std::string& part) {
@@ -221,13 +225,12 @@ TEST(CustCmdKeyEndToEnd, AssignedKeyIsWrittenAndWorksAfterARestart) {
         keys = GetDlgItem(editor, 1137);
         Ask(keys, LB_SETCURSEL, f5);
         Ask(GetDlgItem(editor, 1136), LB_SETCURSEL, 0);
-        PressButton(editor, 1805);
+        PressNow(editor, 1805);
         // F6 loses its command: the key stays, with command id 0 and no caption.
         const LRESULT f6 = Ask(keys, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("F6 "));
         ASSERT_GE(f6, 0);
         Ask(keys, LB_SETCURSEL, f6);
-        PressButton(editor, 1804);
-        Sleep(300);
+        PressNow(editor, 1804);
         EXPECT_EQ(12, Ask(keys, LB_GETTEXTLEN, f6)) << "the padded key name alone";
         EXPECT_EQ(f6, Ask(keys, LB_GETCURSEL)) << "the line stays selected";
         PressButton(editor, IDOK);
