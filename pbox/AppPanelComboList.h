@@ -45,6 +45,9 @@ private:
     RECT m_client = {};
 };
 
+// Shows the item's value in its list again. A list that closes without a choice
+// (CBN_SELENDCANCEL) may have moved its selection after the mouse over the open entries.
+void ShowListValue(HWND inner, const PBoxItem& item);
 // 1 when the routine's code lies in a module that is still loaded.
 bool IsRoutineLoaded(const void* routine);
 // Draws one entry of an owner-drawn list: by the module's routine while its module is loaded,
