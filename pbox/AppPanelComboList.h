@@ -2,6 +2,8 @@
 // The list item of a shown parameter box (type 13): a drop-down list (inner combo box, id 1111)
 // of the label's entries, optionally drawn by the command module's drawing routine. A label
 // that begins with a line feed carries the drop-width mode before its second line feed.
+// Only a choice (Enter or a click on an entry) sets the item's value and reports it; a list
+// closed otherwise shows the item's value again.
 #include <algorithm>
 #include <string>
 #include <vector>
