@@ -123,6 +123,14 @@ LRESULT CAppPanelComboBox::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
     return 0;
 }
 
+LRESULT CAppPanelComboBox::OnDestroy(UINT, WPARAM, LPARAM, BOOL&)
+{
+    // The drop-down is owned by the top-level window, not by this one: it would outlive it.
+    CloseComboDropDownOf(m_hWnd);
+    m_dropDown = nullptr;
+    return 0;
+}
+
 LRESULT CAppPanelComboBox::OnPaint(UINT, WPARAM, LPARAM, BOOL&)
 {
     CPaintDC dc(m_hWnd);
