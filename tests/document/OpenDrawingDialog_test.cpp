@@ -7,6 +7,7 @@
 
 #include "document/FileRoadFixture.h"
 
+#include <commctrl.h>
 #include <commdlg.h>
 #include <dlgs.h>
 
@@ -308,6 +309,58 @@ TEST_F(OpenDialogTest, DeleteModeAsksAndSparesOpenDrawings) {
     g_steps.push_back({"ﾌｧｲﾙ削除", [](HWND frame) { TypeAndOpen(frame, "c.tcf"); }});
     Run(10);
     EXPECT_NE(GetFileAttributesA(m_dir.File("c.tcf").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+}  // namespace
+
+namespace {
+
+// A ".JWC" drawing selected in the list of the standard dialog: its head is
+// read through the JWC import module's "GetJWCHead", and the preview shows
+// the grey "no preview" picture.
+TEST_F(OpenDialogTest, JwcSelectionReadsTheHeadThroughItsModule) {
+    testutil::TempDir tableDir;
+    const std::string table = tableDir.File("CadAppCmd.def");
+    ASSERT_TRUE(testutil::WriteFileBytes(
+        table, "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><CadAppCmd><CmdGroup><Jwc><dir>%EXECDIR%</dir><data>"
+               "<item>JWC;JWC読込,5104,KvTestCmd.dll,</item></data></Jwc></CmdGroup></CadAppCmd>"));
+    CCadAppCmd& commands = GetCadSystem().m_appCmd;
+    ASSERT_EQ(commands.LoadDefFileFrom(table, false), 0);
+    // The module stays loaded with its log while the dialog loads and frees it.
+    HMODULE module = LoadLibraryA((testutil::ProgramFolder() + "\\KvTestCmd.dll").c_str());
+    ASSERT_NE(module, nullptr);
+    auto reset = reinterpret_cast<void(WINAPI*)()>(GetProcAddress(module, "KvTestReset"));
+    auto log = reinterpret_cast<const char*(WINAPI*)()>(GetProcAddress(module, "KvTestLog"));
+    ASSERT_TRUE(reset && log);
+    reset();
+    ASSERT_TRUE(testutil::WriteFileBytes(m_dir.File("plan.JWC"), "JwwData."));
+    static const char filter[] = "JWC\0*.JWC\0\0";
+    std::memcpy(g_sysParam.OpenFilter0, filter, sizeof filter);
+
+    COLORREF shown = CLR_INVALID;
+    g_steps.push_back({GetMsgText(5123), [&shown](HWND frame) {
+                           HWND list = FindWindowExA(FindWindowExA(frame, nullptr, "SHELLDLL_DefView", nullptr),
+                                                     nullptr, "SysListView32", nullptr);
+                           ASSERT_NE(list, nullptr);
+                           LVITEMA item = {};
+                           item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+                           item.state = LVIS_SELECTED | LVIS_FOCUSED;
+                           SendMessageA(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&item));
+                           Pump();
+                           HWND preview = GetDlgItem(ChildOf(frame), IDC_OPEN_PREVIEW);
+                           UpdateWindow(preview);
+                           HDC dc = GetDC(preview);
+                           shown = GetPixel(dc, 5, 5);
+                           ReleaseDC(preview, dc);
+                           PostMessageA(frame, WM_COMMAND, IDCANCEL, 0);
+                       }});
+    Run(0);
+    const std::string calls = log();
+    FreeLibrary(module);
+    commands.m_groups.clear();
+    commands.LoadDefFile();
+    EXPECT_NE(calls.find("jwchead[" + m_dir.File("plan.JWC") + "]"), std::string::npos) << calls;
+    EXPECT_EQ(shown, RGB(192, 192, 192)) << "the grey picture without a preview";
 }
 
 }  // namespace
