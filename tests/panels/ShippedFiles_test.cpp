@@ -128,6 +128,17 @@ TEST_F(ShippedFiles, MenuFileItems) {
         hasLine = hasLine || item.id == 5101;
     }
     EXPECT_TRUE(hasLine);
+    // The file commands that are easy to mix up sit under the captions that name them.
+    const struct {
+        int id;
+        const char* caption;
+    } named[] = {{4012, "上書き保存"}, {4002, "名前を付けて保存"}, {4000, "新規作成"}, {4001, "開く"}, {4005, "閉じる"}};
+    for (const auto& n : named) {
+        bool found = false;
+        for (const MenuItem& item : items)
+            if (item.id == n.id) found = found || item.caption.find(n.caption) == 0;
+        EXPECT_TRUE(found) << n.id;
+    }
     CMainMenu menu;
     ASSERT_EQ(0, menu.Load());
     MENUITEMINFOA mii = {sizeof mii};
