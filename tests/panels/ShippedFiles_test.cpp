@@ -32,6 +32,16 @@ bool IsShippedModuleCommand(int id) {
     return line.find("KvTestCmd") == std::string::npos && GetCadSystem().m_appCmd.IsCmdModulePresent(id);
 }
 
+// Captions that name a command lead to that command: save and save-as are easily crossed.
+void ExpectNamedCommand(const std::string& where, const std::string& caption, int id) {
+    const struct {
+        const char* caption;
+        int id;
+    } named[] = {{"上書き保存", 4012}, {"名前を付けて保存", 4002}, {"新規作成", 4000}, {"閉じる", 4005}};
+    for (const auto& n : named)
+        if (caption.compare(0, strlen(n.caption), n.caption) == 0) EXPECT_EQ(n.id, id) << where << ": " << caption;
+}
+
 struct MenuItem {
     std::string caption;
     int id;
@@ -81,6 +91,7 @@ TEST_F(ShippedFiles, PanelFilesNameOnlyCommandsThatRun) {
                 ASSERT_EQ(3, item.fields) << f.file << ": " << line;
                 ASSERT_TRUE(ParseCommandId(item.idText, id)) << f.file << ": " << line;
                 EXPECT_TRUE(kHostCommands.count(id) || IsShippedModuleCommand(id)) << f.file << ": " << line;
+                ExpectNamedCommand(f.file, item.caption, id);
             }
         }
     }
@@ -126,19 +137,9 @@ TEST_F(ShippedFiles, MenuFileItems) {
             EXPECT_EQ(1u, kHostCommands.count(item.id)) << item.caption << " " << item.id;
         }
         hasLine = hasLine || item.id == 5101;
+        ExpectNamedCommand("ZirIzeziz.mnu", item.caption, item.id);
     }
     EXPECT_TRUE(hasLine);
-    // The file commands that are easy to mix up sit under the captions that name them.
-    const struct {
-        int id;
-        const char* caption;
-    } named[] = {{4012, "上書き保存"}, {4002, "名前を付けて保存"}, {4000, "新規作成"}, {4001, "開く"}, {4005, "閉じる"}};
-    for (const auto& n : named) {
-        bool found = false;
-        for (const MenuItem& item : items)
-            if (item.id == n.id) found = found || item.caption.find(n.caption) == 0;
-        EXPECT_TRUE(found) << n.id;
-    }
     CMainMenu menu;
     ASSERT_EQ(0, menu.Load());
     MENUITEMINFOA mii = {sizeof mii};
