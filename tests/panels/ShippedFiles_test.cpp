@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/CadSystem.h"
+#include "core/MainFrame.h"
 #include "core/SettingsFile.h"
 #include "panels/CmdItemLine.h"
 #include "panels/CmdPanelSet.h"
@@ -146,4 +147,5 @@ TEST_F(ShippedFiles, MenuFileItems) {
     mii.fMask = MIIM_STATE;
     ASSERT_TRUE(GetMenuItemInfoA(menu.GetMenu(), 5101, FALSE, &mii));
     EXPECT_FALSE(mii.fState & MFS_GRAYED);
+    EXPECT_NE(nullptr, FindWindowMenu(menu.GetMenu(), 2, nullptr)) << "the window list has its submenu";
 }
