@@ -409,10 +409,9 @@ LRESULT ServeSetKeepAttr(HWND, WPARAM wParam, LPARAM)
 
 LRESULT ServeDbAddElement(HWND, WPARAM, LPARAM lParam)
 {
+    // The attribute reset writes into the module's own record: the message table checked
+    // it writable before this service runs.
     ElementRecord* record = reinterpret_cast<ElementRecord*>(lParam);
-    // The attribute reset writes into the module's own record.
-    if (!IsWritableBlock(record, kElementDataSize))
-        return 0;
     HWND view = GetActiveView();
     DrawingDb* db = GetViewDb(view);
     if (!db)

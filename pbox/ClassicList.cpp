@@ -94,12 +94,7 @@ LRESULT OnCommand(HWND w, WPARAM wParam, LPARAM lParam)
             g_pboxComboListWnd = nullptr;
         break;
     case CBN_SELCHANGE: Choose(w, *item, inner); break;
-    case CBN_SELENDCANCEL:
-        // The list may have moved its selection with the mouse without a choice being made:
-        // the field shows the item's value again.
-        if (SendMessageA(inner, CB_GETCURSEL, 0, 0) != item->value)
-            SendMessageA(inner, CB_SETCURSEL, static_cast<WPARAM>(item->value), 0);
-        break;
+    case CBN_SELENDCANCEL: ShowListValue(inner, *item); break;
     }
     return 0;
 }

@@ -9,7 +9,6 @@
 #include "common/ProgramRun.h"
 
 using testutil::Ask;
-using testutil::ProcessGuard;
 using testutil::WaitUntil;
 
 namespace {
@@ -157,14 +156,10 @@ void RunOnce(HWND frame, DWORD pid)
 TEST(ClassicEndToEnd, ModuleWindowOfClassicControls)
 {
     ASSERT_EQ(nullptr, FindWindowA("Trevik001", nullptr)) << "another Kelvora is running";
-    ASSERT_TRUE(testutil::StartProgram());
-    HWND frame = testutil::WaitForFrame(30000);
-    ASSERT_NE(nullptr, frame);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(frame, &pid);
-    ProcessGuard guard;
-    guard.process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, pid);
-    testutil::AnswerStartBoxes(pid);
+    testutil::RunningProgram program;
+    ASSERT_TRUE(program.Start());
+    const HWND frame = program.frame;
+    const DWORD pid = program.pid;
     ASSERT_NE(nullptr, testutil::FindDrawingView(frame, 10000));
 
     // The second run loads the module again (the first run's end freed it) and takes a box
@@ -174,8 +169,5 @@ TEST(ClassicEndToEnd, ModuleWindowOfClassicControls)
         EXPECT_TRUE(IsWindowEnabled(frame)) << "run " << run;
     }
 
-    PostMessageA(frame, WM_CLOSE, 0, 0);
-    for (HWND box = testutil::WaitForBox(pid, 3000); box; box = testutil::WaitForBox(pid, 1000))
-        testutil::AnswerBox(box, IDNO);
-    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(guard.process, 30000));
+    EXPECT_NE(-1, program.Close());
 }
