@@ -307,6 +307,40 @@ TEST_F(CopyServicesTest, TransformedSpecialGroupLosesSubKindAndBarePoints)
     MZioDestroyMark(mark);
 }
 
+// A copied group whose user data carries the duct signature ("ES_ECAD", version "02") gets its
+// scale multiplied by s and its angle turned; other user data is copied as it is.
+TEST_F(CopyServicesTest, SignedGroupUserDataFollowsTheTransform)
+{
+    struct Case {
+        const char* version;
+        double scale, angle;
+    };
+    const Case cases[] = {{"02", 3.0, 0.25 + kQuarter}, {"01", 1.5, 0.25}};
+    SetBlock(kTurn);
+    for (const Case& c : cases) {
+        ElementRecord* group = Group(m_view, 0, {Line(0, 0, 1, 0)});
+        uint8_t data[kUserDataSize] = {};
+        std::memcpy(data + 3, "ES_ECAD", 7);
+        std::memcpy(data + 12, c.version, 2);
+        const double scale = 1.5, angle = 0.25;
+        std::memcpy(data + 63, &scale, 8);
+        std::memcpy(data + 71, &angle, 8);
+        ASSERT_EQ(1, MZioSet256UserData(group, data));
+        ElementMark* mark = Mark(Db(m_view), {group});
+        ElementMark* copies = Copy(mark);
+        ASSERT_NE(nullptr, copies);
+        uint8_t got[kUserDataSize] = {};
+        ASSERT_EQ(1, MZioGet256UserData(MZioGetNextMark(nullptr, copies), got));
+        double gotScale = 0, gotAngle = 0;
+        std::memcpy(&gotScale, got + 63, 8);
+        std::memcpy(&gotAngle, got + 71, 8);
+        EXPECT_NEAR(c.scale, gotScale, 1e-12) << c.version;
+        EXPECT_NEAR(c.angle, gotAngle, 1e-12) << c.version;
+        MZioDestroyMark(copies);
+        MZioDestroyMark(mark);
+    }
+}
+
 // Replace with flags 3 changes the elements in their own drawing: the same elements, moved, no
 // highlight and no erase; flags 2 highlights the results. The module's mark is gone either way.
 TEST_F(CopyServicesTest, ReplaceInPlaceQuietAndHighlighted)
