@@ -262,12 +262,8 @@ ElementRecord* BuildGroupCopy(const GroupCopyArgs& a)
     header.type = static_cast<int16_t>(a.groupType);
     ElementRecord* pageFrom = groupCopy ? a.group : a.marked->front();
     header.page = PageOf(*pageFrom);
-    if (autoPage.IsSet()) {
-        header.page = autoPage.page;
-        header.pageKind = static_cast<uint8_t>(autoPage.kind);
-    } else if (g_pageOverride != kNoOverride) {
-        header.page = g_pageOverride;
-    }
+    ApplyOverrides(&header, autoPage);   // the page where the members go too
+    header.layer = 0;
     if (!CheckEditablePage(PageOf(header)))
         return nullptr;
     // From a mark every marked element leaves its page: one that may not be edited refuses the

@@ -92,6 +92,7 @@ protected:
             previous = MZioAppendMemberElementExt(&m, group, Db(view), previous);
         return group;
     }
+    static int PageOf(const ElementRecord& e) { return e.pageKind == 1 ? 0 : e.page; }
     static std::vector<ElementRecord*> MembersOf(ElementRecord* group)
     {
         return kelvora_engine::AllMembers(group);
@@ -232,7 +233,8 @@ TEST_F(CopyServicesTest, CopyToPageLayerAndPageKind)
     ASSERT_NE(0, MZioAddPage(3, nullptr, Db(m_view)));
     SetPageBit(Db(m_view)->pageState.pageDetectMask, 3, true);
     ElementRecord* line = Add(Line(0, 0, 10, 0));
-    ElementMark* mark = Mark(Db(m_view), {line});
+    ElementRecord* group = Group(m_view, 0, {Line(0, 1, 2, 1)});
+    ElementMark* mark = Mark(Db(m_view), {line, group});
     struct Case {
         INT_PTR layer, page, kind;
         int wantPage, wantKind, wantLayer;
@@ -246,10 +248,16 @@ TEST_F(CopyServicesTest, CopyToPageLayerAndPageKind)
         req.nArg3 = c.kind;
         ElementMark* copies = reinterpret_cast<ElementMark*>(Send(CWM_DB_COPY_MARKED_EX, 1, &req));
         ASSERT_NE(nullptr, copies) << c.page;
-        ElementRecord* copy = MZioGetNextMark(nullptr, copies);
+        std::vector<ElementRecord*> made = Marked(copies);
+        ASSERT_EQ(2u, made.size());
+        ElementRecord* copy = made[0];
         EXPECT_EQ(c.wantPage, copy->page) << c.page << "/" << c.kind;
         EXPECT_EQ(c.wantKind, copy->pageKind);
         EXPECT_EQ(c.wantLayer, copy->layer);
+        for (ElementRecord* e : {made[1], MembersOf(made[1])[0]}) {
+            EXPECT_EQ(c.wantPage, PageOf(*e)) << "group copy " << c.page << "/" << c.kind;
+            EXPECT_EQ(c.wantKind, e->pageKind);
+        }
         EXPECT_EQ(kNoOverride, g_pageOverride);
         EXPECT_EQ(kNoOverride, g_pageKindOverride);
         EXPECT_EQ(kNoOverride, g_layerOverride);
