@@ -11,7 +11,7 @@
 #include "cmdhost/CopyTransform.h"
 #include "cmdhost/ElementServices.h"
 #include "cmdhost/HostInterface.h"
-#include "cmdhost/HostState.h"
+#include "core/FrameFlags.h"
 #include "cmdhost/MarkServices.h"
 #include "cmdhost/RequestCheck.h"
 #include "cmdhost/ServiceChecks.h"

@@ -18,6 +18,7 @@
 #include "core/SysParam.h"
 #include "dialogs/SetConfigDlg.h"
 #include "document/AttachServices.h"
+#include "document/OpenDrawing.h"
 #include "engine/EngineDb.h"
 #include "panels/ToolPanel.h"
 #include "pbox/PBoxTable.h"
@@ -37,6 +38,8 @@
 #include <cstring>
 #include <memory>
 #include <string>
+
+int g_interruptActive = 0;
 
 namespace {
 
@@ -375,9 +378,7 @@ int ExecuteInterruptCmd(HWND window, LPARAM lParam, int id) {
         FlipPatternSave();
         return 1;
     case 1311: return DeleteMemo(main);
-    case 1313:
-        ChooseMemoFile();
-        return 1;
+    case 1313: return ChooseMemoFile();
     case 1314:
         g_cmdEvent.event = PEV_REDRAW;
         if (view) {

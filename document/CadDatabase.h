@@ -82,6 +82,7 @@ struct PDBINFO {
     ViewSlot slot2;                   // frame-element view
     ViewSlot prevSlot2;
     int reserved863[2];
+    int saveByCmd;                    // 1: a command module saves this drawing itself
 };
 static_assert(offsetof(PDBINFO, pDb) == 24, "database handle after the block handle");
 static_assert(sizeof(PDBINFO::path) == 260, "path is 260 bytes");

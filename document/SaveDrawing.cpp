@@ -6,7 +6,8 @@
 #include <cstring>
 
 #include "cmdhost/CadAppCmd.h"
-#include "cmdhost/HostState.h"
+#include "cmdhost/CmdFileRequest.h"
+#include "cmdhost/ElementServices.h"
 #include "cmdhost/MemoFileDeletion.h"
 #include "core/CadSystem.h"
 #include "core/FileUtil.h"
@@ -235,6 +236,12 @@ void PrepareDialog(HWND view, DrawingDb* db) {
     g_ofn.lpfnHook = SaveHook;
 }
 
+// The save after an overwrite question: the module's notification command when a
+// command module saves the drawing itself, else the file write.
+int SaveOrNotify(HWND view, PDBINFO* r, char* path) {
+    return r->saveByCmd ? RunViewNotifyCmd(r, 0) : SaveDrawingFile(view, path);
+}
+
 int SaveAs(HWND view, PDBINFO* r) {
     std::string remembered;
     const int openMode = r->openMode;
@@ -262,7 +269,7 @@ int SaveAs(HWND view, PDBINFO* r) {
     } else if (sameFile) {
         const std::string question = OverwriteQuestion(name, nullptr);
         if (CadMessageBox(view, question.c_str(), GetMsgText(5126), MB_OKCANCEL | MB_ICONQUESTION) == IDOK)
-            result = SaveDrawingFile(view, name);
+            result = SaveOrNotify(view, r, name);
     } else {
         RunViewNotifyCmd(r, 1);
         ForDrawingViews(r, [](PDBINFO* s) { s->openMode = 0; });
@@ -319,7 +326,8 @@ int SaveDrawingWindow(HWND view, int mode) {
 
     const int type = GetDrawingFileType(r->path);
     const bool otherType = type != kFileTypeOtcf && type != kFileTypeDwg && type != kFileTypeTcf;
-    if (!r->path[0] || (g_sysParam.SAVENAME == 1 && otherType)) return SaveAs(view, r);
+    // A drawing that a command module saves itself keeps its name.
+    if (!r->saveByCmd && (!r->path[0] || (g_sysParam.SAVENAME == 1 && otherType))) return SaveAs(view, r);
     if (r->openMode) {
         CadMessageBox(view, "参照モードで開かれているので保存できません", "エラー", MB_OK);
         return 0;
@@ -328,6 +336,7 @@ int SaveDrawingWindow(HWND view, int mode) {
     CopyTextBounded(path, r->path);
     if (mode == 2 || mode == 3) return SaveDrawingFile(view, path);
     if (g_runMode == 0) {
+        if (r->saveByCmd) return RunViewNotifyCmd(r, 0);
         const int result = SaveDrawingFile(view, path);
         if (result == 1) WriteFromCadSignal();
         return result;
@@ -335,7 +344,7 @@ int SaveDrawingWindow(HWND view, int mode) {
     PageInfo* info = MZioGetDbInfoPtr(0, r->pDb);
     const std::string question = OverwriteQuestion(info ? info->drawing.drawingName : "", r->path);
     if (CadMessageBox(view, question.c_str(), GetMsgText(5126), MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return 0;
-    return SaveDrawingFile(view, path);
+    return SaveOrNotify(view, r, path);
 }
 
 int SaveDrawingFile(HWND view, char* path) {
@@ -391,7 +400,7 @@ int SaveDrawingFile(HWND view, char* path) {
     if (result == 1) {
         if (type == kFileTypeTcf || type == kFileTypeOtcf) {
             SetDrawingPath(view, 0, path, 0);
-            AcquireShareLock(nullptr, r);
+            if (!r->saveByCmd) AcquireShareLock(nullptr, r);
             MZioClearUndoElement(r->pDb);
             ForDrawingViews(r, [](PDBINFO* s) { s->modified = 0; });
             r->modified = 0;

@@ -7,7 +7,9 @@
 
 #include "cmdhost/CmdExecutor.h"
 #include "cmdhost/HostInterface.h"
-#include "cmdhost/HostState.h"
+#include "cmdhost/InterruptCmdRun.h"
+#include "core/FrameFlags.h"
+#include "view/ViewGrid.h"
 #include "cmdhost/PointSnaps.h"
 #include "cmdhost/TagServices.h"
 #include "cmdhost/ViewServices.h"

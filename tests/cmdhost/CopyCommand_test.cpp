@@ -2,7 +2,7 @@
 
 #include "cmdhost/ServicesFixture.h"
 
-#include "cmdhost/HostState.h"
+#include "view/ViewGrid.h"
 #include "view/ViewInput.h"
 
 using servicetest::ServicesTest;

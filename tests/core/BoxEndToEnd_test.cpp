@@ -7,141 +7,12 @@
 
 #include "cmdhost/HostInterface.h"
 #include "common/ProgramRun.h"
+#include "core/BoxSession.h"
 
 // Parameter boxes as a user meets them in the running program: the line command's box in the
 // pane "作図メニュー", and the test command's box of every item kind, docked and floating.
 
-using testutil::Ask;
-using testutil::FindDrawingView;
-using testutil::ProcessGuard;
-using testutil::StartProgram;
-using testutil::WaitForBox;
-using testutil::WaitForFrame;
-
-namespace {
-
-// The program with a new drawing; ends it (without saving) when the test is over.
-class BoxSession {
-public:
-    bool Start()
-    {
-        if (FindWindowA("Trevik001", nullptr) || !StartProgram())
-            return false;
-        frame = WaitForFrame(30000);
-        if (!frame)
-            return false;
-        GetWindowThreadProcessId(frame, &pid);
-        guard.process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, pid);
-        testutil::AnswerStartBoxes(pid);
-        if (Ask(frame, CWM_DB_NEW_WINDOW) != 1)
-            return false;
-        // The whole frame on the screen, panes and status bar included.
-        SetWindowPos(frame, nullptr, 0, 0, 1200, 900, SWP_NOZORDER);
-        view = FindDrawingView(frame, 5000);
-        SetForegroundWindow(frame);
-        Sleep(500);
-        return view != nullptr;
-    }
-    ~BoxSession()
-    {
-        if (!frame || !IsWindow(frame))
-            return;
-        PostMessageA(frame, WM_CLOSE, 0, 0);
-        for (HWND box = WaitForBox(pid, 3000); box; box = WaitForBox(pid, 1000)) {
-            PostMessageA(box, WM_COMMAND, IDNO, 0);
-            Sleep(300);
-        }
-        WaitForSingleObject(guard.process, 30000);
-    }
-    // Gives a person (or a screenshot) time to look when KV_E2E_PAUSE names seconds.
-    static void PauseToLook()
-    {
-        if (const char* s = getenv("KV_E2E_PAUSE")) {
-            fprintf(stderr, "LOOK\n");
-            fflush(stderr);
-            Sleep(static_cast<DWORD>(atoi(s)) * 1000);
-        }
-    }
-
-    HWND frame = nullptr;
-    HWND view = nullptr;
-    DWORD pid = 0;
-    ProcessGuard guard;
-};
-
-std::string ClassOf(HWND w)
-{
-    char name[64] = "";
-    GetClassNameA(w, name, sizeof name);
-    return name;
-}
-
-std::string TextOf(HWND w)
-{
-    char text[256] = "";
-    GetWindowTextA(w, text, sizeof text);
-    return text;
-}
-
-std::vector<HWND> Children(HWND parent)
-{
-    std::vector<HWND> out;
-    for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
-        out.push_back(c);
-    return out;
-}
-
-// A click on a window at a client point: the cursor there first, then the button.
-void Click(HWND w, int x, int y, DWORD wait = 500)
-{
-    POINT screen = {x, y};
-    ClientToScreen(w, &screen);
-    SetCursorPos(screen.x, screen.y);
-    PostMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
-    PostMessageA(w, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
-    Sleep(wait);
-}
-
-void Key(HWND w, WPARAM vk)
-{
-    PostMessageA(w, WM_KEYDOWN, vk, 0);
-    PostMessageA(w, WM_KEYUP, vk, 0xC0000000);
-}
-
-HWND WaitForTopLevel(DWORD pid, const char* cls, DWORD ms)
-{
-    const ULONGLONG end = GetTickCount64() + ms;
-    while (GetTickCount64() < end) {
-        for (HWND w = FindWindowExA(nullptr, nullptr, cls, nullptr); w; w = FindWindowExA(nullptr, w, cls, nullptr)) {
-            DWORD owner = 0;
-            GetWindowThreadProcessId(w, &owner);
-            if (owner == pid && IsWindowVisible(w))
-                return w;
-        }
-        Sleep(100);
-    }
-    return nullptr;
-}
-
-// The item window of a box with the given control id.
-HWND Item(HWND host, int id)
-{
-    return GetDlgItem(host, id);
-}
-
-// The text item's report, waited for until it changes to something else than before.
-std::string Report(HWND host, const std::string& before = std::string(), DWORD ms = 3000)
-{
-    const ULONGLONG end = GetTickCount64() + ms;
-    std::string text = TextOf(Item(host, 9));
-    while (text == before && GetTickCount64() < end) {
-        Sleep(100);
-        text = TextOf(Item(host, 9));
-    }
-    return text;
-}
-
-}  // namespace
+using namespace boxe2e;
 
 // The line command shows its "キャンセル" in the pane "作図メニュー" as one self-painted window;
 // a click on it ends the command, and clicks in the view then add no line.
@@ -203,14 +74,33 @@ TEST(BoxEndToEndTest, DockedItemsReportTheirEvents)
     EXPECT_EQ("esc:2", Report(panel, "65536:2:12.5"));
     EXPECT_EQ("12.5", TextOf(Item(panel, 2)));
 
-    // The list picks B.
+    // The open list follows the mouse: over C, Esc keeps the shown entry and reports nothing;
+    // over B, Enter picks B.
     HWND list = Item(panel, 5);
     HWND inner = GetDlgItem(list, 1111);
     ASSERT_TRUE(IsWindow(inner));
     EXPECT_EQ(3, SendMessageA(inner, CB_GETCOUNT, 0, 0));
-    SendMessageA(inner, CB_SETCURSEL, 1, 0);
-    PostMessageA(list, WM_COMMAND, MAKEWPARAM(1111, CBN_CLOSEUP), reinterpret_cast<LPARAM>(inner));
-    EXPECT_EQ("4096:5:1", Report(panel, "esc:2"));
+    const LRESULT shown = SendMessageA(inner, CB_GETCURSEL, 0, 0);
+    ASSERT_NE(2, shown);
+    const struct {
+        int hover;
+        WPARAM key;
+        const char* report;
+        LRESULT after;
+    } picks[] = {{2, VK_ESCAPE, "esc:2", shown}, {1, VK_RETURN, "4096:5:1", 1}};
+    for (const auto& p : picks) {
+        SendMessageA(inner, CB_SHOWDROPDOWN, TRUE, 0);
+        HWND open = WaitForTopLevel(s.pid, "ComboLBox", 3000);
+        ASSERT_NE(nullptr, open) << p.key;
+        const LRESULT h = SendMessageA(open, LB_GETITEMHEIGHT, 0, 0);
+        PostMessageA(open, WM_MOUSEMOVE, 0, MAKELPARAM(10, h * p.hover + h / 2));
+        Sleep(300);
+        EXPECT_EQ(p.hover, SendMessageA(inner, CB_GETCURSEL, 0, 0)) << "the mouse moved the selection";
+        Key(inner, p.key);
+        EXPECT_EQ(p.report, Report(panel, "esc:2", p.key == VK_ESCAPE ? 1000 : 3000)) << p.key;
+        EXPECT_FALSE(IsWindowVisible(open)) << p.key;
+        EXPECT_EQ(p.after, SendMessageA(inner, CB_GETCURSEL, 0, 0)) << p.key;
+    }
     // The check goes on, the radio takes its third option.
     Click(Item(panel, 6), 5, 5);
     EXPECT_EQ("16:6:1", Report(panel, "4096:5:1"));

@@ -140,6 +140,65 @@ TEST(MsgWindowTest, DestroyedInsideItsOwnMessageIsFinishedAfterIt) {
 }
 
 namespace {
+// A window object that notes which object a message reached.
+class CNamedWindow : public CMsgWindow {
+public:
+    explicit CNamedWindow(std::string name) : m_name(std::move(name)) {}
+    BEGIN_MESSAGE_TABLE(CNamedWindow)
+        MSG_ENTRY(WM_USER + 9, OnNote)
+    END_MESSAGE_TABLE()
+
+protected:
+    const char* GetWndClassName() const override { return "KvTestNamedWindow"; }
+
+private:
+    LRESULT OnNote(UINT, WPARAM, LPARAM, BOOL&) {
+        g_seen.push_back(m_name);
+        return 1;
+    }
+    std::string m_name;
+};
+}  // namespace
+
+// Windows come and go and their handles' slots are taken again: a message reaches the
+// object bound to the window now, never one of a window gone or unbound before.
+TEST(MsgWindowTest, MessagesReachTheObjectBoundNow) {
+    g_seen.clear();
+    std::vector<std::string> expected;
+    HWND gone = nullptr;
+    for (int round = 0; round < 4; ++round) {
+        const std::string name = "window " + std::to_string(round);
+        CNamedWindow w(name);
+        HWND h = w.Create(nullptr, nullptr, "t", WS_OVERLAPPED, 0);
+        ASSERT_NE(nullptr, h);
+        EXPECT_EQ(&w, CMsgWindow::FromHandle(h));
+        EXPECT_EQ(1, SendMessageA(h, WM_USER + 9, 0, 0));
+        expected.push_back(name);
+        if (gone) EXPECT_EQ(0, SendMessageA(gone, WM_USER + 9, 0, 0)) << "a destroyed window answers nothing";
+        w.DestroyWindow();
+        EXPECT_EQ(nullptr, CMsgWindow::FromHandle(h));
+        gone = h;
+    }
+    // A subclassed system window: bound, unbound, bound to another object.
+    HWND edit = CreateWindowA("STATIC", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, edit);
+    {
+        CNamedWindow first("first"), second("second");
+        ASSERT_TRUE(first.SubclassWindow(edit));
+        SendMessageA(edit, WM_USER + 9, 0, 0);
+        EXPECT_EQ(edit, first.UnsubclassWindow());
+        SendMessageA(edit, WM_USER + 9, 0, 0);   // the static's own procedure: nobody notes it
+        ASSERT_TRUE(second.SubclassWindow(edit));
+        SendMessageA(edit, WM_USER + 9, 0, 0);
+        EXPECT_EQ(edit, second.UnsubclassWindow());
+    }
+    expected.push_back("first");
+    expected.push_back("second");
+    EXPECT_EQ(expected, g_seen);
+    DestroyWindow(edit);
+}
+
+namespace {
 struct CRecordingFilter : CMessageFilter {
     const char* name;
     BOOL take;

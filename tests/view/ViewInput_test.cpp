@@ -1,7 +1,7 @@
 #include "view/ViewFixture.h"
 
 #include "cmdhost/HostInterface.h"
-#include "cmdhost/HostState.h"
+#include "cmdhost/InterruptCmdRun.h"
 #include "view/KeyCursor.h"
 #include "view/ViewInput.h"
 

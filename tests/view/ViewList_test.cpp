@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "cmdhost/HostInterface.h"
-#include "cmdhost/HostState.h"
+#include "cmdhost/InterruptCmdRun.h"
 #include "core/StrUtil.h"
 #include "engine/EngineDb.h"
 #include "view/KeyCursor.h"
@@ -18,18 +18,13 @@ class ViewListTest : public MdiFixture {
 protected:
     void Activate(HWND view) { SendMessageA(m_client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(GetParent(view)), 0); }
 
-    // Makes view b a further view of a's drawing (as the new-window service does).
+    // The shared drawing with its name too (as the new-window service does).
     static void ShareDrawing(HWND a, HWND b, int viewNo) {
+        MdiFixture::ShareDrawing(a, b, viewNo);
         PDBINFO* ra = GetViewInfo(a);
-        auto* rb = static_cast<CCadDatabase*>(GetViewInfo(b));
-        rb->Release();
-        rb->hDbBlock = ra->hDbBlock;
-        rb->pDb = ra->pDb;
-        rb->drawingId = ra->drawingId;
+        PDBINFO* rb = GetViewInfo(b);
         rb->untitledNo = ra->untitledNo;
         lstrcpynA(rb->path, ra->path, sizeof rb->path);
-        ra->shared = rb->shared = 1;
-        rb->viewNo = viewNo;
     }
 
     static void SetDrawingName(DrawingDb* db, const char* name) {
