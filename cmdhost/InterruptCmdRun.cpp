@@ -21,6 +21,7 @@
 #include "document/OpenDrawing.h"
 #include "engine/EngineDb.h"
 #include "panels/ToolPanel.h"
+#include "panels/ToolPanelDisp.h"
 #include "pbox/PBoxTable.h"
 #include "pbox/RightPopupServices.h"
 #include "view/CadStatusBar.h"
@@ -134,6 +135,9 @@ int NewWindowOnDrawing(HWND main, bool tilesOff) {
     if (tilesOff) nr->tilesMode = 0;
 
     FitViewToPaperOf(created);
+    // The tool panel read the new view's own database when the view became active.
+    UpdatePaperScaleDisp();
+    RefreshToolPanelLayers();
     HWND bar = GetStatusBarWnd();
     if (bar) SendMessageA(bar, CWM_STATUS_TEXT, kStatusCount, GetViewElementCount(nullptr));
     return 1;

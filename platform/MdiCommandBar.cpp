@@ -209,10 +209,10 @@ LRESULT CMdiCommandBar::CClientHook::OnMDISetMenu(UINT uMsg, WPARAM wParam, LPAR
     HMENU old = m_bar->m_hMenu;
     HMENU frameMenu = reinterpret_cast<HMENU>(wParam);
     if (!frameMenu && !lParam && IsMenu(m_bar->m_hFrameMenu)) frameMenu = m_bar->m_hFrameMenu;
+    // The client still keeps the list of its children in the window submenu.
+    if (lParam) DefWindowProc(uMsg, 0, lParam);
     if (frameMenu && frameMenu != old) m_bar->AttachMenu(frameMenu);
     m_bar->SyncMdiChild();
-    (void)uMsg;
-    (void)lParam;
     return reinterpret_cast<LRESULT>(old);
 }
 

@@ -369,7 +369,8 @@ LRESULT CMdiChildWindow::DefWindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam) 
         HWND client = ::GetParent(m_hWnd);
         HWND activated = reinterpret_cast<HWND>(lParam);
         if (activated == m_hWnd && m_hMenu)
-            ::SendMessageA(client, WM_MDISETMENU, reinterpret_cast<WPARAM>(m_hMenu), 0);
+            ::SendMessageA(client, WM_MDISETMENU, reinterpret_cast<WPARAM>(m_hMenu),
+                           reinterpret_cast<LPARAM>(m_hWindowMenu));
         else if (!activated)
             ::SendMessageA(client, WM_MDISETMENU, 0, 0);
     }

@@ -344,6 +344,12 @@ int SetViewTitle(HWND view, DrawingDb* db, int number) {
     PDBINFO* r = GetViewInfo(FindViewOfDb(db));
     if (!r) return 0;
     const std::string name = DrawingName(db);
+    // A drawing with neither name nor file keeps its untitled caption instead of a blank one.
+    if (name.empty() && !r->path[0]) {
+        SetUntitledViewTitle(view, db, r->untitledNo, number);
+        RefreshWindowMenu();
+        return 1;
+    }
     std::string text = name;
     char num[32] = {};
     if (number) snprintf(num, sizeof num, " : %d", number);

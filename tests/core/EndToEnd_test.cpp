@@ -496,6 +496,11 @@ TEST(EndToEndTest, ToolPanelShowsItsSectionsAndTheCursorPoint)
     EXPECT_EQ("A3 横", WindowText(GetDlgItem(panel, 3771))) << "the start dialog's paper";
     EXPECT_EQ("1/50", WindowText(GetDlgItem(panel, 3773)));
 
+    // A second window on the drawing shows the same paper and scale.
+    SendMessageA(frame, WM_COMMAND, 1203, 0);
+    EXPECT_EQ("A3 横", WindowText(GetDlgItem(panel, 3771))) << "the second window's paper";
+    EXPECT_EQ("1/50", WindowText(GetDlgItem(panel, 3773)));
+
     RECT rc;
     GetClientRect(view, &rc);
     POINT at = {rc.right / 2, rc.bottom / 2};

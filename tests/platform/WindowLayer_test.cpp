@@ -281,6 +281,15 @@ protected:
     }
 };
 
+class CChild : public CMdiChildWindow {
+public:
+    BEGIN_MESSAGE_TABLE(CChild)
+    END_MESSAGE_TABLE()
+
+protected:
+    const char* GetWndClassName() const override { return "KvTestMdiChild"; }
+};
+
 HMENU MakeMenu(std::initializer_list<const char*> items) {
     HMENU bar = CreateMenu();
     UINT id = 4000;
@@ -330,4 +339,31 @@ TEST(CommandBarTest, MenuButtonsAndInstalledMenus) {
     frame.DestroyWindow();
     DestroyMenu(first);
     DestroyMenu(second);
+}
+
+// A child that installs its menu with a window submenu finds itself listed there
+// under its caption, while the command bar carries the menu.
+TEST(CommandBarTest, TheWindowSubmenuListsTheChildren) {
+    CFrame frame;
+    ASSERT_NE(nullptr, frame.Create(nullptr, nullptr, "frame", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0));
+    HMENU menu = MakeMenu({"ファイル(&F)", "ｳｨﾝﾄﾞｳ(&W)", "ヘルプ(&H)"});
+    HMENU windows = GetSubMenu(menu, 1);
+    CChild a, b;
+    for (CChild* child : {&a, &b}) {
+        child->m_hMenu = menu;
+        child->m_hWindowMenu = windows;
+    }
+    ASSERT_NE(nullptr, a.CreateInClient(frame.m_hWndClient, nullptr, "図面A"));
+    ASSERT_NE(nullptr, b.CreateInClient(frame.m_hWndClient, nullptr, "図面B"));
+    EXPECT_EQ(menu, frame.m_bar.GetMenu());
+    std::string listed;
+    for (int i = 0; i < GetMenuItemCount(windows); ++i) {
+        char text[128] = {};
+        GetMenuStringA(windows, i, text, sizeof text, MF_BYPOSITION);
+        listed += std::string(text) + "|";
+    }
+    EXPECT_NE(std::string::npos, listed.find("図面A")) << listed;
+    EXPECT_NE(std::string::npos, listed.find("図面B")) << listed;
+    frame.DestroyWindow();
+    DestroyMenu(menu);
 }

@@ -132,6 +132,15 @@ TEST_F(ViewListTest, CaptionsFollowNumberPathAndReadOnlyKind) {
         ASSERT_EQ(SetUntitledViewTitle(v, r->pDb, c.untitled, c.number), 1);
         EXPECT_EQ(Caption(v), c.caption);
     }
+    // Without a name and a file the caption stays the untitled one, never blank.
+    SetDrawingName(r->pDb, "");
+    r->path[0] = '\0';
+    for (const auto& c : untitled) {
+        r->openMode = c.openMode;
+        r->untitledNo = c.untitled;
+        ASSERT_EQ(SetViewTitle(v, r->pDb, c.number), 1);
+        EXPECT_EQ(Caption(v), c.caption);
+    }
 }
 
 TEST_F(ViewListTest, LongCaptionsAreCutOnACharacterBoundary) {
