@@ -285,8 +285,11 @@ int RunViewNotifyCmd(PDBINFO* record, int kind)
         SetWindowPos(GetMainWnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
         return RunCmdFromView(active, 6203, "");
     case 1:
-        // The view records of this build carry no save-by-command flag: nothing to clear.
-        return record ? 1 : 0;
+        // Clears the save-by-command flag of every view of the record's drawing.
+        if (!record)
+            return 0;
+        ForEachViewOfDrawing(record, [](PDBINFO* s) { s->saveByCmd = 0; });
+        return 1;
     default:
         return 1;
     }

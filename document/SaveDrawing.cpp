@@ -262,7 +262,7 @@ int SaveAs(HWND view, PDBINFO* r) {
     } else if (sameFile) {
         const std::string question = OverwriteQuestion(name, nullptr);
         if (CadMessageBox(view, question.c_str(), GetMsgText(5126), MB_OKCANCEL | MB_ICONQUESTION) == IDOK)
-            result = SaveDrawingFile(view, name);
+            result = r->saveByCmd ? RunViewNotifyCmd(r, 0) : SaveDrawingFile(view, name);
     } else {
         RunViewNotifyCmd(r, 1);
         ForDrawingViews(r, [](PDBINFO* s) { s->openMode = 0; });
@@ -319,7 +319,8 @@ int SaveDrawingWindow(HWND view, int mode) {
 
     const int type = GetDrawingFileType(r->path);
     const bool otherType = type != kFileTypeOtcf && type != kFileTypeDwg && type != kFileTypeTcf;
-    if (!r->path[0] || (g_sysParam.SAVENAME == 1 && otherType)) return SaveAs(view, r);
+    // A drawing its command module saves keeps its path, whatever its type.
+    if (!r->saveByCmd && (!r->path[0] || (g_sysParam.SAVENAME == 1 && otherType))) return SaveAs(view, r);
     if (r->openMode) {
         CadMessageBox(view, "参照モードで開かれているので保存できません", "エラー", MB_OK);
         return 0;
@@ -328,6 +329,7 @@ int SaveDrawingWindow(HWND view, int mode) {
     CopyTextBounded(path, r->path);
     if (mode == 2 || mode == 3) return SaveDrawingFile(view, path);
     if (g_runMode == 0) {
+        if (r->saveByCmd) return RunViewNotifyCmd(r, 0);
         const int result = SaveDrawingFile(view, path);
         if (result == 1) WriteFromCadSignal();
         return result;
@@ -335,7 +337,7 @@ int SaveDrawingWindow(HWND view, int mode) {
     PageInfo* info = MZioGetDbInfoPtr(0, r->pDb);
     const std::string question = OverwriteQuestion(info ? info->drawing.drawingName : "", r->path);
     if (CadMessageBox(view, question.c_str(), GetMsgText(5126), MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return 0;
-    return SaveDrawingFile(view, path);
+    return r->saveByCmd ? RunViewNotifyCmd(r, 0) : SaveDrawingFile(view, path);
 }
 
 int SaveDrawingFile(HWND view, char* path) {
