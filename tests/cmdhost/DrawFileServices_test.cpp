@@ -12,6 +12,7 @@
 #include "core/SettingsApply.h"
 #include "document/CadDatabase.h"
 #include "document/OpenDrawing.h"
+#include "document/SaveDrawing.h"
 #include "view/ElementExtent.h"
 #include "view/InputScaleWnd.h"
 #include "view/ViewPaint.h"
@@ -89,6 +90,23 @@ int FakeDicEngine(DicFunctionRequest* req)
     req->value2 = 31.5;
     req->kind = 41;
     return 7;
+}
+
+// Closes the message boxes of this thread (a timer procedure, run by the box's own loop).
+int g_boxesClosed = 0;
+BOOL CALLBACK CloseIfMessageBox(HWND w, LPARAM)
+{
+    char cls[16] = {};
+    GetClassNameA(w, cls, sizeof cls);
+    if (std::strcmp(cls, "#32770") == 0 && IsWindowVisible(w)) {
+        ++g_boxesClosed;
+        PostMessageA(w, WM_COMMAND, IDOK, 0);
+    }
+    return TRUE;
+}
+VOID CALLBACK CloseMessageBoxes(HWND, UINT, UINT_PTR, DWORD)
+{
+    EnumThreadWindows(GetCurrentThreadId(), CloseIfMessageBox, 0);
 }
 
 }  // namespace
@@ -239,6 +257,37 @@ TEST_F(DrawFileServicesTest, NamedSaveWritesTheDrawingOfThatPath)
     EXPECT_STREQ(file.c_str(), g_cmdFileRequest.name);
     EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(file.c_str()));
     EXPECT_EQ(0, Modified(view));
+    DeleteFileA(file.c_str());
+}
+
+// While a module has said it saves the drawing itself, the overwrite save leaves the file to it
+// (the save notification command runs instead); the flag cleared, the save writes again.
+TEST_F(DrawFileServicesTest, SaveByCommandFlagKeepsTheOverwriteSaveFromWriting)
+{
+    char dir[MAX_PATH] = {};
+    GetTempPathA(sizeof dir, dir);
+    const std::string file = std::string(dir) + "kv_drawfile_bycmd.tcf";
+    DeleteFileA(file.c_str());
+    const int savedRunMode = g_runMode;
+    g_runMode = 0;   // the overwrite save asks no question
+    HWND view = NewDrawing();
+    Add(Line(0, 0, 10, 10));
+    ASSERT_EQ(1, Send(CWM_VIEW_PATH, 1, file.c_str()));
+    ASSERT_EQ(1, Send(CWM_VIEW_OPTION, 1, LPARAM{1}));
+    // This program folder has no module for the notification command: its error box is closed.
+    g_boxesClosed = 0;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, CloseMessageBoxes);
+    EXPECT_EQ(0, SaveDrawingWindow(view, 1));
+    KillTimer(nullptr, timer);
+    EXPECT_EQ(1, g_boxesClosed);
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(file.c_str()));
+    EXPECT_EQ(1, Modified(view));
+
+    ASSERT_EQ(1, Send(CWM_VIEW_OPTION, 1, LPARAM{0}));
+    EXPECT_EQ(1, SaveDrawingWindow(view, 1));
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(file.c_str()));
+    EXPECT_EQ(0, Modified(view));
+    g_runMode = savedRunMode;
     DeleteFileA(file.c_str());
 }
 
