@@ -26,6 +26,8 @@
 #include "view/InputScaleWnd.h"
 #include "view/ViewList.h"
 
+CmdFileRequest g_cmdFileRequest = {};
+
 namespace {
 
 CmdRequest* Request(LPARAM lParam) { return reinterpret_cast<CmdRequest*>(lParam); }

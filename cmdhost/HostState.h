@@ -38,11 +38,3 @@ int RunViewNotifyCmd(PDBINFO* record, int kind);
 // The database's unit value times 1e6 (flag non-zero) or 0.0001 (flag 0); 1.0
 // without a record or database.
 double GetDbUnitFactor(PDBINFO* record, int flag);
-// The file request of the command host: the name given with CWM_SAVE_DRAWING,
-// then the open-mode word and the TIFF-open word that import modules read.
-struct CmdFileRequest {
-    char name[260];
-    int openMode;
-    int tiffOpen;
-};
-extern CmdFileRequest g_cmdFileRequest;

@@ -10,7 +10,6 @@
 int g_interruptActive = 0;
 int g_cmdOpenHidden = 0;
 int g_viewNotifyOn = 0;
-CmdFileRequest g_cmdFileRequest = {};
 int g_gridOn = 0;
 GridOrigin g_gridOrigin = {0.0, 0.0};
 int g_gridPending = 0;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "cmdhost/CadAppCmd.h"
+#include "cmdhost/DrawFileServices.h"
 #include "cmdhost/HostState.h"
 #include "cmdhost/MemoFileDeletion.h"
 #include "core/CadSystem.h"
