@@ -1,5 +1,5 @@
 #pragma once
-// Hover tracking of the attribute pickers and choosers: the cursor entering and
+// Hover tracking of the attribute pickers, the choosers and the button kit: the cursor entering and
 // leaving a control is reported to its parent with CWM_BUTTON_HOVER.
 #include <windows.h>
 

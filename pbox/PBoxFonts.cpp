@@ -8,24 +8,25 @@
 HFONT g_pboxFont = nullptr;
 HFONT g_pboxFontBold = nullptr;
 
-int CreatePBoxFonts()
+HFONT CreateUiFont(int height, int weight)
 {
     LOGFONTA lf = {};
-    lf.lfHeight = 12;
+    lf.lfHeight = height;
+    lf.lfWeight = weight;
     lf.lfCharSet = SHIFTJIS_CHARSET;
     CopyTextBounded(lf.lfFaceName, g_sysParam.SYSTEMFONT[0] ? g_sysParam.SYSTEMFONT : "ＭＳ ゴシック");
-    lf.lfWeight = FW_NORMAL;
-    HFONT normal = CreateFontIndirectA(&lf);
-    if (!normal)
+    return CreateFontIndirectA(&lf);
+}
+
+int CreatePBoxFonts()
+{
+    // The button kit makes the 12-pixel font at its registration; it is kept.
+    if (!g_pboxFont)
+        g_pboxFont = CreateUiFont(12, FW_NORMAL);
+    if (!g_pboxFont)
         return 0;
-    if (g_pboxFont)
-        DeleteObject(g_pboxFont);
-    g_pboxFont = normal;
-    if (!g_pboxFontBold) {
-        lf.lfWeight = 700;
-        g_pboxFontBold = CreateFontIndirectA(&lf);  // lives until the process ends
-    }
-    CreateKitFonts();
+    if (!g_pboxFontBold)
+        g_pboxFontBold = CreateUiFont(12, 700);  // lives until the process ends
     return g_pboxFontBold ? 1 : 0;
 }
 

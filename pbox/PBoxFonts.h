@@ -5,3 +5,7 @@
 
 extern HFONT g_pboxFont;
 extern HFONT g_pboxFontBold;
+
+// A font of the UI face setting ("ＭＳ ゴシック" when the setting is empty), SHIFTJIS, of the
+// given height and weight (0 the default weight); null when it cannot be made.
+HFONT CreateUiFont(int height, int weight);

@@ -15,6 +15,7 @@
 #include "pbox/PopupMenuDef.h"
 #include "pbox/RightPopup.h"
 #include "pbox/RightPopupServices.h"
+#include "view/MonitorRects.h"
 
 // The right-click popup as a view opens it: the command stack, the entries the popup
 // offers for the settings of the command, and what a click on an entry does.
@@ -51,6 +52,7 @@ protected:
     {
         s_frame = &testutil::SharedFrame();
         HINSTANCE instance = GetModuleHandleA(nullptr);
+        RegisterPushButtonClasses(instance);
         RegisterPBoxClasses(instance);
         RegisterRightPopupClasses(instance);
         ASSERT_EQ(1, CreateRightPopupWindow(Frame().Frame(), instance));
@@ -61,6 +63,7 @@ protected:
         DestroyWindow(g_rightPopupWnd);
         g_rightPopupWnd = nullptr;
         FreePopupMenuBuffer();
+        UnregisterPushButtonClasses(GetModuleHandleA(nullptr));
     }
     void SetUp() override
     {
@@ -291,14 +294,106 @@ TEST_F(RightPopup, StackColumnAndSnapToggles)
     EXPECT_EQ(RPMENU_SUBMENU_ENTRY, entries[2].id);
     EXPECT_LT(entries[1].x, entries[2].x);
 
+    CloseRightPopup();
+    Pump();
+
+    // The snap toggles: six kit buttons in two rows under a separator, pressed as the mask
+    // says; a click flips the button's bit unless it is the only one left.
+    g_sysParam.RMENU_SNAP = 1;
+    g_sysParam.LMsFg = 0x68;
+    Show();
+    struct Snap {
+        int id, column, row, on;
+    };
+    const Snap snaps[] = {{3410, 0, 0, 1}, {3411, 1, 0, 1}, {3404, 2, 0, 0},
+                          {3405, 0, 1, 1}, {3418, 1, 1, 0}, {3412, 2, 1, 0}};
+    HWND first = GetDlgItem(g_rightPopupWnd, 3410);
+    ASSERT_NE(nullptr, first);
+    RECT origin;
+    GetWindowRect(first, &origin);
+    for (const Snap& s : snaps) {
+        HWND b = GetDlgItem(g_rightPopupWnd, s.id);
+        ASSERT_NE(nullptr, b) << s.id;
+        char cls[16] = {};
+        GetClassNameA(b, cls, sizeof cls);
+        EXPECT_STREQ("NPush2", cls);
+        RECT rc;
+        GetWindowRect(b, &rc);
+        EXPECT_EQ(origin.left + 41 * s.column, rc.left) << s.id;
+        EXPECT_EQ(origin.top + 20 * s.row, rc.top) << s.id;
+        EXPECT_EQ(41, rc.right - rc.left);
+        EXPECT_EQ(19, rc.bottom - rc.top);
+        EXPECT_EQ(s.on, GetWindowLongA(b, PPUSH_LONG_LATCH)) << s.id;
+    }
     struct Toggle {
         int before, id, after;
     };
     const Toggle toggles[] = {{0x20, 3410, 0x20}, {0x24, 3410, 0x04}, {0x04, 3411, 0x44}, {0x60, 3411, 0x20}};
     for (const Toggle& t : toggles) {
         g_sysParam.LMsFg = t.before;
-        SendMessageA(g_rightPopupWnd, WM_COMMAND, t.id, 0);
+        HWND b = GetDlgItem(g_rightPopupWnd, t.id);
+        SendMessageA(b, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+        SendMessageA(b, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
         EXPECT_EQ(t.after, g_sysParam.LMsFg) << t.id;
+        EXPECT_TRUE(IsWindowVisible(g_rightPopupWnd)) << "a toggle leaves the popup open";
+    }
+}
+
+TEST_F(RightPopup, ColumnTakesTheWidthOfItsLongestEntry)
+{
+    SetMenuFile("a,5001\nabcdefghijklmnopqrstuvwxyz,5002\n");
+    Show();
+    // The last entry widens every entry before it in its column, and the popup with them.
+    for (HWND c = GetWindow(g_rightPopupWnd, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        RECT rc;
+        GetClientRect(c, &rc);
+        EXPECT_EQ(8 * 26, rc.right) << GetWindowLongA(c, RPMENU_ID);
+    }
+    RECT popup;
+    GetClientRect(g_rightPopupWnd, &popup);
+    EXPECT_EQ(2 + 8 * 26 + 5, popup.right);
+}
+
+TEST_F(RightPopup, HoverOpensASubmenuBesideItsEntry)
+{
+    int monitorRight = 0;
+    GetMonitorExtentAt(640, 400, &monitorRight, nullptr);
+    struct Case {
+        const char* name;
+        int x;  // the cursor, in the frame's client area
+        bool left;
+    };
+    const Case cases[] = {{"room on the right", 200, false}, {"at the monitor's right edge", monitorRight, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShowRightPopup(Frame().Frame(), MAKELPARAM(c.x, 150), 0);
+        HWND entry = ChildById(g_rightPopupWnd, RPMENU_SUBMENU_ENTRY);
+        HWND history = reinterpret_cast<HWND>(GetWindowLongPtrA(entry, RPMENU_SUBMENU));
+        ASSERT_NE(nullptr, history);
+        SendMessageA(entry, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+        EXPECT_TRUE(IsWindowVisible(history));
+        EXPECT_EQ(history, GetOpenPopupSubmenu());
+        RECT er, hr;
+        GetWindowRect(entry, &er);
+        GetWindowRect(history, &hr);
+        EXPECT_EQ(c.left ? er.left - 117 : er.right + 5, hr.left);
+        EXPECT_EQ(er.top - 2, hr.top);
+
+        // A separator neither highlights (takes the cursor) nor closes the submenu.
+        HWND separator = ChildById(g_rightPopupWnd, RPMENU_SEPARATOR);
+        ReleaseCapture();
+        SendMessageA(separator, WM_MOUSEMOVE, 0, MAKELPARAM(5, 3));
+        EXPECT_NE(separator, GetCapture());
+        EXPECT_TRUE(IsWindowVisible(history));
+        // A plain entry of the popup does.
+        HWND end = ChildById(g_rightPopupWnd, 1305);
+        SendMessageA(end, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+        EXPECT_EQ(end, GetCapture());
+        EXPECT_FALSE(IsWindowVisible(history));
+        EXPECT_EQ(nullptr, GetOpenPopupSubmenu());
+        ReleaseCapture();
+        CloseRightPopup();
+        Pump();
     }
 }
 

@@ -1,0 +1,146 @@
+#pragma once
+// A running program with a new drawing, driven from outside as a user drives it: the session
+// and the small helpers of the end-to-end tests of parameter boxes and the right-click popup.
+#include "common/TestCommon.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "cmdhost/HostInterface.h"
+#include "common/ProgramRun.h"
+
+namespace boxe2e {
+
+using testutil::Ask;
+using testutil::FindDrawingView;
+using testutil::ProcessGuard;
+using testutil::StartProgram;
+using testutil::WaitForBox;
+using testutil::WaitForFrame;
+
+
+// The program with a new drawing; ends it (without saving) when the test is over.
+class BoxSession {
+public:
+    // Starts the program (or takes the one the caller started) and makes a new drawing.
+    bool Start(bool started = false)
+    {
+        if (!started && (FindWindowA("Trevik001", nullptr) || !StartProgram()))
+            return false;
+        frame = WaitForFrame(30000);
+        if (!frame)
+            return false;
+        GetWindowThreadProcessId(frame, &pid);
+        guard.process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, pid);
+        testutil::AnswerStartBoxes(pid);
+        if (Ask(frame, CWM_DB_NEW_WINDOW) != 1)
+            return false;
+        // The whole frame on the screen, panes and status bar included.
+        SetWindowPos(frame, nullptr, 0, 0, 1200, 900, SWP_NOZORDER);
+        view = FindDrawingView(frame, 5000);
+        SetForegroundWindow(frame);
+        Sleep(500);
+        return view != nullptr;
+    }
+    ~BoxSession()
+    {
+        if (!frame || !IsWindow(frame))
+            return;
+        PostMessageA(frame, WM_CLOSE, 0, 0);
+        for (HWND box = WaitForBox(pid, 3000); box; box = WaitForBox(pid, 1000)) {
+            PostMessageA(box, WM_COMMAND, IDNO, 0);
+            Sleep(300);
+        }
+        WaitForSingleObject(guard.process, 30000);
+    }
+    // Gives a person (or a screenshot) time to look when KV_E2E_PAUSE names seconds.
+    static void PauseToLook()
+    {
+        if (const char* s = getenv("KV_E2E_PAUSE")) {
+            fprintf(stderr, "LOOK\n");
+            fflush(stderr);
+            Sleep(static_cast<DWORD>(atoi(s)) * 1000);
+        }
+    }
+
+    HWND frame = nullptr;
+    HWND view = nullptr;
+    DWORD pid = 0;
+    ProcessGuard guard;
+};
+
+inline std::string ClassOf(HWND w)
+{
+    char name[64] = "";
+    GetClassNameA(w, name, sizeof name);
+    return name;
+}
+
+inline std::string TextOf(HWND w)
+{
+    char text[256] = "";
+    GetWindowTextA(w, text, sizeof text);
+    return text;
+}
+
+inline std::vector<HWND> Children(HWND parent)
+{
+    std::vector<HWND> out;
+    for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+        out.push_back(c);
+    return out;
+}
+
+// A click on a window at a client point: the cursor there first, then the button.
+inline void Click(HWND w, int x, int y, DWORD wait = 500)
+{
+    POINT screen = {x, y};
+    ClientToScreen(w, &screen);
+    SetCursorPos(screen.x, screen.y);
+    PostMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    PostMessageA(w, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    Sleep(wait);
+}
+
+inline void Key(HWND w, WPARAM vk)
+{
+    PostMessageA(w, WM_KEYDOWN, vk, 0);
+    PostMessageA(w, WM_KEYUP, vk, 0xC0000000);
+}
+
+inline HWND WaitForTopLevel(DWORD pid, const char* cls, DWORD ms)
+{
+    const ULONGLONG end = GetTickCount64() + ms;
+    while (GetTickCount64() < end) {
+        for (HWND w = FindWindowExA(nullptr, nullptr, cls, nullptr); w; w = FindWindowExA(nullptr, w, cls, nullptr)) {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(w, &owner);
+            if (owner == pid && IsWindowVisible(w))
+                return w;
+        }
+        Sleep(100);
+    }
+    return nullptr;
+}
+
+// The item window of a box with the given control id.
+inline HWND Item(HWND host, int id)
+{
+    return GetDlgItem(host, id);
+}
+
+// The text item's report, waited for until it changes to something else than before.
+inline std::string Report(HWND host, const std::string& before = std::string(), DWORD ms = 3000)
+{
+    const ULONGLONG end = GetTickCount64() + ms;
+    std::string text = TextOf(Item(host, 9));
+    while (text == before && GetTickCount64() < end) {
+        Sleep(100);
+        text = TextOf(Item(host, 9));
+    }
+    return text;
+}
+
+}  // namespace boxe2e
