@@ -50,15 +50,6 @@ void StatusPrompt(const char* text) {
     if (bar) SendMessageA(bar, CWM_STATUS_TEXT, kStatusPrompt, reinterpret_cast<LPARAM>(text));
 }
 
-// Calls fn for every view record of the view's drawing.
-template <class Fn>
-void ForDrawingViews(PDBINFO* r, Fn fn) {
-    for (HWND v : g_viewList) {
-        PDBINFO* s = v ? GetViewInfo(v) : nullptr;
-        if (s && s->drawingId == r->drawingId) fn(s);
-    }
-}
-
 bool DiskFull(DWORD error) { return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL; }
 
 LONGLONG FileSize(const char* path) {
@@ -145,7 +136,7 @@ bool PrepareRasterData(DrawingDb* db) {
 void RestorePathAndLock(HWND view, PDBINFO* r, const std::string& remembered, int openMode) {
     if (remembered.empty()) return;
     SetDrawingPath(view, 0, remembered.c_str(), 0);
-    ForDrawingViews(r, [openMode](PDBINFO* s) { s->openMode = openMode; });
+    ForEachViewOfDrawing(r, [openMode](PDBINFO* s) { s->openMode = openMode; });
     if (!openMode) AcquireShareLock(nullptr, r);
 }
 
@@ -266,7 +257,7 @@ int SaveAs(HWND view, PDBINFO* r) {
             result = r->saveByCmd ? RunViewNotifyCmd(r, 0) : SaveDrawingFile(view, name);
     } else {
         RunViewNotifyCmd(r, 1);
-        ForDrawingViews(r, [](PDBINFO* s) { s->openMode = 0; });
+        ForEachViewOfDrawing(r, [](PDBINFO* s) { s->openMode = 0; });
         result = SaveDrawingFile(view, name);
     }
     const int type = GetDrawingFileType(name);
@@ -396,7 +387,7 @@ int SaveDrawingFile(HWND view, char* path) {
             SetDrawingPath(view, 0, path, 0);
             AcquireShareLock(nullptr, r);
             MZioClearUndoElement(r->pDb);
-            ForDrawingViews(r, [](PDBINFO* s) { s->modified = 0; });
+            ForEachViewOfDrawing(r, [](PDBINFO* s) { s->modified = 0; });
             r->modified = 0;
             WriteLog(2, "undo clear            ");
             g_savedThisSession = 1;
