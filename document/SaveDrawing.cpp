@@ -385,7 +385,8 @@ int SaveDrawingFile(HWND view, char* path) {
     if (result == 1) {
         if (type == kFileTypeTcf || type == kFileTypeOtcf) {
             SetDrawingPath(view, 0, path, 0);
-            AcquireShareLock(nullptr, r);
+            // A drawing its command module saves is not locked by the host.
+            if (!r->saveByCmd) AcquireShareLock(nullptr, r);
             MZioClearUndoElement(r->pDb);
             ForEachViewOfDrawing(r, [](PDBINFO* s) { s->modified = 0; });
             r->modified = 0;

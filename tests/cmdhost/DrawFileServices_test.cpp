@@ -283,10 +283,17 @@ TEST_F(DrawFileServicesTest, SaveByCommandFlagKeepsTheOverwriteSaveFromWriting)
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(file.c_str()));
     EXPECT_EQ(1, Modified(view));
 
+    // A save without questions writes it all the same, and the host takes no lock on the file.
+    EXPECT_EQ(1, Send(CWM_SAVE_DRAWING, 0, nullptr));
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(file.c_str()));
+    EXPECT_EQ(0, Info(view)->shareLockFlag);
+    DeleteFileA(file.c_str());
+
     ASSERT_EQ(1, Send(CWM_VIEW_OPTION, 1, LPARAM{0}));
     EXPECT_EQ(1, SaveDrawingWindow(view, 1));
     EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(file.c_str()));
     EXPECT_EQ(0, Modified(view));
+    EXPECT_EQ(1, Info(view)->shareLockFlag);
     g_runMode = savedRunMode;
     DeleteFileA(file.c_str());
 }
