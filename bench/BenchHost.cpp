@@ -14,6 +14,7 @@
 #include "cmdhost/HostInterface.h"
 #include "core/CadSystem.h"
 #include "core/MainFrame.h"
+#include "core/SysParam.h"
 #include "engine/EngineDb.h"
 #include "engine/bench/BenchLines.h"
 #include "view/ViewList.h"
@@ -63,6 +64,10 @@ void CloseDrawings(HWND client) {
     Pump();
 }
 
+LRESULT CALLBACK BareWindowProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    return m == CWM_DB_ADD_ELEMENT ? 1 : DefWindowProcA(h, m, w, l);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -84,10 +89,16 @@ int main(int argc, char** argv) {
     ClearViewList();
     HWND main = frame.m_hWnd;
 
-    // The message road alone: the same number of messages to a window of the
-    // system's own procedure on this thread (what Wine's SendMessage costs).
-    HWND plain = CreateWindowA("STATIC", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
-    std::vector<double> host, bare, road;
+    // The message road alone: the same number of messages to an ANSI window of
+    // ours on this thread whose procedure answers at once (what a message costs
+    // under Wine, on the road a module's request takes).
+    WNDCLASSA bareClass = {};
+    bareClass.lpfnWndProc = BareWindowProc;
+    bareClass.hInstance = GetModuleHandleA(nullptr);
+    bareClass.lpszClassName = "KvBenchBareWindow";
+    RegisterClassA(&bareClass);
+    HWND plain = CreateWindowA("KvBenchBareWindow", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    std::vector<double> host, bare, undo, noop, road;
     int hostAdded = 0, bareAdded = 0;
     for (int run = 0; run < kRuns; ++run) {
         if (!SendMessageA(main, CWM_DB_NEW_WINDOW_DB, 0, 0)) {
@@ -115,18 +126,42 @@ int main(int argc, char** argv) {
         bare.push_back(Now() - t0);
         MZioDeleteDB(&db);
 
+        // The engine's append as the host's drawing does it: with undo recording.
+        std::memset(&db, 0, sizeof db);
+        MZioCreateDB(&db);
+        MZioUndoFgSet(&db, g_sysParam.iUndoCount);
         t0 = Now();
         for (int i = 0; i < kRequests; ++i) {
             record = BenchLineRecord(i);
-            SendMessageA(plain, WM_NULL, 0, reinterpret_cast<LPARAM>(&record));
+            MZioAppendElement(&record, &db);
+        }
+        undo.push_back(Now() - t0);
+        MZioDeleteDB(&db);
+
+        // The host's own road without the service: a no-op request to the main frame.
+        t0 = Now();
+        for (int i = 0; i < kRequests; ++i) {
+            record = BenchLineRecord(i);
+            SendMessageA(main, CWM_DB_NOOP, 0, reinterpret_cast<LPARAM>(&record));
+        }
+        noop.push_back(Now() - t0);
+
+        t0 = Now();
+        for (int i = 0; i < kRequests; ++i) {
+            record = BenchLineRecord(i);
+            SendMessageA(plain, CWM_DB_ADD_ELEMENT, 0, reinterpret_cast<LPARAM>(&record));
         }
         road.push_back(Now() - t0);
     }
-    const Spread h = Of(host), b = Of(bare), m = Of(road);
+    const Spread h = Of(host), b = Of(bare), u = Of(undo), n = Of(noop), m = Of(road);
     std::printf("bench_host: %d CWM_DB_ADD_ELEMENT requests, median of %d runs (min .. max)\n", kRequests, kRuns);
     std::printf("host add   %8.3f s (%.3f .. %.3f)\n", h.median, h.min, h.max);
     std::printf("bare add   %8.3f s (%.3f .. %.3f)\n", b.median, b.min, b.max);
-    std::printf("messages   %8.3f s (%.3f .. %.3f)  the same number of SendMessage calls alone\n", m.median, m.min,
+    std::printf("undo add   %8.3f s (%.3f .. %.3f)  the engine's append with undo recording\n", u.median, u.min,
+                u.max);
+    std::printf("host noop  %8.3f s (%.3f .. %.3f)  CWM_DB_NOOP to the main frame: the host's road without a service\n",
+                n.median, n.min, n.max);
+    std::printf("messages   %8.3f s (%.3f .. %.3f)  the same number of SendMessage calls to a bare window\n", m.median, m.min,
                 m.max);
     std::printf("ratio      %8.2f (%.2f .. %.2f)  host add / bare add\n", h.median / b.median, h.min / b.max,
                 h.max / b.min);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench/BenchTiming.h"
+#include "bench/BenchWindow.h"
 #include "core/CadSystem.h"
 #include "engine/EngineDb.h"
 #include "view/CadwinView.h"
@@ -33,24 +34,13 @@ INT_PTR CALLBACK BareDialogProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 
 int main() {
     InitCommonControls();
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "KvBenchLayerDlgHost";
-    RegisterClassA(&wc);
-    HWND host = CreateWindowA(wc.lpszClassName, "bench_layerdlg", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800, 700,
-                              nullptr, nullptr, wc.hInstance, nullptr);
-    if (!host) {
-        std::printf("no window (run under an X display)\n");
-        return 1;
-    }
+    HWND host = CreateBenchWindow("KvBenchLayerDlgHost", "bench_layerdlg", DefWindowProcA, WS_OVERLAPPEDWINDOW, 800, 700);
+    if (!host) return 1;
+    const HINSTANCE instance = GetModuleHandleA(nullptr);
     CCadDatabase database;
     CCadwinView view;
-    view.m_pDatabase = &database;
-    RECT rc = {0, 0, 300, 200};
-    if (!view.Create(host, &rc, nullptr, WS_CHILD | WS_VISIBLE, 0)) return std::printf("no view window\n"), 1;
-    PDBINFO* r = GetViewInfo(view.m_hWnd);
-    if (!r || !r->pDb) return std::printf("no drawing database\n"), 1;
+    PDBINFO* r = CreateBenchView(host, database, view, {0, 0, 300, 200}, WS_CHILD | WS_VISIBLE);
+    if (!r) return 1;
     SetMDIClientWnd(host);
     AddViewToList(view.m_hWnd);
     PageInfo* info = MZioGetDbInfoPtr(0, r->pDb);
@@ -76,7 +66,7 @@ int main() {
     };
     auto plainTree = [&] {
         HWND tree = CreateWindowExA(0, WC_TREEVIEWA, "", WS_CHILD | WS_VISIBLE | WS_BORDER | TVS_HASBUTTONS | TVS_HASLINES,
-                                    0, 0, 400, 500, host, nullptr, wc.hInstance, nullptr);
+                                    0, 0, 400, 500, host, nullptr, instance, nullptr);
         HTREEITEM page = nullptr, group = nullptr;
         TVINSERTSTRUCTA ins = {};
         ins.hInsertAfter = TVI_LAST;
@@ -104,7 +94,7 @@ int main() {
     auto fillSelector = [&] { selector.UpdateLayerList(); UpdateWindow(selector.m_list); };
     auto plainList = [&] {
         HWND list = CreateWindowExA(0, "LISTBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOINTEGRALHEIGHT, 420, 0, 200,
-                                    400, host, nullptr, wc.hInstance, nullptr);
+                                    400, host, nullptr, instance, nullptr);
         SendMessageA(list, WM_SETREDRAW, FALSE, 0);
         for (const std::string& t : texts) SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t.c_str()));
         SendMessageA(list, WM_SETREDRAW, TRUE, 0);

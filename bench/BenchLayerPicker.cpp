@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/BenchTiming.h"
+#include "bench/BenchWindow.h"
 #include "core/CadSystem.h"
 #include "document/LayerModel.h"
 #include "engine/EngineDb.h"
@@ -73,31 +74,14 @@ LRESULT CALLBACK PlainProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 int main() {
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = PlainProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "KvBenchPickerHost";
-    RegisterClassA(&wc);
-    HWND host = CreateWindowA(wc.lpszClassName, "bench_layerpicker", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 600, 600,
-                              nullptr, nullptr, wc.hInstance, nullptr);
-    if (!host) {
-        std::printf("no window (run under an X display)\n");
-        return 1;
-    }
-    RegisterLayerPickerClasses(wc.hInstance);
+    HWND host = CreateBenchWindow("KvBenchPickerHost", "bench_layerpicker", PlainProc, WS_OVERLAPPEDWINDOW, 600, 600);
+    if (!host) return 1;
+    const HINSTANCE instance = GetModuleHandleA(nullptr);
+    RegisterLayerPickerClasses(instance);
     CCadDatabase database;
     CCadwinView view;
-    view.m_pDatabase = &database;
-    RECT rc = {0, 300, 300, 500};
-    if (!view.Create(host, &rc, nullptr, WS_CHILD | WS_VISIBLE, 0)) {
-        std::printf("no view window\n");
-        return 1;
-    }
-    PDBINFO* r = GetViewInfo(view.m_hWnd);
-    if (!r || !r->pDb) {
-        std::printf("no drawing database\n");
-        return 1;
-    }
+    PDBINFO* r = CreateBenchView(host, database, view, {0, 300, 300, 500}, WS_CHILD | WS_VISIBLE);
+    if (!r) return 1;
     SetMDIClientWnd(host);  // answers no active child: the first listed view is the active one
     AddViewToList(view.m_hWnd);
     DrawingDb* db = r->pDb;
@@ -114,7 +98,7 @@ int main() {
     }
 
     HWND picker = CreateWindowExA(0, "cmdlayerclass", "", WS_CHILD | WS_VISIBLE, 10, 10, 161, 40, host,
-                                  reinterpret_cast<HMENU>(3312), wc.hInstance, nullptr);
+                                  reinterpret_cast<HMENU>(3312), instance, nullptr);
     auto* model = reinterpret_cast<LayerModel*>(GetWindowLongPtrA(picker, PICKER_LONG_BLOCK));
     if (!picker || !model || model->rowCount != kPages) {
         std::printf("no layer picker model (%d rows)\n", model ? model->rowCount : -1);
@@ -144,7 +128,7 @@ int main() {
     };
     auto openPlain = [&] {
         HWND combo = CreateWindowExA(0, "combobox", "", WS_CHILD | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED,
-                                     10, 60, 250, 300, host, reinterpret_cast<HMENU>(1), wc.hInstance, nullptr);
+                                     10, 60, 250, 300, host, reinterpret_cast<HMENU>(1), instance, nullptr);
         ShowWindow(combo, SW_SHOW);
         SendMessageA(combo, CB_SETMINVISIBLE, 16, 0);
         SendMessageA(combo, WM_SETREDRAW, FALSE, 0);

@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include "bench/BenchTiming.h"
 #include "core/FileUtil.h"
 #include "core/SettingsFile.h"
 #include "dialogs/Margin.h"
@@ -16,28 +17,8 @@ namespace {
 
 constexpr int kRuns = 5;
 
-double Now() {
-    static LARGE_INTEGER freq = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return double(t.QuadPart) / double(freq.QuadPart);
-}
-
 template <class F>
-double Median(F run) {
-    std::vector<double> times;
-    for (int i = 0; i < kRuns; ++i) {
-        const double start = Now();
-        run();
-        times.push_back(Now() - start);
-    }
-    std::sort(times.begin(), times.end());
-    return times[kRuns / 2];
-}
+double Median(F run) { return BenchMedian(kRuns, run); }
 
 // The same file read and written as lines, nothing parsed, through the same file calls.
 std::vector<std::string> ReadLines(const std::string& path) {
@@ -60,8 +41,8 @@ void WriteLines(const std::string& path, const std::vector<std::string>& lines) 
 }
 
 struct Ratios {
-    double load, save;          // against the plain lines
-    double loadTime, saveTime;  // seconds
+    double load = 0, save = 0;          // against the plain lines (0: not measured)
+    double loadTime = 0, saveTime = 0;  // seconds
 };
 
 Ratios Measure(const std::string& folder, int count) {
@@ -73,7 +54,10 @@ Ratios Measure(const std::string& folder, int count) {
         source.m_list.push_back(p);
     }
     const std::string path = folder + "\\bench.dat", plain = folder + "\\plain.dat";
-    source.Save(path.c_str());
+    if (source.Save(path.c_str()) != 0) {
+        std::printf("  cannot write %s\n", path.c_str());
+        return {};
+    }
     size_t loaded = 0;
     const double load = Median([&] {
         CMargin m;
@@ -93,20 +77,34 @@ Ratios Measure(const std::string& folder, int count) {
 
 }  // namespace
 
-int main() {
+// A new folder of this run's own under the temporary folder; empty when none can be made.
+std::string MakeRunFolder() {
     char temp[MAX_PATH];
-    GetTempPathA(sizeof temp, temp);
-    std::string folder = std::string(temp) + "kv_bench_margin";
-    CreateDirectoryA(folder.c_str(), nullptr);
+    const DWORD n = GetTempPathA(sizeof temp, temp);
+    if (n == 0 || n >= sizeof temp) return {};
+    // The unique name of a temporary file becomes the folder's.
+    char name[MAX_PATH];
+    if (!GetTempFileNameA(temp, "kvm", 0, name)) return {};
+    DeleteFileA(name);
+    return CreateDirectoryA(name, nullptr) ? name : std::string();
+}
+
+int main() {
+    const std::string folder = MakeRunFolder();
+    if (folder.empty()) {
+        std::printf("no temporary folder to work in\n");
+        return 1;
+    }
     const Ratios atThousand = Measure(folder, 1000);
     const Ratios atTenThousand = Measure(folder, 10000);
+    DeleteFileA((folder + "\\bench.dat").c_str());
+    DeleteFileA((folder + "\\plain.dat").c_str());
+    RemoveDirectoryA(folder.c_str());
+    if (!(atThousand.load > 0 && atTenThousand.load > 0)) return 1;
     const double loadGrowth = atTenThousand.load / atThousand.load, saveGrowth = atTenThousand.save / atThousand.save;
     std::printf("ratio at 10,000 / ratio at 1,000: load %.2f, save %.2f (%s 1.5)\n", loadGrowth, saveGrowth,
                 loadGrowth <= 1.5 && saveGrowth <= 1.5 ? "within" : "over");
     std::printf("time at 10,000 / time at 1,000: load %.1f, save %.1f (10 is linear)\n",
                 atTenThousand.loadTime / atThousand.loadTime, atTenThousand.saveTime / atThousand.saveTime);
-    DeleteFileA((folder + "\\bench.dat").c_str());
-    DeleteFileA((folder + "\\plain.dat").c_str());
-    RemoveDirectoryA(folder.c_str());
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "bench/BenchTiming.h"
+#include "bench/BenchWindow.h"
 #include "core/CadSystem.h"
 #include "core/SysParam.h"
 #include "pbox/PBoxClasses.h"
@@ -124,17 +125,9 @@ Figure MeasurePlain(HWND host, int count)
 int main()
 {
     HINSTANCE instance = GetModuleHandleA(nullptr);
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = instance;
-    wc.lpszClassName = "KvBenchPopupHost";
-    RegisterClassA(&wc);
-    HWND host = CreateWindowA(wc.lpszClassName, "bench_popup", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800, 600,
-                              nullptr, nullptr, instance, nullptr);
-    if (!host) {
-        std::printf("no window (run under an X display)\n");
+    HWND host = CreateBenchWindow("KvBenchPopupHost", "bench_popup", DefWindowProcA, WS_OVERLAPPEDWINDOW, 800, 600);
+    if (!host)
         return 1;
-    }
     RegisterPushButtonClasses(instance);
     RegisterPBoxClasses(instance);
     CreatePBoxFonts();

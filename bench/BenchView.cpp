@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/BenchTiming.h"
+#include "bench/BenchWindow.h"
 #include "core/SysParam.h"
 #include "engine/EngineDb.h"
 #include "engine/bench/BenchLines.h"
@@ -45,34 +46,19 @@ LRESULT CALLBACK HostProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 int main() {
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = HostProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "KvBenchViewHost";
-    RegisterClassA(&wc);
     RECT frame = {0, 0, kW, kH};
     AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, FALSE);
-    HWND host = CreateWindowA(wc.lpszClassName, "bench_view", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, 0, 0,
-                              frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, wc.hInstance,
-                              nullptr);
-    if (!host) {
-        std::printf("no window (run under an X display)\n");
-        return 1;
-    }
+    HWND host = CreateBenchWindow("KvBenchViewHost", "bench_view", HostProc, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                                  frame.right - frame.left, frame.bottom - frame.top);
+    if (!host) return 1;
     g_sysParam.bScTestBtn = 1;
     CCadDatabase database;
     CCadwinView view;
-    view.m_pDatabase = &database;
-    RECT rc = {0, 0, kW, kH};
-    if (!view.Create(host, &rc, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0)) {
-        std::printf("no view window\n");
-        return 1;
-    }
-    PDBINFO* r = GetViewInfo(view.m_hWnd);
-    if (!r || !r->pDb) {
-        std::printf("no drawing database\n");
-        return 1;
-    }
+    PDBINFO* r = CreateBenchView(host, database, view, {0, 0, kW, kH},
+                                 WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
+    if (!r) return 1;
+    const HINSTANCE instance = GetModuleHandleA(nullptr);
+    RECT rc;
     DrawingDb* db = r->pDb;
     for (int i = 0; i < kLines; ++i) {
         ElementRecord e = BenchLineRecord(i);
@@ -148,7 +134,7 @@ int main() {
     // the drawing into a memory DC of the same size.
     // The active view is looked up through an MDI client; an empty one leaves the listed view.
     CLIENTCREATESTRUCT ccs = {};
-    HWND client = CreateWindowExA(0, "MDICLIENT", nullptr, WS_CHILD, 0, 0, 1, 1, host, nullptr, wc.hInstance, &ccs);
+    HWND client = CreateWindowExA(0, "MDICLIENT", nullptr, WS_CHILD, 0, 0, 1, 1, host, nullptr, instance, &ccs);
     SetMDIClientWnd(client);
     if (!GetActiveView()) AddViewToList(view.m_hWnd);
     if (PageInfo* info = MZioGetDbInfoPtr(0, db)) {

@@ -23,6 +23,11 @@ function(kelvora_add_dll name spec)
     # dispatcher would call their gcc personality routine as a structured-exception handler while
     # it walks the module's frames towards the host's trap, and the process would die.
     target_compile_options(${name} PRIVATE -fno-exceptions)
+    # The host frees a command module when its command ends and loads it again for the next
+    # one. A "unique" symbol (gcc gives them to the static locals of inline functions, the
+    # standard library's included) pins the unix library in memory, so the second LoadLibrary
+    # finds it already open, and Wine answers that load with a failure.
+    target_compile_options(${name} PRIVATE -fno-gnu-unique)
     set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${spec})
     add_custom_command(TARGET ${name} POST_BUILD
         COMMAND winebuild --dll --fake-module -m64 -E ${spec} -F ${name}.dll

@@ -6,7 +6,7 @@
 #include "cmdhost/CadCmdDisp.h"
 #include "cmdhost/CmdExecutor.h"
 #include "cmdhost/HostInterface.h"
-#include "cmdhost/HostState.h"
+#include "core/FrameFlags.h"
 #include "cmdhost/InterruptCmdRun.h"
 #include "cmdhost/PointSnaps.h"
 #include "core/CadSystem.h"

@@ -1,7 +1,7 @@
 #include "cmdhost/CadCmdDisp.h"
 
 #include "cmdhost/HostInterface.h"
-#include "cmdhost/HostState.h"
+#include "core/FrameFlags.h"
 #include "core/CadSystem.h"
 #include "engine/EngineDb.h"
 #include "view/KeyCursor.h"

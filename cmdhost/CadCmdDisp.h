@@ -2,7 +2,9 @@
 // The display commands: zoom the active drawing view in or out about the cursor
 // and pan it so that the point under the cursor becomes the view centre. One
 // object, owned by the system object, reached through the free functions below
-// and ZoomInView / ZoomOutView / GetDbUnitFactor (cmdhost/HostState.h).
+// and ZoomInView / ZoomOutView / GetDbUnitFactor.
+struct PDBINFO;
+
 class CCadCmdDisp {
 public:
     CCadCmdDisp();
@@ -28,3 +30,12 @@ private:
 // Pans the active view so that the cursor point becomes its centre; 1, or 0
 // without a view record. The argument is not read.
 int PanView(int unused);
+
+// Zoom the active view in or out by the factor about the cursor (the drawing point
+// under g_lastMousePt, or the keyboard cursor, goes to the view's centre); 1, or 0
+// without an active view.
+int ZoomInView(int moveCursor, double factor);
+int ZoomOutView(int moveCursor, double factor);
+// The drawing scale of the record's drawing times 1e6 (flag non-zero) or 0.0001
+// (flag 0); 1.0 without a record or database.
+double GetDbUnitFactor(PDBINFO* record, int flag);

@@ -29,7 +29,7 @@ const HostMsgEntry kEntries[] = {
     {CWM_DB_SET_SEARCH_MODE, ArgKind::OutBlock, 4, ServeDbSetSearchMode},
     {CWM_DB_GET_SEARCH_MODE, ArgKind::OutBlock, 4, ServeDbGetSearchMode},
     {CWM_DB_GET_LINK, ArgKind::Request, 0, ServeDbGetLink},
-    {CWM_DB_ADD_ELEMENT, ArgKind::InBlock, kElementDataSize, ServeDbAddElement},
+    {CWM_DB_ADD_ELEMENT, ArgKind::InOutBlock, kElementDataSize, ServeDbAddElement},
     {CWM_DB_DELETE_ELEMENT, ArgKind::Request, 0, ServeDbDeleteElement},
     {CWM_DB_CLEAR_ALL, ArgKind::None, 0, ServeDbClearAll},
     {CWM_DB_GET_TAG, ArgKind::Value, 0, ServeDbGetTag},

@@ -6,7 +6,7 @@
 #include "cmdhost/CmdExecutor.h"
 #include "cmdhost/DdeServer.h"
 #include "cmdhost/HostInterface.h"
-#include "cmdhost/HostState.h"
+#include "view/ViewGrid.h"
 #include "cmdhost/MarkServices.h"
 #include "cmdhost/PointSnaps.h"
 #include "cmdhost/SnapChain.h"

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "cmdhost/HostInterface.h"
-#include "cmdhost/HostState.h"
+#include "core/FrameFlags.h"
 #include "cmdhost/RequestCheck.h"
 #include "cmdhost/ServiceChecks.h"
 #include "core/CadSystem.h"

@@ -8,8 +8,9 @@
 
 #include "cmdhost/CadAppCmd.h"
 #include "cmdhost/CmdExecutor.h"
+#include "cmdhost/CmdFileRequest.h"
+#include "cmdhost/ElementServices.h"
 #include "cmdhost/HostInterface.h"
-#include "cmdhost/HostState.h"
 #include "cmdhost/RequestCheck.h"
 #include "cmdhost/ServiceChecks.h"
 #include "cmdhost/ViewServices.h"
@@ -25,8 +26,6 @@
 #include "view/Geometry.h"
 #include "view/InputScaleWnd.h"
 #include "view/ViewList.h"
-
-CmdFileRequest g_cmdFileRequest = {};
 
 namespace {
 

@@ -11,17 +11,6 @@
 
 struct DicFunctionRequest;
 
-// The file request of the command host: the name given with CWM_SAVE_DRAWING (the save road's
-// mode 3 saves the drawing of that path), then the open-mode word (CWM_FILE_LINK 1 and 2) and the
-// TIFF-open word (CWM_FILE_LINK 3) that import modules read; the TIFF road sets both before it
-// runs a raster module.
-struct CmdFileRequest {
-    char name[260];
-    int openMode;
-    int tiffOpen;
-};
-extern CmdFileRequest g_cmdFileRequest;
-
 LRESULT ServeElementExtent(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_ELEMENT_EXTENT
 LRESULT ServeSetElementCheck(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_SET_ELEMENT_CHECK
 // The sheet frame needs the margin frame: 0 while its colour word is not positive.

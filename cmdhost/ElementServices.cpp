@@ -7,8 +7,10 @@
 
 #include "cmdhost/CadAppCmd.h"
 #include "cmdhost/CmdExecutor.h"
+#include "cmdhost/CmdFileRequest.h"
 #include "cmdhost/HostInterface.h"
-#include "cmdhost/HostState.h"
+#include "cmdhost/ViewServices.h"
+#include "core/FrameFlags.h"
 #include "cmdhost/RequestCheck.h"
 #include "cmdhost/ServiceChecks.h"
 #include "core/CadSystem.h"
@@ -27,6 +29,7 @@ int g_keepElementAttr = 0;
 int g_readOnlyMsgArmed = 1;
 int g_hiliteColor = 0;
 int g_cmdOpenShow = 1;
+int g_viewNotifyOn = 0;
 
 namespace {
 
@@ -285,10 +288,17 @@ int RunViewNotifyCmd(PDBINFO* record, int kind)
         SetWindowPos(GetMainWnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
         return RunCmdFromView(active, 6203, "");
     case 1:
-        // Clears the save-by-command flag of every view of the record's drawing.
         if (!record)
             return 0;
-        ForEachViewOfDrawing(record, [](PDBINFO* s) { s->saveByCmd = 0; });
+        if (!record->shared) {
+            record->saveByCmd = 0;
+            return 1;
+        }
+        for (HWND v : g_viewList) {
+            PDBINFO* s = v ? GetViewInfo(v) : nullptr;
+            if (s && s->drawingId == record->drawingId)
+                s->saveByCmd = 0;
+        }
         return 1;
     default:
         return 1;
@@ -340,7 +350,9 @@ LRESULT ServeOpenByName(HWND hWnd, WPARAM, LPARAM lParam)
     }
     const int result = OpenDrawingFile(hWnd, path);
     if (hidden) {
-        CloseEmptyUntitledViews(0);
+        // Open mode 1 (set by a module through CWM_FILE_LINK) keeps the empty untitled windows.
+        if (g_cmdFileRequest.openMode != 1)
+            CloseEmptyUntitledViews(0);
         g_cmdOpenShow = 1;
         PostMessageA(hWnd, CWM_CLEAR_KEEP_CMD, 0, 0);
     } else {
@@ -397,10 +409,9 @@ LRESULT ServeSetKeepAttr(HWND, WPARAM wParam, LPARAM)
 
 LRESULT ServeDbAddElement(HWND, WPARAM, LPARAM lParam)
 {
+    // The attribute reset writes into the module's own record: the message table checked
+    // it writable before this service runs.
     ElementRecord* record = reinterpret_cast<ElementRecord*>(lParam);
-    // The attribute reset writes into the module's own record.
-    if (!IsWritableBlock(record, kElementDataSize))
-        return 0;
     HWND view = GetActiveView();
     DrawingDb* db = GetViewDb(view);
     if (!db)

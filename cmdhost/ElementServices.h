@@ -23,12 +23,14 @@ LRESULT ServeDbHiliteColor(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DB
 
 struct ElementRecord;
 struct DrawingDb;
+struct PDBINFO;
 
 // Host state of the element services.
 extern int g_keepElementAttr;    // 1: add, append and change keep the module's attribute fields
 extern int g_readOnlyMsgArmed;   // 1: the read-only-page message may still be shown (re-armed per command)
 extern int g_hiliteColor;        // colour written into highlighted elements (0 after every command)
 extern int g_cmdOpenShow;        // 0 while the open-by-name service opens a drawing kept hidden
+extern int g_viewNotifyOn;       // latched to 1 by the view notification once the application closes
 
 // 1 when elements of the page may be edited in the active drawing, else 0 after telling the
 // user (the read-only message at most once per command; a page outside 0..256 every time).
@@ -43,5 +45,10 @@ int GetElementDisplayFlags(ElementRecord* element, int* flags, int* colour);
 int HiliteElement(HWND view, ElementRecord* element);
 int UnhiliteElement(HWND view, ElementRecord* element);
 int UnhiliteAllElements(DrawingDb* db);
+// The view-notification commands of a drawing window: kind 0 runs 6200 (6201 once the
+// application closes), 3 runs 6202 when it has a command line (the last drawing window
+// closed), 4 brings the main window up and runs 6203; kind 1 clears the save-by-command
+// flag of every view of the record's drawing (0 without a record). Other kinds: 1.
+int RunViewNotifyCmd(PDBINFO* record, int kind);
 // The error signal: the sound file of the settings, else a beep (kind 2: the hand beep).
 void PlayErrorSound(int kind);

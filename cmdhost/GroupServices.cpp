@@ -6,7 +6,7 @@
 
 #include "cmdhost/ElementServices.h"
 #include "cmdhost/HostInterface.h"
-#include "cmdhost/HostState.h"
+#include "core/FrameFlags.h"
 #include "cmdhost/RequestCheck.h"
 #include "cmdhost/ServiceChecks.h"
 #include "core/Log.h"

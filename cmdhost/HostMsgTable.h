@@ -16,7 +16,8 @@ struct HostMsgEntry {
     HostService service;  // null: served by the map's owner itself
 };
 
-// The entry of msg in a table, or null.
+// The entry of msg in a table, or null. Tables are static and never change: each is indexed
+// once, at its first look-up.
 const HostMsgEntry* FindHostMsg(const HostMsgEntry* table, size_t count, UINT msg);
 
 // Runs an entry: a refused lParam yields 0 without calling the service.

@@ -18,8 +18,10 @@
 #include "core/SysParam.h"
 #include "dialogs/SetConfigDlg.h"
 #include "document/AttachServices.h"
+#include "document/OpenDrawing.h"
 #include "engine/EngineDb.h"
 #include "panels/ToolPanel.h"
+#include "panels/ToolPanelDisp.h"
 #include "pbox/PBoxTable.h"
 #include "pbox/RightPopupServices.h"
 #include "view/CadStatusBar.h"
@@ -37,6 +39,8 @@
 #include <cstring>
 #include <memory>
 #include <string>
+
+int g_interruptActive = 0;
 
 namespace {
 
@@ -131,6 +135,9 @@ int NewWindowOnDrawing(HWND main, bool tilesOff) {
     if (tilesOff) nr->tilesMode = 0;
 
     FitViewToPaperOf(created);
+    // The tool panel read the new view's own database when the view became active.
+    UpdatePaperScaleDisp();
+    RefreshToolPanelLayers();
     HWND bar = GetStatusBarWnd();
     if (bar) SendMessageA(bar, CWM_STATUS_TEXT, kStatusCount, GetViewElementCount(nullptr));
     return 1;
@@ -375,9 +382,7 @@ int ExecuteInterruptCmd(HWND window, LPARAM lParam, int id) {
         FlipPatternSave();
         return 1;
     case 1311: return DeleteMemo(main);
-    case 1313:
-        ChooseMemoFile();
-        return 1;
+    case 1313: return ChooseMemoFile();
     case 1314:
         g_cmdEvent.event = PEV_REDRAW;
         if (view) {

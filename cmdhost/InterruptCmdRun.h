@@ -5,6 +5,10 @@
 // a second start).
 #include <windows.h>
 
+// 1 while an input-collecting interrupt command runs (zoom, pan, box, points,
+// grid centre, attribute pick-up...); the keyboard cursor is ignored meanwhile.
+extern int g_interruptActive;
+
 // Runs the command whose id is the low word of wParam inside the CWM_CMD_STATE
 // bracket (id, 1) ... (id, 0); lParam is the WM_COMMAND's. 1 when handled; any
 // other result lets the router pass the WM_COMMAND on.

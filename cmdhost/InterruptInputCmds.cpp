@@ -8,7 +8,9 @@
 #include "cmdhost/BasicOperation.h"
 #include "cmdhost/CadCmdDisp.h"
 #include "cmdhost/CmdExecutor.h"
-#include "cmdhost/HostState.h"
+#include "cmdhost/InterruptCmdRun.h"
+#include "core/FrameFlags.h"
+#include "view/ViewGrid.h"
 #include "cmdhost/InterruptWait.h"
 #include "cmdhost/MarkServices.h"
 #include "cmdhost/TagServices.h"
@@ -167,6 +169,16 @@ public:
     }
     bool Over() const { return c.result == kWaitEnd || c.done; }
 
+    // Waits until the command is over or Esc, handing every other result to onEvent;
+    // onEvent answers false when the command is done.
+    template <class OnEvent>
+    void WaitEach(OnEvent onEvent) {
+        for (;;) {
+            const int r = Wait();
+            if (Over() || r == PEV_ESC || !onEvent(r)) return;
+        }
+    }
+
     void SetMask(INT32 mask) { g_cmdEvent.mask = mask; }
 
     // The flag goes back to what it was, the view lock of the suspended command too.
@@ -196,6 +208,9 @@ private:
     InterruptContext* m_outer;
     bool m_quit = false;
 };
+
+// A command that ends a running one (and is posted again) or finds no active view does not start.
+bool CannotStart(int id, LPARAM lParam = 0) { return EndRunningAndRepost(id, lParam) || !GetActiveView(); }
 
 // Cursor moves and redraws of the box zoom and the window selection while the rectangle
 // follows the cursor; true when the result was one of them.
@@ -228,81 +243,67 @@ void TakeFirstCorner(InterruptRun& run) {
 
 // ---- zoom, pan, loupe ----
 
-int RunZoom() {
-    if (EndRunningAndRepost(1205, 0)) return 1;
-    if (!GetActiveView()) return 1;
+// A view command of clicks: the preview goes, the texts show, every event but Esc goes to
+// onClick (after onBegin when given) until Esc or the end, then everything is put back.
+template <class OnClick>
+int RunViewClicks(int id, const char* message, const char* prompt, INT32 mask, OnClick onClick,
+                  void (*onBegin)() = nullptr) {
+    if (CannotStart(id)) return 1;
     ErasePreview();
     InterruptRun run;
-    run.Begin(GetMsgText(4000), GetMsgText(4001), kMaskClicks);
-    for (;;) {
-        const int r = run.Wait();
-        if (run.Over()) break;
-        if (r == PEV_LDOWN) ZoomInView(0, 0.0);
-        else if (r == PEV_RDOWN) ZoomOutView(0, 0.0);
-        else if (r == PEV_ESC) break;
-    }
+    run.Begin(message, prompt, mask);
+    if (onBegin) onBegin();
+    run.WaitEach([&onClick](int r) {
+        onClick(r);
+        return true;
+    });
     run.Finish(false);
     return 1;
+}
+
+int RunZoom() {
+    return RunViewClicks(1205, GetMsgText(4000), GetMsgText(4001), kMaskClicks, [](int r) {
+        if (r == PEV_LDOWN) ZoomInView(0, 0.0);
+        else if (r == PEV_RDOWN) ZoomOutView(0, 0.0);
+    });
 }
 
 int RunPan() {
-    if (EndRunningAndRepost(1206, 0)) return 1;
-    if (!GetActiveView()) return 1;
-    ErasePreview();
-    InterruptRun run;
-    run.Begin(GetMsgText(4002), GetMsgText(4003), kMaskLeft);
-    for (;;) {
-        const int r = run.Wait();
-        if (run.Over()) break;
+    return RunViewClicks(1206, GetMsgText(4002), GetMsgText(4003), kMaskLeft, [](int r) {
         if (r == PEV_LDOWN) PanView(0);
-        else if (r == PEV_ESC) break;
-    }
-    run.Finish(false);
-    return 1;
+    });
 }
 
 int RunLoupe() {
-    if (EndRunningAndRepost(1300, 0)) return 1;
-    if (!GetActiveView()) return 1;
-    ErasePreview();
-    InterruptRun run;
-    if (English()) run.Begin("Roupe", "Please order a center point. ", kMaskClicks);
-    else run.Begin("ルーペ", "中心の位置を指定してください", kMaskClicks);
-    SetLoupeWindow(0);
-    for (;;) {
-        const int r = run.Wait();
-        if (run.Over()) break;
-        if (r == PEV_LDOWN) SetLoupeWindow(3);
-        else if (r == PEV_ESC) break;
-    }
-    run.Finish(false);
-    return 1;
+    const bool english = English();
+    return RunViewClicks(
+        1300, english ? "Roupe" : "ルーペ", english ? "Please order a center point. " : "中心の位置を指定してください",
+        kMaskClicks,
+        [](int r) {
+            if (r == PEV_LDOWN) SetLoupeWindow(3);
+        },
+        [] { SetLoupeWindow(0); });
 }
 
 // ---- grid centre ----
 
 int RunGridCentre() {
-    if (EndRunningAndRepost(1350, 0)) return 1;
-    if (!GetActiveView()) return 1;
+    if (CannotStart(1350)) return 1;
     InterruptRun run;
     if (English()) run.Begin("Grid", "A grid center point is instructed. (ESC=Cancel)", kMaskPoint);
     else run.Begin("グリッド", "グリッド中心点を指示(ESC=取消)", kMaskPoint);
-    for (;;) {
-        const int r = run.Wait();
-        if (run.Over()) break;
-        if (r == PEV_GETPOS) {
-            g_gridOrigin = GridOrigin{run.c.req.pt.x, run.c.req.pt.y};
-            HWND panel = GetToolPanelWnd();
-            if (HWND button = panel ? GetDlgItem(panel, kGridButton) : nullptr) {
-                SetCheckButtonOn(button, 1);
-                RepaintWindow(button);
-            }
-            g_gridOn = 1;
-            InvalidateDrawingViews(GetActiveView());
-            break;
+    run.WaitEach([&run](int r) {
+        if (r != PEV_GETPOS) return true;
+        g_gridOrigin = GridOrigin{run.c.req.pt.x, run.c.req.pt.y};
+        HWND panel = GetToolPanelWnd();
+        if (HWND button = panel ? GetDlgItem(panel, kGridButton) : nullptr) {
+            SetCheckButtonOn(button, 1);
+            RepaintWindow(button);
         }
-        if (r == PEV_ESC) break;
-    }
+        g_gridOn = 1;
+        InvalidateDrawingViews(GetActiveView());
+        return false;
+    });
     run.Finish(false);
     return 1;
 }
@@ -310,8 +311,7 @@ int RunGridCentre() {
 // ---- zoom by box ----
 
 int RunBoxZoom(LPARAM lParam) {
-    if (EndRunningAndRepost(1210, lParam)) return 1;
-    if (!GetActiveView()) return 1;
+    if (CannotStart(1210, lParam)) return 1;
     ErasePreview();
     InterruptRun run;
     InterruptContext& c = run.c;
@@ -626,15 +626,11 @@ int RunErase() {
     InterruptRun run;
     run.Begin("要素消去", "消去する要素を指定してください。(ESC=取消)", kMaskLockPick);
     SetFilterWords({{0, 0x13}, {1, 0x87FFF}, {2, 0xFFFFFFFFu}, {3, 0xFFFF}, {4, 0xFFFFFF}, {5, 0xFF}, {6, 0xFF}});
-    for (;;) {
-        const int r = run.Wait();
-        if (run.Over()) break;
-        if (r == PEV_GETELEM) {
+    run.WaitEach([&run](int r) {
+        if (r == PEV_GETELEM)
             if (ElementRecord* e = reinterpret_cast<ElementRecord*>(run.c.req.result)) EraseElement(e);
-        } else if (r == PEV_ESC) {
-            break;
-        }
-    }
+        return true;
+    });
     SetSearchFilter(0, &previous);
     run.RestoreStatus();
     run.RestoreEvent();

@@ -1,7 +1,6 @@
 #include "cmdhost/InterruptWait.h"
 
 #include "cmdhost/CadInterruptCmd.h"
-#include "cmdhost/HostState.h"
 #include "cmdhost/MarkServices.h"
 #include "cmdhost/PointSnaps.h"
 #include "cmdhost/SnapChain.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "cmdhost/HostInterface.h"
-#include "cmdhost/HostState.h"
+#include "view/ViewGrid.h"
 #include "cmdhost/RequestCheck.h"
 #include "cmdhost/ElementServices.h"
 #include "core/CadSystem.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "cmdhost/MarkServices.h"
-#include "cmdhost/HostState.h"
+#include "view/Redraw.h"
 #include "cmdhost/TempDbService.h"
 #include "cmdhost/ElementServices.h"
 #include "core/SettingsValues.h"

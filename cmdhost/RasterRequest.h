@@ -56,4 +56,22 @@ struct RasterHeaderSummary {
 };
 static_assert(offsetof(RasterHeaderSummary, xFactor) == 30, "RasterHeaderSummary layout");
 static_assert(offsetof(RasterHeaderSummary, header) == 58, "RasterHeaderSummary layout");
+
+// What request 14 reads at data: an image to render into a 1-bit target.
+// The target is w x h pixels, w and h the absolute extents of the rectangle;
+// the source point (centreX, centreY) (in source pixels) lands on the
+// target's centre, scaled by scale target pixels per source pixel and turned
+// by the angle given as its sine and cosine (counter-clockwise on screen).
+struct RasterRenderBlock {
+    const void* bits;        // source rows of ((width + 15) / 16) * 2 bytes, most significant bit first
+    int32_t width;
+    int32_t height;
+    int32_t left, top, right, bottom;
+    double scale;
+    double sine;
+    double cosine;
+    double centreX;
+    double centreY;
+    void* buffer;            // a caller's target of (w / 8 + 1) * (h + 1) bytes (set bit = black), or 0
+};
 #pragma pack(pop)

@@ -74,6 +74,7 @@ bool CheckHostArg(ArgKind kind, size_t size, WPARAM wParam, LPARAM lParam)
     case ArgKind::InBlock:
         return IsReadableBlock(p, size);
     case ArgKind::OutBlock:
+    case ArgKind::InOutBlock:
         return IsWritableBlock(p, size);
     case ArgKind::PathBuffer:
         return wParam == 0 ? IsWritableBlock(p, size) : IsReadableText(static_cast<const char*>(p), size - 1);

@@ -33,6 +33,7 @@ enum class ArgKind {
     TextOrNull,     // the same, or 0
     InBlock,        // `size` readable bytes
     OutBlock,       // `size` writable bytes
+    InOutBlock,     // `size` bytes read and written back (checked writable)
     PathBuffer,     // wParam 0: a `size`-byte out buffer; otherwise a text shorter than `size`
 };
 

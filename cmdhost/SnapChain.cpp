@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "cmdhost/HostState.h"
+#include "view/ViewGrid.h"
 #include "cmdhost/MarkServices.h"
 #include "cmdhost/PointSnaps.h"
 #include "core/Log.h"

@@ -2,7 +2,7 @@
 
 #include "cmdhost/ElementServices.h"
 #include "cmdhost/HostInterface.h"
-#include "cmdhost/HostState.h"
+#include "core/FrameFlags.h"
 #include "core/CadSystem.h"
 #include "core/SysParam.h"
 #include "engine/EngineDb.h"

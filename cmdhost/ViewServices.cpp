@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "cmdhost/HostInterface.h"
-#include "cmdhost/HostState.h"
+#include "core/FrameFlags.h"
 #include "cmdhost/RequestCheck.h"
 #include "cmdhost/ServiceChecks.h"
 #include "cmdhost/UndoServices.h"
@@ -25,6 +25,8 @@
 #include "view/TransformPreview.h"
 #include "view/ViewList.h"
 #include "view/ViewScroll.h"
+
+int g_cmdOpenHidden = 0;
 
 namespace {
 

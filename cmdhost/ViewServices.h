@@ -39,6 +39,10 @@ LRESULT ServeViewDrawMarkedEx(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM
 LRESULT ServeGetUiLanguage(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_GET_UI_LANGUAGE
 LRESULT ServeClearKeepCmd(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_CLEAR_KEEP_CMD
 
+// Set by the open-by-name service while the setting keeps the running command
+// over an open; CWM_CLEAR_KEEP_CMD clears it. The view close code reads it.
+extern int g_cmdOpenHidden;
+
 struct CmdPoint3;
 
 // Zooms the active view's current slot onto the box of two points (a side of 0 takes the

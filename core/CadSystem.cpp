@@ -14,6 +14,7 @@
 #include "core/MsgText.h"
 #include "core/SysParam.h"
 #include "dialogs/Dentaku.h"
+#include "document/CadDbRaster.h"
 #include "document/TallyLink.h"
 #include "document/LayerModel.h"
 #include "document/PageList.h"
@@ -304,6 +305,7 @@ int CCadSystem::InitMainWindow(HWND hWndFrame, HWND hWndStatusBar, const char* c
     Eslib_InitCadApi(hWndFrame);
     StartDdeServer(hWndFrame);
     InitDdeClient(hWndFrame);
+    AllocRasterWorkBuffers();
 
     ProcessCommandLine(hWndFrame, cmdLine, -1);
     if (g_sysParam.AUTOZ[0]) PostMessageA(hWndFrame, CWM_DB_OPEN_FILE, 0, reinterpret_cast<LPARAM>(g_sysParam.AUTOZ));
@@ -367,6 +369,7 @@ int CCadSystem::Terminate(HINSTANCE hInstance) {
     MZioAllFreeEBuffer();
     DeletePBoxFont();
     DeletePreviewDbs();
+    FreeRasterWorkBuffers();
     FreePageList();
     FreeLayerModel(&g_layerModel);
     StubReturnOne();

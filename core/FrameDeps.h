@@ -3,7 +3,6 @@
 // and documents.
 #include <windows.h>
 
-#include "cmdhost/HostState.h"
 #include "core/NewDrawingWindow.h"
 #include "document/DocumentServices.h"
 #include "view/CadwinFrame.h"

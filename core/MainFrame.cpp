@@ -10,6 +10,7 @@
 #include "core/ProfileAccess.h"
 #include "core/CadSystem.h"
 #include "core/FrameDeps.h"
+#include "core/FrameFlags.h"
 #include "core/SysParam.h"
 #include "cmdhost/BasicOperation.h"
 #include "cmdhost/CmdExecutor.h"
@@ -24,6 +25,7 @@ ULONGLONG g_flashLastTime = 0;
 int g_flashPhase = 0;
 int g_closeAllActive = 0;
 int g_appClosing = 0;
+int g_viewsDirty = 1;
 
 #ifndef WM_FORWARDMSG
 #define WM_FORWARDMSG 0x037F

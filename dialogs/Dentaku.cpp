@@ -74,6 +74,11 @@ void RedrawKey(int index, bool pressed)
     ReleaseDC(s_calc.wnd, dc);
 }
 
+POINT PointOf(LPARAM lParam)
+{
+    return {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+}
+
 void ShowDisplay()
 {
     if (s_calc.display)
@@ -125,12 +130,7 @@ void OnPaint(HWND hWnd)
     for (int i = 0; i < kCalcKeyCount; ++i)
         if (g_calcKeys[i].shown)
             DrawKey(dc, g_calcKeys[i], i == s_calc.pressedKey);
-    CPenHandle pen(CreatePen(PS_SOLID, 1, GetSysColor(COLOR_3DDKSHADOW)));
-    HGDIOBJ oldPen = SelectObject(dc, pen);
-    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
-    Rectangle(dc, 1, 1, 161, 35);
-    SelectObject(dc, oldBrush);
-    SelectObject(dc, oldPen);
+    DrawDentakuDisplayFrame(dc, RECT{1, 1, 161, 35});
 }
 
 
@@ -175,17 +175,12 @@ void OnKeyUp(HWND hWnd, WPARAM vk)
     }
 }
 
-void OnChar(HWND hWnd, WPARAM ch)
-{
-    const int key = DentakuKeyOfChar(ch);
-    if (key < 0)
-        return;
-    if (s_calc.keyHeld)
-        return;  // no auto-repeat
-    RedrawKey(key, true);
-    PostMessageA(hWnd, WM_COMMAND, static_cast<WPARAM>(g_calcKeys[key].command), 0);
-    s_calc.keyHeld = 1;
-}
+const DentakuKeyInput kKeyInput = {
+    [](HWND, int key, bool pressed) { RedrawKey(key, pressed); },
+    [](int key) { return g_calcKeys[key].command; },
+    &s_calc.pressedKey,
+    &s_calc.keyHeld,
+};
 
 LRESULT CALLBACK DentakuProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
@@ -214,28 +209,14 @@ LRESULT CALLBACK DentakuProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
         OnKeyUp(hWnd, wParam);
         return 0;
     case WM_CHAR:
-        OnChar(hWnd, wParam);
+        OnDentakuChar(hWnd, wParam, kKeyInput);
         return 0;
-    case WM_LBUTTONDOWN: {
-        const int key = DentakuKeyAt({static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
-        if (key >= 0) {
-            SetCapture(hWnd);
-            s_calc.pressedKey = key;
-            RedrawKey(key, true);
-        }
+    case WM_LBUTTONDOWN:
+        OnDentakuMouseDown(hWnd, DentakuKeyAt(PointOf(lParam)), kKeyInput);
         return 0;
-    }
-    case WM_LBUTTONUP: {
-        const int key = s_calc.pressedKey;
-        if (key < 0)
-            return 0;
-        ReleaseCapture();
-        s_calc.pressedKey = -1;
-        RedrawKey(key, false);
-        if (DentakuKeyAt({static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))}) == key)
-            PostMessageA(hWnd, WM_COMMAND, static_cast<WPARAM>(g_calcKeys[key].command), 0);
+    case WM_LBUTTONUP:
+        OnDentakuMouseUp(hWnd, DentakuKeyAt(PointOf(lParam)), kKeyInput);
         return 0;
-    }
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         return 0;
@@ -330,6 +311,47 @@ int DentakuKeyOfChar(WPARAM ch)
     case '=': return kKeyEquals;
     default: return -1;
     }
+}
+
+void OnDentakuMouseDown(HWND wnd, int key, const DentakuKeyInput& input)
+{
+    if (key < 0)
+        return;
+    SetCapture(wnd);
+    *input.pressedKey = key;
+    input.redraw(wnd, key, true);
+}
+
+void OnDentakuMouseUp(HWND wnd, int keyAtMouse, const DentakuKeyInput& input)
+{
+    const int key = *input.pressedKey;
+    if (key < 0)
+        return;
+    ReleaseCapture();
+    *input.pressedKey = -1;
+    input.redraw(wnd, key, false);
+    if (keyAtMouse == key)
+        PostMessageA(wnd, WM_COMMAND, static_cast<WPARAM>(input.command(key)), 0);
+}
+
+void OnDentakuChar(HWND wnd, WPARAM ch, const DentakuKeyInput& input)
+{
+    const int key = DentakuKeyOfChar(ch);
+    if (key < 0 || *input.keyHeld)
+        return;  // no auto-repeat of an operator
+    input.redraw(wnd, key, true);
+    PostMessageA(wnd, WM_COMMAND, static_cast<WPARAM>(input.command(key)), 0);
+    *input.keyHeld = 1;
+}
+
+void DrawDentakuDisplayFrame(HDC dc, const RECT& frame)
+{
+    CPenHandle pen(CreatePen(PS_SOLID, 1, GetSysColor(COLOR_3DDKSHADOW)));
+    HGDIOBJ oldPen = SelectObject(dc, pen);
+    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+    Rectangle(dc, frame.left, frame.top, frame.right, frame.bottom);
+    SelectObject(dc, oldBrush);
+    SelectObject(dc, oldPen);
 }
 
 int DentakuKeyAt(POINT pt)

@@ -35,6 +35,24 @@ void DrawDentakuKey(HDC dc, const CDentakuButton& key, bool pressed, COLORREF te
 int DentakuKeyOfVirtualKey(WPARAM vk);
 int DentakuKeyOfChar(WPARAM ch);
 
+// What the mouse and typed characters do to a calculator window's keys: how the
+// window redraws a key up or down, the command a key posts, and where it keeps
+// the key held by the mouse (-1 none) and whether a typed operator is held.
+struct DentakuKeyInput {
+    void (*redraw)(HWND wnd, int key, bool pressed);
+    int (*command)(int key);
+    int* pressedKey;
+    int* keyHeld;
+};
+// WM_LBUTTONDOWN on key (-1 none): captures the mouse and shows the key down.
+void OnDentakuMouseDown(HWND wnd, int key, const DentakuKeyInput& input);
+// WM_LBUTTONUP over keyAtMouse: shows the held key up and clicks it when the mouse is still on it.
+void OnDentakuMouseUp(HWND wnd, int keyAtMouse, const DentakuKeyInput& input);
+// WM_CHAR: an operator or digit character clicks its key, without auto-repeat.
+void OnDentakuChar(HWND wnd, WPARAM ch, const DentakuKeyInput& input);
+// The dark frame around the display.
+void DrawDentakuDisplayFrame(HDC dc, const RECT& frame);
+
 int RegisterDentaku(HINSTANCE hInstance);
 int UnregisterDentaku(HINSTANCE hInstance);
 // Opens the calculator for a field of the given kind (0 and 7: none, returns 0 at once); the

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "cmdhost/HostState.h"
+#include "core/FrameFlags.h"
 #include "core/SysParam.h"
 #include "dialogs/MarginCheck.h"
 #include "dialogs/MarginListDlg.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "cmdhost/HostState.h"
+#include "view/ViewGrid.h"
 #include "core/MsgText.h"
 #include "core/NumUtil.h"
 #include "core/SysParam.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "cmdhost/HostState.h"
+#include "core/FrameFlags.h"
 #include "core/SysParam.h"
 #include "dialogs/MarginCheck.h"
 #include "resources/smalldlgs.h"

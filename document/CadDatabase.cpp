@@ -82,8 +82,8 @@ int CCadDatabase::Create(int numberIt, const int* drawingIdIn, const int* untitl
     clientWidth = clientHeight = 0;
     tileScrollPage = 0;
     tileSpare = 0;
+    reserved863[0] = reserved863[1] = 0;
     saveByCmd = 0;
-    reserved867 = 0;
     shortText[0] = '\0';
 
     // Numbering; the counters themselves are advanced by the caller.

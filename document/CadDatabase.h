@@ -81,9 +81,8 @@ struct PDBINFO {
     int viewOffset2;
     ViewSlot slot2;                   // frame-element view
     ViewSlot prevSlot2;
-    int saveByCmd;                    // 1: a command module saves this drawing itself (the save road
-                                      // runs the save notification command instead of writing)
-    int reserved867;
+    int reserved863[2];
+    int saveByCmd;                    // 1: a command module saves this drawing itself
 };
 static_assert(offsetof(PDBINFO, pDb) == 24, "database handle after the block handle");
 static_assert(sizeof(PDBINFO::path) == 260, "path is 260 bytes");

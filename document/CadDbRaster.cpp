@@ -1,6 +1,7 @@
 #include "document/CadDbRaster.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -159,6 +160,11 @@ uint8_t* RotateRasterBits(const uint8_t* bits, uint32_t w, uint32_t h, int choic
     for (uint32_t r = 0; r < h; ++r) {
         const uint8_t* line = bits + s * r;
         for (uint32_t c = 0; c < w; ++c) {
+            // White bytes are passed over whole.
+            if (!(c & 7) && !line[c >> 3]) {
+                c += 7;
+                continue;
+            }
             if (!(line[c >> 3] & (0x80 >> (c & 7)))) continue;
             uint32_t dc, dr;
             if (choice == 1) {
@@ -190,6 +196,7 @@ LRESULT CCadDbRaster::Dispatch(WPARAM, RasterRequest* r) {
     case RASTER_PIXEL_TO_POINT: return PixelToPoint(r);
     case RASTER_EXPAND: return ExpandData(r);
     case RASTER_COMPRESS: return CompressData(r);
+    case RASTER_RENDER: return RenderRequest(r);
     default: return 0;
     }
 }
@@ -319,6 +326,22 @@ int CCadDbRaster::CompressData(RasterRequest* r) {
     DrawingDb* db = ActiveDb();
     if (!db || !r->data) return 0;
     return MZioCompRstrData(db, static_cast<ElementRecord*>(r->data), 0, &r->point2);
+}
+
+LRESULT CCadDbRaster::RenderRequest(RasterRequest* r) {
+    RasterRenderBlock* b = static_cast<RasterRenderBlock*>(r->data);
+    if (!b || !IsReadableBlock(b, sizeof *b)) return 0;
+    if (!b->bits || b->width <= 0 || b->height <= 0) return 0;
+    // A module's record is checked before its blocks are read or written.
+    const size_t source = size_t((b->width + 15) / 16) * 2 * size_t(b->height);
+    if (!IsReadableBlock(b->bits, source)) return 0;
+    if (b->buffer) {
+        const size_t w = size_t(std::labs(long(b->right) - long(b->left)));
+        const size_t h = size_t(std::labs(long(b->bottom) - long(b->top)));
+        const bool inBounds = w <= 50 * size_t(g_rasterWorkSize.cx) && h <= 50 * size_t(g_rasterWorkSize.cy);
+        if (inBounds && !IsWritableBlock(b->buffer, (w / 8 + 1) * (h + 1))) return 0;
+    }
+    return reinterpret_cast<LRESULT>(RenderRasterBitmap(*b));
 }
 
 int CCadDbRaster::SnapPoint(double x, double y, double out[3]) {

@@ -28,7 +28,26 @@ private:
     int PixelToPoint(RasterRequest* r);
     int ExpandData(RasterRequest* r);
     int CompressData(RasterRequest* r);
+    LRESULT RenderRequest(RasterRequest* r);
 };
+
+// The screen-sized work buffers of the raster rendering, from start-up to shutdown.
+struct RasterWorkBuffers {
+    uint8_t* bitmap;         // the 1-bit work bitmap
+    uint8_t* lineX;          // line buffers of 200 x width and 200 x height bytes
+    uint8_t* lineY;
+    size_t bitmapSize;
+};
+extern SIZE g_rasterWorkSize;          // screen width and height + 10
+extern RasterWorkBuffers g_rasterWork;
+// 1, or 0 after logging "メモリが確保できません" when memory runs out.
+int AllocRasterWorkBuffers();
+void FreeRasterWorkBuffers();
+
+// Renders an image into a 1-bit target: a monochrome bitmap of the target's
+// size from the work bitmap (0 when the target exceeds the work size), or into
+// the caller's buffer (result 0; above 50 times the work size message 7456).
+HBITMAP RenderRasterBitmap(const RasterRenderBlock& block);
 
 // The host message's service: 0 for a bad record.
 LRESULT HandleRasterRequest(HWND hWnd, WPARAM wParam, LPARAM lParam);

@@ -2,10 +2,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "cmdhost/CadAppCmd.h"
 #include "cmdhost/ElementServices.h"
-#include "cmdhost/HostState.h"
+#include "core/FrameFlags.h"
 #include "core/CadSystem.h"
 #include "core/Log.h"
 #include "core/MsgText.h"
@@ -26,6 +27,10 @@ namespace {
 
 int g_fileLoadFlag = 0;
 char g_fileLoadText[MAX_PATH] = {};
+
+// The memo chooser's path buffer: it keeps the last choice.
+char g_memoFilePath[1024] = {};
+std::function<BOOL(OPENFILENAMEA*)> g_memoDialogForTest;
 
 const int kOrderLoaded[] = {0x80, 0x200, 0x100, 0x2, 0x400, 0x800, 0x10};
 const int kOrderFailed[] = {0x80, 0x200, 0x100, 0x2, 0x10, 0x400, 0x800};
@@ -259,6 +264,28 @@ int IsFileReadable(const char* path) {
     CloseHandle(h);
     return 1;
 }
+
+int ChooseMemoFile() {
+    static const char kFilter[] = "memoファイル\0*.mem*\0All Files\0*.*\0";
+    g_memoFilePath[0] = '\0';
+    OPENFILENAMEA ofn = {};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = GetMainWnd();
+    ofn.lpstrFilter = kFilter;
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = g_memoFilePath;
+    ofn.nMaxFile = sizeof g_memoFilePath;
+    ofn.lpstrInitialDir = g_sysParam.ZUMENDIR;
+    ofn.lpstrTitle = "メモの読込";
+    ofn.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
+    if (g_memoDialogForTest)
+        g_memoDialogForTest(&ofn);
+    else
+        GetOpenFileNameA(&ofn);
+    return 1;
+}
+
+void SetMemoDialogForTest(std::function<BOOL(OPENFILENAMEA*)> dialog) { g_memoDialogForTest = std::move(dialog); }
 
 void SetFileLoadFlag(int value) { g_fileLoadFlag = value; }
 int GetFileLoadFlag() { return g_fileLoadFlag; }

@@ -3,6 +3,9 @@
 // through the engine, foreign formats through their import modules, TIFF
 // through the raster road.
 #include <windows.h>
+#include <commdlg.h>
+
+#include <functional>
 
 #include "document/CadDatabase.h"
 
@@ -15,6 +18,13 @@ int OpenDrawingFile(HWND owner, const char* path);
 
 // 1 when the file opens for reading (shared read), else 0.
 int IsFileReadable(const char* path);
+
+// The open dialog for a memo file ("メモの読込", in the drawing folder). The
+// chosen path stays in the chooser's own buffer, emptied before each choice;
+// always 1.
+int ChooseMemoFile();
+// Replaces the memo file dialog (null: the system dialog again).
+void SetMemoDialogForTest(std::function<BOOL(OPENFILENAMEA*)> dialog);
 
 // The file-load flag and text that the paste load, the open dialog and
 // command modules set.

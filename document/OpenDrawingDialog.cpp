@@ -21,6 +21,8 @@
 #include "document/DocumentServices.h"
 #include "document/DrawingFileDialogIds.h"
 #include "document/DrawingFileType.h"
+#include "document/FileList.h"
+#include "document/FileListDlg.h"
 #include "document/OpenDrawing.h"
 #include "document/OpenDrawingDialog.h"
 #include "document/PageList.h"
@@ -42,9 +44,11 @@ struct OpenDialogState {
     DrawingDb infoDb;
     int infoState;                // 0 empty, 1 own drawing information, 3 JWC head
     PageInfo* info;               // the drawing information of the selection
-    int listChoice;
+    int listChoice;               // 1 after the thumbnail list closed the dialog with a choice
     int listClosed;
     int mode;
+    int typeIndex;                // the filter index CDN_TYPECHANGE reported, or -1
+    const char* filter;           // the filter the dialog runs with
     SystemAttributes savedAttributes;
     bool attributesSaved;
     WNDPROC frameProc;
@@ -75,17 +79,20 @@ LRESULT CALLBACK OpenDialogFrameProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM 
     return CallWindowProcA(g_open.frameProc, hWnd, msg, wParam, lParam);
 }
 
-// Reads the head of a JWC drawing through its import module into the drawing information.
+// Reads the head of a JWC drawing through its import module into the drawing
+// information: 0 read, -1 without the command or its "GetJWCHead".
 int LoadJwcHeaderInfo() {
     char line[MAX_PATH] = {};
     if (!GetCmdLine(5104, line, sizeof line)) {
         ShowErrorBox(GetMsgText(5118));
         return -1;
     }
-    HMODULE module = LoadLibraryA(line);
-    JwcHeadProc head = module ? reinterpret_cast<JwcHeadProc>(GetProcAddress(module, "GetJWCHead")) : nullptr;
+    CCadAppCmd& table = GetCadSystem().m_appCmd;
+    std::string module, args;
+    HMODULE h = table.LoadCmdModule(5104, module, args, nullptr);
+    JwcHeadProc head = h ? reinterpret_cast<JwcHeadProc>(GetProcAddress(h, "GetJWCHead")) : nullptr;
     if (head && g_open.info) head(g_open.currentFile, g_open.info);
-    if (module) FreeLibrary(module);
+    if (h) table.FreeCmdModule();
     return head ? 0 : -1;
 }
 
@@ -112,6 +119,26 @@ void OnSelectionChange(HWND child, HWND frame) {
     PaintPreviewButton(IDC_OPEN_PREVIEW, child);
 }
 
+// "一覧": the drawings of the shown folder and file type as a thumbnail grid;
+// a choice there closes the standard dialog and goes on with the ticked files.
+void OnListButton(HWND child, HWND frame) {
+    char folder[512] = {};
+    SendMessageA(frame, CDM_GETFOLDERPATH, sizeof folder, reinterpret_cast<LPARAM>(folder));
+    std::string path = folder;
+    AppendBackslash(path);
+    ClearFileList();
+    int index = g_open.typeIndex > 0 ? g_open.typeIndex - 1 : -1;
+    if (index < 0) index = int(SendMessageA(GetDlgItem(frame, cmb1), CB_GETCURSEL, 0, 0));
+    FileListRequest request = {path.c_str(), g_open.filter, index, g_open.mode == kModePlacement};
+    if (RunFileListDialog(child, request) == 1) {
+        g_open.listChoice = 1;
+        PostMessageA(frame, WM_COMMAND, IDCANCEL, 0);
+        g_open.listClosed = 1;
+    } else {
+        ClearFileList();
+    }
+}
+
 UINT_PTR CALLBACK OpenDialogHook(HWND child, UINT msg, WPARAM wParam, LPARAM lParam) {
     HWND frame = GetParent(child);
     switch (msg) {
@@ -133,8 +160,6 @@ UINT_PTR CALLBACK OpenDialogHook(HWND child, UINT msg, WPARAM wParam, LPARAM lPa
             SetWindowLongPtrA(frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(OpenDialogFrameProc)));
         for (int id : {IDC_OPEN_TAB, IDC_OPEN_EDIT, IDC_OPEN_X, IDC_OPEN_Y, 6073, 6074, 6075, IDC_OPEN_STATIC4})
             ShowWindow(GetDlgItem(child, id), SW_HIDE);
-        // The thumbnail list is not part of this program yet.
-        EnableWindow(GetDlgItem(child, IDC_OPEN_LIST), FALSE);
         return 0;
     }
     case WM_DESTROY:
@@ -147,6 +172,7 @@ UINT_PTR CALLBACK OpenDialogHook(HWND child, UINT msg, WPARAM wParam, LPARAM lPa
     case WM_NOTIFY: {
         const OFNOTIFYA* n = reinterpret_cast<const OFNOTIFYA*>(lParam);
         if (n->hdr.code == CDN_SELCHANGE) OnSelectionChange(child, frame);
+        if (n->hdr.code == CDN_TYPECHANGE && n->lpOFN) g_open.typeIndex = int(n->lpOFN->nFilterIndex);
         return 0;
     }
     case WM_DRAWITEM:
@@ -158,6 +184,7 @@ UINT_PTR CALLBACK OpenDialogHook(HWND child, UINT msg, WPARAM wParam, LPARAM lPa
         DrawDefaultColorButton(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
         return 1;
     case WM_COMMAND:
+        if (LOWORD(wParam) == IDC_OPEN_LIST) OnListButton(child, frame);
         if (LOWORD(wParam) == IDC_OPEN_SETTINGS) {
             CCadFileOpenSettingsDlg settings;
             settings.DoModal(GetActiveWindow());
@@ -189,24 +216,21 @@ void PostPlacement(HWND main) {
 }
 
 void RunPlacement(HWND owner) {
-    HWND main = GetMainWnd();
-    FreePlacementDb();
-    if (!RecreatePlacementDb()) return;
-    // A typed name may join several drawings with "|"; only the last load decides.
-    std::vector<std::string> pieces;
-    std::string rest = g_open.fileNames, head, tail;
-    while (SplitAtChar(rest, '|', head, tail)) {
-        pieces.push_back(head);
-        rest = tail;
-    }
-    pieces.push_back(rest);
     int result = 0;
-    for (const std::string& p : pieces) result = LoadPlacementByType(owner, p.c_str(), nullptr, nullptr);
+    if (g_open.listChoice) {
+        // From the list: the first ticked entry.
+        FreePlacementDb();
+        const std::vector<std::string> chosen = GetSelectedFileListPaths();
+        if (!chosen.empty() && RecreatePlacementDb())
+            result = LoadPlacementByType(owner, chosen.front().c_str(), nullptr, nullptr);
+    } else {
+        result = PlaceTypedDrawings(owner, g_open.fileNames);
+    }
     // The engine's attributes come back after every placement load.
     if (g_open.attributesSaved && GetActiveView()) EsSET_SYS_ATR(&g_open.savedAttributes);
     if (result != 1) return;
     MarkPlacementElements();
-    PostPlacement(main);
+    PostPlacement(GetMainWnd());
 }
 
 void OpenOne(HWND owner, const std::string& path) {
@@ -260,6 +284,18 @@ void DeleteFiles(HWND owner, const std::vector<std::string>& paths) {
 }
 
 }  // namespace
+
+int PlaceTypedDrawings(HWND owner, const char* typed) {
+    FreePlacementDb();
+    if (!RecreatePlacementDb()) return 0;
+    // A typed name may join several drawings with "|"; only the last load decides.
+    std::string rest = typed ? typed : "", head, tail;
+    while (SplitAtChar(rest, '|', head, tail)) {
+        LoadPlacementByType(owner, head.c_str(), nullptr, nullptr);
+        rest = tail;
+    }
+    return LoadPlacementByType(owner, rest.c_str(), nullptr, nullptr);
+}
 
 std::string FirstQuotedFileName(const char* text) {
     std::string s = text ? text : "";
@@ -331,6 +367,10 @@ int OpenDrawingDialog(HWND owner, int mode) {
     ofn.lpstrFilter = mode == kModePlacement ? g_sysParam.OpenFilter1
                       : mode == kModeExternal ? g_sysParam.OpenFilter2
                                               : g_sysParam.OpenFilter0;
+    g_open.filter = ofn.lpstrFilter;
+    // Each run starts on its mode's first filter: a type chosen in an earlier
+    // run says nothing about this one.
+    g_open.typeIndex = -1;
     ofn.nFilterIndex = 1;
     ofn.lpstrFile = g_open.fileNames;
     ofn.nMaxFile = sizeof g_open.fileNames;
@@ -345,11 +385,13 @@ int OpenDrawingDialog(HWND owner, int mode) {
     ofn.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_ENABLETEMPLATE | OFN_ENABLEHOOK | OFN_HIDEREADONLY;
     if (mode != kModePlacement) ofn.Flags |= OFN_ALLOWMULTISELECT | OFN_ENABLESIZING;
     g_open.listChoice = 0;
+    g_open.listClosed = 0;
     g_open.mode = mode;
 
     const BOOL chosen = GetOpenFileNameA(&ofn);
     if (chosen == 1 || g_open.listClosed) {
-        const std::vector<std::string> paths = BufferPaths(g_open.fileNames);
+        const std::vector<std::string> paths =
+            g_open.listChoice ? GetSelectedFileListPaths() : BufferPaths(g_open.fileNames);
         if (mode == kModeExternal) {
             RunExternalReference(paths);
         } else if (mode == kModePlacement) {
@@ -362,6 +404,7 @@ int OpenDrawingDialog(HWND owner, int mode) {
             for (const std::string& p : paths) OpenOne(owner, p);
         }
     }
+    ClearFileList();
     g_open.info = nullptr;
     return 0;
 }

@@ -11,6 +11,9 @@
 std::string FirstQuotedFileName(const char* text);
 // The full paths of the dialog's name buffer: 0, or -1 when it is empty.
 int SplitOpenFileNames(const char* buffer, std::vector<std::string>& out);
+// Loads each "|"-separated piece of a typed name into a fresh placement
+// database; the last load's result (1 loaded).
+int PlaceTypedDrawings(HWND owner, const char* typed);
 // Paints the preview of the selected drawing into the owner-drawn button, or
 // the grey "プレビュー表示無し" without one.
 void PaintPreviewButton(int id, HWND dialog);

@@ -8,7 +8,7 @@
 
 #include "cmdhost/CadAppCmd.h"
 #include "cmdhost/HostInterface.h"
-#include "cmdhost/HostState.h"
+#include "cmdhost/InterruptCmdRun.h"
 #include "cmdhost/UndoServices.h"
 #include "core/CadSystem.h"
 #include "core/Log.h"
@@ -37,17 +37,7 @@ void FillRowFromPage(PageListEntry* row, const PageRecord& rec) {
     row->scaleX = rec.placement.scaleX;
     row->tilt = rec.placement.tilt;
     for (int i = 0; i < 3; ++i) row->origin[i] = rec.placement.origin[i];
-    const DrawingInfo& di = rec.info.drawing;
-    CopyTextBounded(row->formatTag, sizeof row->formatTag, std::string(di.formatTag, strnlen(di.formatTag, 31)));
-    CopyTextBounded(row->drawingName, sizeof row->drawingName, di.drawingName);
-    CopyTextBounded(row->author, sizeof row->author, di.author);
-    CopyTextBounded(row->comment, sizeof row->comment, di.comment);
-    row->extentX = di.extentX;
-    row->extentY = di.extentY;
-    row->paperWidth = di.paperWidth;
-    row->paperHeight = di.paperHeight;
-    row->scale = di.scale;
-    row->paperKind = di.paperKind;
+    CopyDrawingToRow(rec.info.drawing, row);
     if (rec.externalReference == 1) row->flags |= kPageReference;
 }
 
@@ -60,6 +50,21 @@ std::vector<int> DrawingPages(DrawingDb* db) {
     return pages;
 }
 
+// A row for each page of the drawing after the rows there are, filled from its page record and
+// then by fill(row, record, page); it stops when the list is full.
+template <class Fill>
+void AppendPageRows(DrawingDb* db, Fill fill) {
+    std::unique_ptr<PageRecord> rec(new PageRecord());
+    for (int page : DrawingPages(db)) {
+        if (!MZioGetPage(page, rec.get(), db)) continue;
+        PageListEntry* row = GetPageListEntry(g_pageListCount);
+        if (!row) break;
+        FillRowFromPage(row, *rec);
+        fill(row, *rec, page);
+        ++g_pageListCount;
+    }
+}
+
 void BuildEditList(DrawingDb* db) {
     FreePageList();
     PageListEntry* row0 = GetPageListEntry(0);
@@ -68,31 +73,16 @@ void BuildEditList(DrawingDb* db) {
     GetPageInfo(0, &di);
     row0->scaleX = 1.0;
     CopyTextBounded(row0->fileName, sizeof row0->fileName, di.fileName);
-    CopyTextBounded(row0->formatTag, sizeof row0->formatTag, std::string(di.formatTag, strnlen(di.formatTag, 31)));
-    CopyTextBounded(row0->drawingName, sizeof row0->drawingName, di.drawingName);
-    CopyTextBounded(row0->author, sizeof row0->author, di.author);
-    CopyTextBounded(row0->comment, sizeof row0->comment, di.comment);
-    row0->extentX = di.extentX;
-    row0->extentY = di.extentY;
-    row0->paperWidth = di.paperWidth;
-    row0->paperHeight = di.paperHeight;
-    row0->scale = di.scale;
-    row0->paperKind = di.paperKind;
+    CopyDrawingToRow(di, row0);
     row0->flags = static_cast<uint8_t>((IsPageDisplayed(0) ? kPageDisplayed : 0) | (IsPageDetectable(0) ? kPageDetectable : 0));
     g_pageListCount = 1;
-    std::unique_ptr<PageRecord> rec(new PageRecord());
-    for (int page : DrawingPages(db)) {
-        if (!MZioGetPage(page, rec.get(), db)) continue;
-        PageListEntry* row = GetPageListEntry(g_pageListCount);
-        if (!row) break;
-        FillRowFromPage(row, *rec);
-        row->scaleY = rec->placement.separateYScale ? rec->placement.scaleY : rec->placement.scaleX;
-        row->geodetic = rec->geodetic;
-        CopyTextBounded(row->fileName, sizeof row->fileName, rec->info.drawing.fileName);
+    AppendPageRows(db, [](PageListEntry* row, const PageRecord& rec, int page) {
+        row->scaleY = rec.placement.separateYScale ? rec.placement.scaleY : rec.placement.scaleX;
+        row->geodetic = rec.geodetic;
+        CopyTextBounded(row->fileName, sizeof row->fileName, rec.info.drawing.fileName);
         if (IsPageDisplayed(page)) row->flags |= kPageDisplayed;
         if (IsPageDetectable(page)) row->flags |= kPageDetectable;
-        ++g_pageListCount;
-    }
+    });
     ComputePageDepths(0);
     g_selectedPageRow = 0;
     StatusSend(kStatusPrompt, reinterpret_cast<LPARAM>(""));
@@ -196,18 +186,12 @@ int AppendPagesDialog() {
     HWND view = GetActiveView();
     DrawingDb* db = GetViewDb(view);
     if (!db) return 0;
-    std::unique_ptr<PageRecord> rec(new PageRecord());
-    for (int page : DrawingPages(db)) {
-        if (!MZioGetPage(page, rec.get(), db)) continue;
-        PageListEntry* row = GetPageListEntry(g_pageListCount);
-        if (!row) break;
-        FillRowFromPage(row, *rec);
-        const DrawingInfo& di = rec->info.drawing;
+    AppendPageRows(db, [](PageListEntry* row, const PageRecord& rec, int) {
+        const DrawingInfo& di = rec.info.drawing;
         CopyTextBounded(row->fileName, sizeof row->fileName,
                         (row->flags & kPageReference) ? di.fileName : di.drawingName);
         row->state = kPageExisting;
-        ++g_pageListCount;
-    }
+    });
     ComputePageDepths(1);
     const INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), IDD_PAGE_APD_NAME, view, PageAppendDlgProc, 0);
     if (result == 1) {

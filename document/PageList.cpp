@@ -201,16 +201,7 @@ int WritePageEntry(PageListEntry* row) {
         di = rec->info.drawing;
         MZioChgPage(row->page, rec.get(), db);
     }
-    CopyTextBounded(di.formatTag, sizeof di.formatTag, row->formatTag);
-    CopyTextBounded(di.drawingName, sizeof di.drawingName, row->drawingName);
-    CopyTextBounded(di.author, sizeof di.author, row->author);
-    CopyTextBounded(di.comment, sizeof di.comment, row->comment);
-    di.extentX = row->extentX;
-    di.extentY = row->extentY;
-    di.paperWidth = row->paperWidth;
-    di.paperHeight = row->paperHeight;
-    di.scale = row->scale;
-    di.paperKind = row->paperKind;
+    CopyRowToDrawing(*row, &di);
     if (row->page == 0) return SetPageInfo(0, &di);
     // The information goes through the page record so that its reference word stays.
     std::unique_ptr<PageRecord> rec(new PageRecord());
@@ -218,6 +209,33 @@ int WritePageEntry(PageListEntry* row) {
     rec->info.drawing = di;
     MZioChgPage(row->page, rec.get(), db);
     return 1;
+}
+
+void CopyRowToDrawing(const PageListEntry& row, DrawingInfo* di) {
+    CopyTextBounded(di->formatTag, sizeof di->formatTag, row.formatTag);
+    CopyTextBounded(di->drawingName, sizeof di->drawingName, row.drawingName);
+    CopyTextBounded(di->author, sizeof di->author, row.author);
+    CopyTextBounded(di->comment, sizeof di->comment, row.comment);
+    di->extentX = row.extentX;
+    di->extentY = row.extentY;
+    di->paperWidth = row.paperWidth;
+    di->paperHeight = row.paperHeight;
+    di->scale = row.scale;
+    di->paperKind = row.paperKind;
+}
+
+void CopyDrawingToRow(const DrawingInfo& di, PageListEntry* row) {
+    // The format tag need not end within its 31 bytes.
+    CopyTextBounded(row->formatTag, sizeof row->formatTag, std::string(di.formatTag, strnlen(di.formatTag, 31)));
+    CopyTextBounded(row->drawingName, sizeof row->drawingName, di.drawingName);
+    CopyTextBounded(row->author, sizeof row->author, di.author);
+    CopyTextBounded(row->comment, sizeof row->comment, di.comment);
+    row->extentX = di.extentX;
+    row->extentY = di.extentY;
+    row->paperWidth = di.paperWidth;
+    row->paperHeight = di.paperHeight;
+    row->scale = di.scale;
+    row->paperKind = di.paperKind;
 }
 
 namespace {
@@ -286,16 +304,7 @@ int CreatePageFromEntry(PageListEntry* row) {
     DrawingInfo di = {};
     GetPageInfo(row->page, &di);
     di.fileName[0] = '\0';
-    CopyTextBounded(di.formatTag, sizeof di.formatTag, row->formatTag);
-    CopyTextBounded(di.drawingName, sizeof di.drawingName, row->drawingName);
-    CopyTextBounded(di.author, sizeof di.author, row->author);
-    CopyTextBounded(di.comment, sizeof di.comment, row->comment);
-    di.extentX = row->extentX;
-    di.extentY = row->extentY;
-    di.paperWidth = row->paperWidth;
-    di.paperHeight = row->paperHeight;
-    di.scale = row->scale;
-    di.paperKind = row->paperKind;
+    CopyRowToDrawing(*row, &di);
     SetPageInfo(row->page, &di);
 
     std::unique_ptr<PageLayerBlock> model(new PageLayerBlock());

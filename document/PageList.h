@@ -91,6 +91,10 @@ int AddExternalReference(const char* path);
 int WritePageEntry(PageListEntry* row);
 // Makes the engine page of a new row; 0 without a view or when a referenced file does not load.
 int CreatePageFromEntry(PageListEntry* row);
+// The texts (format tag, drawing name, author, comment), extent and paper of a
+// row to a drawing record and back.
+void CopyRowToDrawing(const PageListEntry& row, DrawingInfo* di);
+void CopyDrawingToRow(const DrawingInfo& di, PageListEntry* row);
 
 // The placement of a row composed with those of its parents (rows 1 onward): scale and tilt
 // of each parent applied to the child's origin, tilts added.

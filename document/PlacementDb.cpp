@@ -9,6 +9,7 @@
 #include "core/Log.h"
 #include "core/MsgText.h"
 #include "document/DrawingFileType.h"
+#include "document/FileList.h"
 #include "document/OpenDrawing.h"
 #include "engine/EngineDb.h"
 
@@ -130,5 +131,7 @@ int LoadPasteDrawing(HWND owner, const char* path) {
             PostMessageA(main, WM_COMMAND, 7002, 0);
         }
     }
+    // A paste load leaves no thumbnail list behind.
+    ClearFileList();
     return 0;
 }

@@ -5,8 +5,7 @@
 #include <string>
 
 #include "cmdhost/CadAppCmd.h"
-#include "cmdhost/DrawFileServices.h"
-#include "cmdhost/HostState.h"
+#include "cmdhost/CmdFileRequest.h"
 #include "core/CadSystem.h"
 #include "core/Log.h"
 #include "core/MsgText.h"

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "cmdhost/CadAppCmd.h"
-#include "cmdhost/DrawFileServices.h"
-#include "cmdhost/HostState.h"
+#include "cmdhost/CmdFileRequest.h"
+#include "cmdhost/ElementServices.h"
 #include "cmdhost/MemoFileDeletion.h"
 #include "core/CadSystem.h"
 #include "core/FileUtil.h"
@@ -48,6 +48,15 @@ bool SameFile(const char* a, const char* b) {
 void StatusPrompt(const char* text) {
     HWND bar = GetStatusBarWnd();
     if (bar) SendMessageA(bar, CWM_STATUS_TEXT, kStatusPrompt, reinterpret_cast<LPARAM>(text));
+}
+
+// Calls fn for every view record of the view's drawing.
+template <class Fn>
+void ForDrawingViews(PDBINFO* r, Fn fn) {
+    for (HWND v : g_viewList) {
+        PDBINFO* s = v ? GetViewInfo(v) : nullptr;
+        if (s && s->drawingId == r->drawingId) fn(s);
+    }
 }
 
 bool DiskFull(DWORD error) { return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL; }
@@ -136,7 +145,7 @@ bool PrepareRasterData(DrawingDb* db) {
 void RestorePathAndLock(HWND view, PDBINFO* r, const std::string& remembered, int openMode) {
     if (remembered.empty()) return;
     SetDrawingPath(view, 0, remembered.c_str(), 0);
-    ForEachViewOfDrawing(r, [openMode](PDBINFO* s) { s->openMode = openMode; });
+    ForDrawingViews(r, [openMode](PDBINFO* s) { s->openMode = openMode; });
     if (!openMode) AcquireShareLock(nullptr, r);
 }
 
@@ -227,6 +236,12 @@ void PrepareDialog(HWND view, DrawingDb* db) {
     g_ofn.lpfnHook = SaveHook;
 }
 
+// The save after an overwrite question: the module's notification command when a
+// command module saves the drawing itself, else the file write.
+int SaveOrNotify(HWND view, PDBINFO* r, char* path) {
+    return r->saveByCmd ? RunViewNotifyCmd(r, 0) : SaveDrawingFile(view, path);
+}
+
 int SaveAs(HWND view, PDBINFO* r) {
     std::string remembered;
     const int openMode = r->openMode;
@@ -254,10 +269,10 @@ int SaveAs(HWND view, PDBINFO* r) {
     } else if (sameFile) {
         const std::string question = OverwriteQuestion(name, nullptr);
         if (CadMessageBox(view, question.c_str(), GetMsgText(5126), MB_OKCANCEL | MB_ICONQUESTION) == IDOK)
-            result = r->saveByCmd ? RunViewNotifyCmd(r, 0) : SaveDrawingFile(view, name);
+            result = SaveOrNotify(view, r, name);
     } else {
         RunViewNotifyCmd(r, 1);
-        ForEachViewOfDrawing(r, [](PDBINFO* s) { s->openMode = 0; });
+        ForDrawingViews(r, [](PDBINFO* s) { s->openMode = 0; });
         result = SaveDrawingFile(view, name);
     }
     const int type = GetDrawingFileType(name);
@@ -311,7 +326,7 @@ int SaveDrawingWindow(HWND view, int mode) {
 
     const int type = GetDrawingFileType(r->path);
     const bool otherType = type != kFileTypeOtcf && type != kFileTypeDwg && type != kFileTypeTcf;
-    // A drawing its command module saves keeps its path, whatever its type.
+    // A drawing that a command module saves itself keeps its name.
     if (!r->saveByCmd && (!r->path[0] || (g_sysParam.SAVENAME == 1 && otherType))) return SaveAs(view, r);
     if (r->openMode) {
         CadMessageBox(view, "参照モードで開かれているので保存できません", "エラー", MB_OK);
@@ -329,7 +344,7 @@ int SaveDrawingWindow(HWND view, int mode) {
     PageInfo* info = MZioGetDbInfoPtr(0, r->pDb);
     const std::string question = OverwriteQuestion(info ? info->drawing.drawingName : "", r->path);
     if (CadMessageBox(view, question.c_str(), GetMsgText(5126), MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return 0;
-    return r->saveByCmd ? RunViewNotifyCmd(r, 0) : SaveDrawingFile(view, path);
+    return SaveOrNotify(view, r, path);
 }
 
 int SaveDrawingFile(HWND view, char* path) {
@@ -385,10 +400,9 @@ int SaveDrawingFile(HWND view, char* path) {
     if (result == 1) {
         if (type == kFileTypeTcf || type == kFileTypeOtcf) {
             SetDrawingPath(view, 0, path, 0);
-            // A drawing its command module saves is not locked by the host.
             if (!r->saveByCmd) AcquireShareLock(nullptr, r);
             MZioClearUndoElement(r->pDb);
-            ForEachViewOfDrawing(r, [](PDBINFO* s) { s->modified = 0; });
+            ForDrawingViews(r, [](PDBINFO* s) { s->modified = 0; });
             r->modified = 0;
             WriteLog(2, "undo clear            ");
             g_savedThisSession = 1;

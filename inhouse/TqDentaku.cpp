@@ -176,14 +176,7 @@ void OnPaint(HWND hWnd) {
         if (g_tqCalcKeys[i].shown)
             DrawDentakuKey(dc, ViewOf(g_tqCalcKeys[i]), i == s_run.pressedKey,
                            TqDentakuTextColor(g_tqCalcKeys[i].textColor));
-    HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_3DDKSHADOW));
-    HGDIOBJ oldPen = SelectObject(dc, pen);
-    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
-    const RECT& f = g_tqDentakuDisplay.frame;
-    Rectangle(dc, f.left, f.top, f.right, f.bottom);
-    SelectObject(dc, oldBrush);
-    SelectObject(dc, oldPen);
-    DeleteObject(pen);
+    DrawDentakuDisplayFrame(dc, g_tqDentakuDisplay.frame);
     EndPaint(hWnd, &ps);
 }
 
@@ -214,14 +207,12 @@ void OnKey(HWND hWnd, WPARAM vk, bool down) {
     }
 }
 
-void OnChar(HWND hWnd, WPARAM ch) {
-    const int key = DentakuKeyOfChar(ch);
-    if (key < 0 || s_run.keyHeld)
-        return;   // no auto-repeat of an operator
-    RedrawKey(hWnd, key, true);
-    PostMessageA(hWnd, WM_COMMAND, static_cast<WPARAM>(g_tqCalcKeys[key].command), 0);
-    s_run.keyHeld = 1;
-}
+const DentakuKeyInput kKeyInput = {
+    RedrawKey,
+    [](int key) { return g_tqCalcKeys[key].command; },
+    &s_run.pressedKey,
+    &s_run.keyHeld,
+};
 
 }  // namespace
 
@@ -261,28 +252,14 @@ LRESULT CALLBACK TqDentakuWndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lPa
         OnKey(hWnd, wParam, false);
         return 0;
     case WM_CHAR:
-        OnChar(hWnd, wParam);
+        OnDentakuChar(hWnd, wParam, kKeyInput);
         return 0;
-    case WM_LBUTTONDOWN: {
-        const int key = KeyAt(lParam);
-        if (key >= 0) {
-            SetCapture(hWnd);
-            s_run.pressedKey = key;
-            RedrawKey(hWnd, key, true);
-        }
+    case WM_LBUTTONDOWN:
+        OnDentakuMouseDown(hWnd, KeyAt(lParam), kKeyInput);
         return 0;
-    }
-    case WM_LBUTTONUP: {
-        const int key = s_run.pressedKey;
-        if (key < 0)
-            return 0;
-        ReleaseCapture();
-        s_run.pressedKey = -1;
-        RedrawKey(hWnd, key, false);
-        if (KeyAt(lParam) == key)
-            PostMessageA(hWnd, WM_COMMAND, static_cast<WPARAM>(g_tqCalcKeys[key].command), 0);
+    case WM_LBUTTONUP:
+        OnDentakuMouseUp(hWnd, KeyAt(lParam), kKeyInput);
         return 0;
-    }
     case WM_CLOSE:
         s_run.active = 0;
         if (s_run.owner)

@@ -5,7 +5,7 @@
 
 #include "cmdhost/CmdExecutor.h"
 #include "cmdhost/HostInterface.h"
-#include "cmdhost/HostState.h"
+#include "view/ViewGrid.h"
 #include "core/AppInstance.h"
 #include "core/CadSystem.h"
 #include "core/SettingsApply.h"

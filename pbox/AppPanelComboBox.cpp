@@ -57,19 +57,7 @@ private:
         return 0;
     }
 
-    bool PostAnswer(WPARAM key)
-    {
-        if (key != VK_RETURN && key != VK_ESCAPE)
-            return false;
-        PostMessage(WM_KILLFOCUS);
-        if (key == VK_RETURN) {
-            GetWindowTextA(m_hWnd, s_comboText, sizeof s_comboText);
-            ::PostMessageA(m_item, CWM_EDIT_COMMIT, 0, 0);
-        } else {
-            ::PostMessageA(m_item, CWM_EDIT_REVERT, 0, 0);
-        }
-        return true;
-    }
+    bool PostAnswer(WPARAM key) { return PostInPlaceEditAnswer(m_hWnd, m_item, key, s_comboText, sizeof s_comboText); }
 
     LRESULT OnKeyDown(UINT, WPARAM wParam, LPARAM, BOOL& handled)
     {
@@ -135,6 +123,14 @@ LRESULT CAppPanelComboBox::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
     return 0;
 }
 
+LRESULT CAppPanelComboBox::OnDestroy(UINT, WPARAM, LPARAM, BOOL&)
+{
+    // The drop-down is owned by the top-level window, not by this one: it would outlive it.
+    CloseComboDropDownOf(m_hWnd);
+    m_dropDown = nullptr;
+    return 0;
+}
+
 LRESULT CAppPanelComboBox::OnPaint(UINT, WPARAM, LPARAM, BOOL&)
 {
     CPaintDC dc(m_hWnd);
@@ -180,13 +176,9 @@ HWND OpenComboEdit(HWND field, const char* text)
 {
     RECT rc;
     GetClientRect(field, &rc);
-    HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(field, GWLP_HINSTANCE));
-    HWND edit = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, rc.left + 1, rc.top + 1,
-                                rc.right - CAppPanelComboBox::kArrowWidth - rc.left - 1, rc.bottom - 1, field,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(kInPlaceEditId)), instance, nullptr);
+    HWND edit = CreateInPlaceEditControl(field, 0, rc.right - CAppPanelComboBox::kArrowWidth - rc.left - 1);
     if (!edit)
         return nullptr;
-    ::PostMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(g_kitFontMedium), 0);
     auto* hook = new CComboEdit(field);
     if (!hook->SubclassWindow(edit))
         delete hook;
@@ -265,14 +257,11 @@ LRESULT CAppPanelComboBox::OnRButtonDown(UINT, WPARAM, LPARAM lParam, BOOL&)
 
 LRESULT CAppPanelComboBox::OnHistoryPick(UINT, WPARAM wParam, LPARAM, BOOL& handled)
 {
-    const int index = HistoryPickIndex(wParam);
-    if (index < 0) {
+    char text[kInputHistoryTextSize] = "";
+    if (!TakeHistoryPick(wParam, m_item->historyKey, text)) {
         handled = FALSE;
         return 0;
     }
-    char text[kInputHistoryTextSize] = "";
-    GetInputHistoryItem(text, index);
-    AddInputHistory(text, m_item->historyKey);
     Raise(PEV_PBOX, PBOX_EVENT_COMBO);
     ShowEditText(text);
     CloseRightPopup();

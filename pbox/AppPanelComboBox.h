@@ -12,6 +12,7 @@ public:
 
     BEGIN_MESSAGE_TABLE(CAppPanelComboBox)
         MSG_ENTRY(WM_CREATE, OnCreate)
+        MSG_ENTRY(WM_DESTROY, OnDestroy)
         MSG_ENTRY(WM_PAINT, OnPaint)
         MSG_ENTRY(WM_ERASEBKGND, OnEraseBkgnd)
         MSG_ENTRY(WM_SETTEXT, OnSetText)
@@ -30,6 +31,7 @@ public:
 
 private:
     LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL&);
+    LRESULT OnDestroy(UINT, WPARAM, LPARAM, BOOL&);
     LRESULT OnPaint(UINT, WPARAM, LPARAM, BOOL&);
     LRESULT OnEraseBkgnd(UINT, WPARAM, LPARAM, BOOL&) { return 1; }
     LRESULT OnSetText(UINT, WPARAM, LPARAM, BOOL&);

@@ -127,7 +127,8 @@ LRESULT CAppPanelComboList::OnInnerCommand(UINT, WPARAM wParam, LPARAM, BOOL& ha
     case CBN_DROPDOWN:
         g_pboxComboListWnd = m_item->innerWnd;
         break;
-    case CBN_CLOSEUP: {
+    case CBN_SELENDOK: {
+        // A choice: Enter, or a click on an entry.
         const LRESULT s = ::SendMessageA(m_item->innerWnd, CB_GETCURSEL, 0, 0);
         if (s != CB_ERR) {
             m_item->value = static_cast<INT32>(s);
@@ -141,10 +142,15 @@ LRESULT CAppPanelComboList::OnInnerCommand(UINT, WPARAM wParam, LPARAM, BOOL& ha
             }
             CloseRightPopup();
         }
+        break;
+    }
+    case CBN_SELENDCANCEL:  // Esc, or the open list lost the focus: no choice
+        ShowListValue(m_item->innerWnd, *m_item);
+        break;
+    case CBN_CLOSEUP:
         g_pboxComboListWnd = nullptr;
         RestoreInputFocus();
         break;
-    }
     default:
         handled = FALSE;
         break;
@@ -161,6 +167,12 @@ LRESULT CAppPanelComboList::OnDrawItem(UINT, WPARAM, LPARAM lParam, BOOL& handle
     }
     DrawListEntry(draw, m_item->value2);
     return 1;
+}
+
+void ShowListValue(HWND inner, const PBoxItem& item)
+{
+    if (inner && ::SendMessageA(inner, CB_GETCURSEL, 0, 0) != item.value)
+        ::SendMessageA(inner, CB_SETCURSEL, static_cast<WPARAM>(item.value), 0);
 }
 
 void DrawListEntry(DRAWITEMSTRUCT* draw, INT_PTR routine)

@@ -2,6 +2,8 @@
 // The list item of a shown parameter box (type 13): a drop-down list (inner combo box, id 1111)
 // of the label's entries, optionally drawn by the command module's drawing routine. A label
 // that begins with a line feed carries the drop-width mode before its second line feed.
+// Only a choice (Enter or a click on an entry) sets the item's value and reports it; a list
+// closed otherwise shows the item's value again.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -45,6 +47,9 @@ private:
     RECT m_client = {};
 };
 
+// Shows the item's value in its list again. A list that closes without a choice
+// (CBN_SELENDCANCEL) may have moved its selection after the mouse over the open entries.
+void ShowListValue(HWND inner, const PBoxItem& item);
 // 1 when the routine's code lies in a module that is still loaded.
 bool IsRoutineLoaded(const void* routine);
 // Draws one entry of an owner-drawn list: by the module's routine while its module is loaded,

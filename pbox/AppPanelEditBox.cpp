@@ -73,20 +73,7 @@ private:
         return 0;
     }
 
-    // Posts the commit (13) or revert (27) to the item; false for any other key.
-    bool PostAnswer(WPARAM key)
-    {
-        if (key != VK_RETURN && key != VK_ESCAPE)
-            return false;
-        PostMessage(WM_KILLFOCUS);
-        if (key == VK_RETURN) {
-            GetWindowTextA(m_hWnd, s_savedText, sizeof s_savedText);
-            ::PostMessageA(m_item, CWM_EDIT_COMMIT, 0, 0);
-        } else {
-            ::PostMessageA(m_item, CWM_EDIT_REVERT, 0, 0);
-        }
-        return true;
-    }
+    bool PostAnswer(WPARAM key) { return PostInPlaceEditAnswer(m_hWnd, m_item, key, s_savedText, sizeof s_savedText); }
 
     void Close()
     {
@@ -218,22 +205,43 @@ void PaintEditFace(HWND hWnd, HDC dc, const PBoxItem& item, int textWidth)
     SelectObject(dc, oldFont);
 }
 
+HWND CreateInPlaceEditControl(HWND field, DWORD style, int width)
+{
+    RECT rc;
+    GetClientRect(field, &rc);
+    HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(field, GWLP_HINSTANCE));
+    HWND edit = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL | style, rc.left + 1,
+                                rc.top + 1, width, rc.bottom - 1, field,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(kInPlaceEditId)), instance, nullptr);
+    if (edit)
+        ::PostMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(g_kitFontMedium), 0);
+    return edit;
+}
+
+bool PostInPlaceEditAnswer(HWND edit, HWND item, WPARAM key, char* text, int textSize)
+{
+    if (key != VK_RETURN && key != VK_ESCAPE)
+        return false;
+    ::PostMessageA(edit, WM_KILLFOCUS, 0, 0);
+    if (key == VK_RETURN) {
+        GetWindowTextA(edit, text, textSize);
+        ::PostMessageA(item, CWM_EDIT_COMMIT, 0, 0);
+    } else {
+        ::PostMessageA(item, CWM_EDIT_REVERT, 0, 0);
+    }
+    return true;
+}
+
 HWND OpenInPlaceEdit(HWND field, int imeKind, bool itemField)
 {
     s_imeKind = imeKind;
     RECT rc;
     GetClientRect(field, &rc);
-    DWORD style = WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL;
-    if (itemField)
-        style |= WS_TABSTOP | ES_WANTRETURN;
-    HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(field, GWLP_HINSTANCE));
-    HWND edit = CreateWindowExA(0, "EDIT", "", style, rc.left + 1, rc.top + 1, rc.right - 1, rc.bottom - 1, field,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(kInPlaceEditId)), instance, nullptr);
+    HWND edit = CreateInPlaceEditControl(field, itemField ? WS_TABSTOP | ES_WANTRETURN : 0, rc.right - 1);
     if (!edit) {
         s_imeKind = -1;
         return nullptr;
     }
-    ::PostMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(g_kitFontMedium), 0);
     auto* hook = new CInPlaceEdit(field);
     if (!hook->SubclassWindow(edit))
         delete hook;
@@ -323,14 +331,11 @@ LRESULT CAppPanelEditBox::OnRButtonDown(UINT, WPARAM, LPARAM lParam, BOOL&)
 
 LRESULT CAppPanelEditBox::OnHistoryPick(UINT, WPARAM wParam, LPARAM, BOOL& handled)
 {
-    const int index = HistoryPickIndex(wParam);
-    if (index < 0) {
+    char text[kInputHistoryTextSize] = "";
+    if (!TakeHistoryPick(wParam, m_item->historyKey, text)) {
         handled = FALSE;
         return 0;
     }
-    char text[kInputHistoryTextSize] = "";
-    GetInputHistoryItem(text, index);
-    AddInputHistory(text, m_item->historyKey);
     Raise(PEV_PBOX, PBOX_EVENT_EDIT);
     SetItemLabel(*m_item, text);
     ShowText(text);

@@ -50,6 +50,13 @@ int RunItemCalculator(const PBoxItem& item, char (&result)[260]);
 // field's text, gives it the focus and registers it in g_pboxEditWnd. imeKind 7 opens the IME.
 // An item field's edit wants Enter and takes at most 256 bytes. Null when it cannot be made.
 HWND OpenInPlaceEdit(HWND field, int imeKind, bool itemField);
+// The edit control of an in-place edit over a field: a bordered child (id kInPlaceEditId) at
+// (1, 1), width wide and as high as the field less 1, in the kit's medium font. Null when it
+// cannot be made.
+HWND CreateInPlaceEditControl(HWND field, DWORD style, int width);
+// Enter or Esc in an in-place edit: the edit is told to lose the focus and the item gets the
+// commit (after the edit's text is copied into text) or the revert. False for any other key.
+bool PostInPlaceEditAnswer(HWND edit, HWND item, WPARAM key, char* text, int textSize);
 // The shared text of the in-place edit: the text it started with, then the text entered.
 const char* InPlaceEditText();
 // The history key the in-place edit's right click shows.

@@ -62,16 +62,19 @@ LRESULT OnCreate(HWND w, const CREATESTRUCTA* create)
     return 0;
 }
 
+// The press gives the keyboard back to the drawing (CWM_FOCUS_INPUT) unless it opens the
+// in-place edit or the drop-down: the focus stays with those, which give it back when they go.
 LRESULT OnLButtonDown(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (IsDentakuActive())
         return DefWindowProcA(w, msg, wParam, lParam);
     PBoxItem* item = ClassicItem(w, PBOX_COMBO);
-    if (!item)
+    if (item)
+        SetComboEditKey(item->historyKey);
+    if (!item || !item->enabled) {
+        TakeClassicPress();
         return 0;
-    SetComboEditKey(item->historyKey);
-    if (!item->enabled)
-        return 0;
+    }
     RECT rc;
     GetClientRect(w, &rc);
     if (static_cast<short>(LOWORD(lParam)) >= rc.right - kDropZone) {
@@ -80,6 +83,7 @@ LRESULT OnLButtonDown(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     char result[260];
     if (RunItemCalculator(*item, result)) {
+        TakeClassicPress();
         if (result[0])  // a cancelled run changes nothing
             TakeText(w, *item, result, true);
         return 0;
@@ -105,7 +109,10 @@ LRESULT CALLBACK PBoxComboProc(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
     case WM_CREATE: return OnCreate(w, reinterpret_cast<CREATESTRUCTA*>(lParam));
-    case WM_DESTROY: UnbindClassicControl(w, PBOX_COMBO); return 0;
+    case WM_DESTROY:
+        CloseComboDropDownOf(w);
+        UnbindClassicControl(w, PBOX_COMBO);
+        return 0;
     case WM_PAINT: return PaintClassic(w, [&](HDC dc, const RECT& rc) { PaintCombo(w, dc, rc); });
     case WM_SETTEXT: {
         LRESULT result = DefWindowProcA(w, msg, wParam, lParam);
@@ -115,7 +122,7 @@ LRESULT CALLBACK PBoxComboProc(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case WM_LBUTTONDOWN: return OnLButtonDown(w, msg, wParam, lParam);
     case WM_RBUTTONDOWN:
-        if (IsDentakuActive())
+        if (!TakeClassicPress())
             break;
         if (PBoxItem* item = ClassicItem(w, PBOX_COMBO))
             ShowInputHistoryMenu(w, lParam, item->historyKey);

@@ -76,13 +76,20 @@ PBoxItem* ClassicItem(HWND control, int kind)
     return LiveItem(ClassicBox(control), ClassicIndex(control), kind, control);
 }
 
-bool AcceptClassicPress(HWND control, int kind, PBoxItem*& item)
+bool TakeClassicPress()
 {
-    item = nullptr;
     if (IsDentakuActive())
         return false;
     if (HWND main = GetMainWnd())
         PostMessageA(main, CWM_FOCUS_INPUT, 0, 0);
+    return true;
+}
+
+bool AcceptClassicPress(HWND control, int kind, PBoxItem*& item)
+{
+    item = nullptr;
+    if (!TakeClassicPress())
+        return false;
     PBoxItem* bound = ClassicItem(control, kind);
     if (bound && bound->enabled == 1)
         item = bound;

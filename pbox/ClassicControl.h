@@ -33,7 +33,10 @@ PBoxItem* ClassicItem(HWND control, int kind);
 int ClassicBox(HWND control);
 int ClassicIndex(HWND control);
 
-// A button press: false while the calculator is open (the press goes to the default
+// A button press on any classic control: false while the calculator is open (the press goes
+// to the default procedure); else posts CWM_FOCUS_INPUT to the main window and answers true.
+bool TakeClassicPress();
+// A button press on a push, radio or check: false while the calculator is open (the press goes to the default
 // procedure); else posts CWM_FOCUS_INPUT to the main window and answers the enabled item, or
 // null for a disabled or unbound one through `item`.
 bool AcceptClassicPress(HWND control, int kind, PBoxItem*& item);

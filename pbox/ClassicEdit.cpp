@@ -58,7 +58,7 @@ void TakeText(HWND w, PBoxItem& item, const char* text, bool addHistory)
 
 LRESULT OnLButtonDown(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (IsDentakuActive())
+    if (!TakeClassicPress())
         return DefWindowProcA(w, msg, wParam, lParam);
     PBoxItem* item = ClassicItem(w, PBOX_EDIT);
     if (!item)
@@ -77,7 +77,7 @@ LRESULT OnLButtonDown(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
 
 LRESULT OnRButtonDown(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (IsDentakuActive())
+    if (!TakeClassicPress())
         return DefWindowProcA(w, msg, wParam, lParam);
     PBoxItem* item = ClassicItem(w, PBOX_EDIT);
     if (item && item->enabled)
@@ -148,7 +148,7 @@ LRESULT CALLBACK PlainEditProc(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_PAINT: return Paint(w);
     case WM_SETTEXT: return OnSetText(w, wParam, lParam, TRUE);
     case WM_LBUTTONDOWN:
-        if (IsDentakuActive())
+        if (!TakeClassicPress())
             break;
         SetInPlaceEditKey("");
         OpenInPlaceEdit(w, -1, false);

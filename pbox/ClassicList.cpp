@@ -94,6 +94,7 @@ LRESULT OnCommand(HWND w, WPARAM wParam, LPARAM lParam)
             g_pboxComboListWnd = nullptr;
         break;
     case CBN_SELCHANGE: Choose(w, *item, inner); break;
+    case CBN_SELENDCANCEL: ShowListValue(inner, *item); break;
     }
     return 0;
 }
@@ -142,6 +143,12 @@ LRESULT CALLBACK PBoxListProc(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case WM_DRAWITEM: return OnDrawItem(w, lParam);
     case WM_COMMAND: return OnCommand(w, wParam, lParam);
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+        // A press beside the inner combo box gives the keyboard back to the drawing.
+        if (!TakeClassicPress())
+            break;
+        return 0;
     }
     return DefWindowProcA(w, msg, wParam, lParam);
 }

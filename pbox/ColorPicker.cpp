@@ -9,7 +9,6 @@
 #include "core/SysParam.h"
 #include "document/CadDatabase.h"
 #include "engine/EngineDb.h"
-#include "pbox/ButtonHover.h"
 #include "platform/Handles.h"
 #include "view/ViewList.h"
 
@@ -21,10 +20,7 @@ namespace {
 constexpr char kVisibleClass[] = "cmdcolorclass";
 constexpr char kRawClass[] = "cmdcolorclass2";
 constexpr char kDropClass[] = "escolorwndclass";
-constexpr UINT kDestroyDrop = WM_APP + 1;
 constexpr int kItemHeight = 26;
-// The open list was dismissed (Esc, a click elsewhere): the choice stays as it was.
-bool s_dropCancelled = false;
 
 ColorPickerBlock* BlockOf(HWND picker) { return GetPickerBlockAs<ColorPickerBlock>(picker); }
 
@@ -123,28 +119,8 @@ LRESULT ColorPickerProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, bool 
         if (g_colorDrop.block == b) g_colorDrop.block = nullptr;
         FreePickerBlock(hWnd);
         return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hWnd, &ps);
-        PaintColorPicker(hWnd, dc);
-        EndPaint(hWnd, &ps);
-        return 0;
-    }
-    case WM_PRINTCLIENT: PaintColorPicker(hWnd, reinterpret_cast<HDC>(wParam)); return 0;
-    case WM_ENABLE: RepaintWithErase(hWnd); return 0;
-    case WM_MOUSEMOVE: TrackButtonHover(hWnd, lParam); return 0;
     case WM_LBUTTONDOWN:
-        if (!b) return 0;
-        if (b->flags & PICKER_NO_DROP) {
-            PostAttrNotify(hWnd);
-            return 0;
-        }
-        g_colorDrop = {b, b->selection, 1};
-        CreatePickerDropWindow(hWnd, kDropClass);
-        return 0;
-    case CWM_ATTR_NOTIFY:
-        PostAttrNotify(hWnd);
-        RepaintWithErase(hWnd);
+        if (b) OnPickerClick(hWnd, g_colorDrop, b, b->selection, b->flags, kDropClass);
         return 0;
     case CWM_ATTR_RELOAD: return Reload(hWnd, lParam, visible);
     case CWM_ATTR_SETSEL:
@@ -153,16 +129,12 @@ LRESULT ColorPickerProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, bool 
         RepaintWithErase(hWnd);
         return 1;
     case CWM_ATTR_GETSEL: return b ? b->selection : -1;
-    case CWM_ATTR_SETFLAGS:
-        if (!b) return -1;
-        b->flags = static_cast<int32_t>(lParam);
-        RepaintWithErase(hWnd);
-        return 0;
-    default: return DefWindowProcA(hWnd, msg, wParam, lParam);
+    case CWM_ATTR_SETFLAGS: return SetPickerFlags(hWnd, b ? &b->flags : nullptr, lParam);
+    default: return DefPickerProc(hWnd, msg, wParam, lParam, PaintColorPicker);
     }
 }
 
-void DrawColorListItem(const DRAWITEMSTRUCT& di) {
+void DrawColorListItem(HWND, const DRAWITEMSTRUCT& di) {
     const auto* b = static_cast<const ColorPickerBlock*>(g_colorDrop.block);
     HDC dc = di.hDC;
     const bool selected = (di.itemState & ODS_SELECTED) != 0;
@@ -184,17 +156,21 @@ void DrawColorListItem(const DRAWITEMSTRUCT& di) {
     SelectObject(dc, old);
 }
 
-void OnDropCloseUp(HWND drop) {
-    if (GetWindowLongA(drop, 0) != 1) return;
-    HWND picker = GetParent(drop);
-    auto* b = static_cast<ColorPickerBlock*>(g_colorDrop.block);
-    const LRESULT n = SendDlgItemMessageA(drop, 1, CB_GETCURSEL, 0, 0);
-    // A list closed without a choice keeps the selection as it was.
-    if (!s_dropCancelled && b && b == BlockOf(picker) && InList(*b, static_cast<int>(n)))
-        b->selection = static_cast<int32_t>(n);
-    PostMessageA(picker, CWM_ATTR_NOTIFY, 0, 0);
-    PostMessageA(drop, kDestroyDrop, 0, 0);
+// Owner-drawn without strings: each entry keeps its colour as item data.
+bool FillColorList(HWND, HWND combo) {
+    const auto* b = static_cast<const ColorPickerBlock*>(g_colorDrop.block);
+    if (!b) return false;
+    for (int i = 0; i < EntryCount(*b); ++i) SendMessageA(combo, CB_ADDSTRING, 0, static_cast<LPARAM>(b->colors[i]));
+    SendMessageA(combo, CB_SETCURSEL, InList(*b, b->selection) ? static_cast<WPARAM>(b->selection) : -1, 0);
+    return true;
 }
+
+void TakeColorChoice(HWND, HWND picker, LRESULT n) {
+    auto* b = static_cast<ColorPickerBlock*>(g_colorDrop.block);
+    if (b && b == BlockOf(picker) && InList(*b, static_cast<int>(n))) b->selection = static_cast<int32_t>(n);
+}
+
+const PickerDropKind kColorDrop = {180, 460, kItemHeight, false, FillColorList, DrawColorListItem, TakeColorChoice, nullptr};
 
 }  // namespace
 
@@ -202,30 +178,7 @@ LRESULT CALLBACK ColorPickerVisibleProc(HWND h, UINT m, WPARAM w, LPARAM l) { re
 LRESULT CALLBACK ColorPickerRawProc(HWND h, UINT m, WPARAM w, LPARAM l) { return ColorPickerProc(h, m, w, l, false); }
 
 LRESULT CALLBACK ColorDropProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    switch (msg) {
-    case WM_CREATE: {
-        s_dropCancelled = false;
-        if (g_colorDrop.armed != 1) return 0;
-        HWND combo = CreateDropCombo(hWnd, g_colorDrop.armed, 180, 460);
-        const auto* b = static_cast<const ColorPickerBlock*>(g_colorDrop.block);
-        if (!combo || !b) return 0;
-        // Owner-drawn without strings: each entry keeps its colour as item data.
-        for (int i = 0; i < EntryCount(*b); ++i) SendMessageA(combo, CB_ADDSTRING, 0, static_cast<LPARAM>(b->colors[i]));
-        SendMessageA(combo, CB_SETCURSEL, InList(*b, b->selection) ? static_cast<WPARAM>(b->selection) : -1, 0);
-        OpenDropCombo(combo);
-        return 0;
-    }
-    case WM_MEASUREITEM: reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = kItemHeight; return 1;
-    case WM_DRAWITEM:
-        if (wParam == 1) DrawColorListItem(*reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
-        return 1;
-    case WM_COMMAND:
-        if (HIWORD(wParam) == CBN_SELENDCANCEL) s_dropCancelled = true;
-        if (HIWORD(wParam) == CBN_CLOSEUP) OnDropCloseUp(hWnd);
-        return 0;
-    case kDestroyDrop: DestroyWindow(hWnd); return 0;
-    default: return DefWindowProcA(hWnd, msg, wParam, lParam);
-    }
+    return PickerDropProc(hWnd, msg, wParam, lParam, kColorDrop, g_colorDrop.armed);
 }
 
 int RegisterColorPickerClasses(HINSTANCE instance) {

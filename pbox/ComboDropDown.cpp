@@ -217,6 +217,13 @@ INT_PTR CALLBACK ComboProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
 
 }  // namespace
 
+void CloseComboDropDownOf(HWND item)
+{
+    HWND dialog = g_pboxDropListWnd ? GetParent(g_pboxDropListWnd) : nullptr;
+    if (item && dialog && ItemOf(dialog) == item)
+        DestroyWindow(dialog);
+}
+
 void PlaceDropDown(int b, int screenHeight, int above, int margin, int full, int& top, int& height)
 {
     if (screenHeight < b + above) {

@@ -12,6 +12,9 @@ struct PBoxItem;
 
 // Opens the drop-down for the item window; null when it cannot be made.
 HWND OpenComboDropDown(HWND owner, const PBoxItem& item);
+// Closes the open drop-down of the item window, if it has one (the item window is going: the
+// pop-up, owned by its top-level window, would outlive it).
+void CloseComboDropDownOf(HWND item);
 
 // The entries of a suggestion label: cut at every comma that is not the second byte of a
 // double-byte character, each entry cut on a character to at most 255 bytes.

@@ -5,7 +5,6 @@
 
 #include "cmdhost/HostOwnServices.h"
 #include "cmdhost/ViewServices.h"
-#include "pbox/ButtonHover.h"
 #include "pbox/PickerParts.h"
 #include "platform/Handles.h"
 #include "view/ViewList.h"
@@ -16,9 +15,6 @@ namespace {
 
 constexpr char kPickerClass[] = "cmdlayerclass";
 constexpr char kDropClass[] = "eslayerwndclass";
-constexpr UINT kDestroyDrop = WM_APP + 1;
-// The open list was dismissed (Esc, a click elsewhere): the choice stays as it was.
-bool s_dropCancelled = false;
 
 LayerModel* Model(HWND picker) { return reinterpret_cast<LayerModel*>(GetWindowLongPtrA(picker, PICKER_LONG_BLOCK)); }
 
@@ -86,6 +82,14 @@ void PaintLayerPicker(HWND hWnd, HDC dc) {
     DrawDropZone(dc, RECT{w - 16, 2, w - 2, h - 2});
 }
 
+// A fault while reading the drawing's layers leaves the field as far as it was painted.
+void PaintLayerPickerSafely(HWND hWnd, HDC dc) {
+    try {
+        PaintLayerPicker(hWnd, dc);
+    } catch (...) {
+    }
+}
+
 LRESULT OnPickerCreate(HWND hWnd) {
     SetWindowLongA(hWnd, PICKER_LONG_HOVER, 0);
     SetWindowLongPtrA(hWnd, PICKER_LONG_BLOCK, 0);
@@ -107,7 +111,7 @@ void OnPickerDestroy(HWND hWnd) {
     SetWindowLongPtrA(hWnd, PICKER_LONG_BLOCK, 0);
 }
 
-void OnPickerClick(HWND hWnd) {
+void OnLayerPickerClick(HWND hWnd) {
     if (g_layerPickLock || !GetActiveDb()) return;
     LayerModel* m = Model(hWnd);
     if (!m) return;
@@ -118,9 +122,9 @@ void OnPickerClick(HWND hWnd) {
 
 // --- drop-down -----------------------------------------------------------------
 
-void FillDropList(HWND drop, HWND combo) {
+bool FillDropList(HWND drop, HWND combo) {
     LayerModel* m = g_layerDrop.block;
-    if (!m) return;
+    if (!m) return true;
     CompleteModel(m);
     auto* index = new DropIndex{m, {}};
     index->nodes.resize(m->nodeCount > 0 ? m->nodeCount : 0);
@@ -137,6 +141,7 @@ void FillDropList(HWND drop, HWND combo) {
     }
     SendMessageA(combo, WM_SETREDRAW, TRUE, 0);
     SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(m->inputNode), 0);
+    return true;
 }
 
 void Line(HDC dc, int x1, int y1, int x2, int y2) {
@@ -204,25 +209,25 @@ void DrawLayerListItem(HWND drop, const DRAWITEMSTRUCT& di) {
     SelectObject(dc, oldPen);
 }
 
-void OnDropCloseUp(HWND drop) {
-    if (GetWindowLongA(drop, 0) != 1) return;
-    HWND picker = GetParent(drop);
+void TakeLayerChoice(HWND drop, HWND, LRESULT n) {
     DropIndex* index = Index(drop);
     LayerModel* m = g_layerDrop.block;
-    const LRESULT n = SendDlgItemMessageA(drop, 1, CB_GETCURSEL, 0, 0);
-    if (!s_dropCancelled && m && index && index->model == m && n >= 0 && static_cast<size_t>(n) < index->nodes.size()) {
-        int page, layer, node;
-        // A page or group without layers leaves page and layer as they are.
-        if (LayerOfNode(*m, index->nodes[static_cast<size_t>(n)], &page, &layer, &node)) {
-            m->currentPage = page;
-            m->inputLayer = layer;
-            m->inputNode = node;
-        }
+    if (!m || !index || index->model != m || n < 0 || static_cast<size_t>(n) >= index->nodes.size()) return;
+    int page, layer, node;
+    // A page or group without layers leaves page and layer as they are.
+    if (LayerOfNode(*m, index->nodes[static_cast<size_t>(n)], &page, &layer, &node)) {
+        m->currentPage = page;
+        m->inputLayer = layer;
+        m->inputNode = node;
     }
-    PostMessageA(picker, CWM_ATTR_NOTIFY, 0, 0);
-    PostMessageA(drop, kDestroyDrop, 0, 0);
-    RestoreInputFocus();
 }
+
+void FreeDropIndex(HWND drop) {
+    delete Index(drop);
+    SetWindowLongPtrA(drop, GWLP_USERDATA, 0);
+}
+
+const PickerDropKind kLayerDrop = {250, 300, 16, true, FillDropList, DrawLayerListItem, TakeLayerChoice, FreeDropIndex};
 
 }  // namespace
 
@@ -260,23 +265,7 @@ LRESULT CALLBACK LayerPickerProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lPar
     switch (msg) {
     case WM_CREATE: return OnPickerCreate(hWnd);
     case WM_DESTROY: OnPickerDestroy(hWnd); return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hWnd, &ps);
-        try {
-            PaintLayerPicker(hWnd, dc);
-        } catch (...) {
-        }
-        EndPaint(hWnd, &ps);
-        return 0;
-    }
-    case WM_ENABLE: RepaintWithErase(hWnd); return 0;
-    case WM_MOUSEMOVE: TrackButtonHover(hWnd, lParam); return 0;
-    case WM_LBUTTONDOWN: OnPickerClick(hWnd); return 0;
-    case CWM_ATTR_NOTIFY:
-        PostAttrNotify(hWnd);
-        InvalidateRect(hWnd, nullptr, TRUE);
-        return 0;
+    case WM_LBUTTONDOWN: OnLayerPickerClick(hWnd); return 0;
     case CWM_ATTR_RELOAD:
         if (!m) return 0;
         if (lParam)
@@ -294,38 +283,13 @@ LRESULT CALLBACK LayerPickerProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lPar
     }
     case CWM_LAYER_GET_LAYER: return m ? m->inputLayer : -1;
     case CWM_LAYER_GET_PAGE: return m ? m->currentPage : -1;
-    default: return DefWindowProcA(hWnd, msg, wParam, lParam);
+    default: return DefPickerProc(hWnd, msg, wParam, lParam, PaintLayerPickerSafely);
     }
 }
 
 LRESULT CALLBACK LayerDropProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    switch (msg) {
-    case WM_CREATE: {
-        s_dropCancelled = false;
-        if (g_layerDrop.armed != 1) return 0;
-        HWND combo = CreateDropCombo(hWnd, g_layerDrop.armed, 250, 300);
-        if (!combo) return 0;
-        FillDropList(hWnd, combo);
-        OpenDropCombo(combo);
-        return 0;
-    }
-    case WM_DESTROY:
-        delete Index(hWnd);
-        SetWindowLongPtrA(hWnd, GWLP_USERDATA, 0);
-        return 0;
-    case WM_MEASUREITEM: reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = 16; return 1;
-    case WM_DRAWITEM:
-        if (wParam == 1) DrawLayerListItem(hWnd, *reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
-        return 1;
-    case WM_COMMAND:
-        if (HIWORD(wParam) == CBN_SELENDCANCEL) s_dropCancelled = true;
-        if (HIWORD(wParam) == CBN_CLOSEUP) OnDropCloseUp(hWnd);
-        return 0;
-    case kDestroyDrop: DestroyWindow(hWnd); return 0;
-    default: return DefWindowProcA(hWnd, msg, wParam, lParam);
-    }
+    return PickerDropProc(hWnd, msg, wParam, lParam, kLayerDrop, g_layerDrop.armed);
 }
-
 
 int RegisterLayerPickerClasses(HINSTANCE instance) {
     if (!RegisterPickerWindowClass(instance, kPickerClass, LayerPickerProc, true)) return 0;

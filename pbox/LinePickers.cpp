@@ -8,25 +8,20 @@
 #include "engine/EngineDb.h"
 #include "panels/LineAttrPaint.h"
 #include "panels/LineAttrTables.h"
-#include "pbox/ButtonHover.h"
 #include "pbox/LineEndList.h"
 #include "platform/Handles.h"
 #include "view/ViewList.h"
 
-LineEndDropState g_lineEndDrop = {nullptr, 0, 0, nullptr};
+LineEndDropState g_lineEndDrop = {{nullptr, 0, 0}, nullptr};
 PickerDropState g_lineTypeDrop = {nullptr, 0, 0};
 PickerDropState g_lineWidthDrop = {nullptr, 0, 0};
 
 namespace {
 
-constexpr UINT kDestroyDrop = WM_APP + 1;
 constexpr int kItemHeight = 26;
 constexpr int kLineTypes = 32;
 constexpr int kPenWidths = 16;
 constexpr int kLineEndTypes = 16;
-
-// The open list was dismissed (Esc, a click elsewhere): the choice stays as it was.
-bool s_dropCancelled = false;
 
 enum class Family { Start, End, Type, Width };
 
@@ -46,7 +41,7 @@ const FamilyInfo& InfoOf(Family f) {
     return kInfo[static_cast<int>(f)];
 }
 
-bool IsLineEnd(Family f) { return f == Family::Start || f == Family::End; }
+constexpr bool IsLineEnd(Family f) { return f == Family::Start || f == Family::End; }
 int EndFlag(Family f) { return f == Family::End ? 1 : 0; }
 
 // ---- the drawing's tables ---------------------------------------------------
@@ -175,23 +170,24 @@ void PaintPicker(HWND picker, HDC dc, Family f) {
     FinishPickerField(dc, w, h, a, flags);
 }
 
-// ---- the picker procedure ----------------------------------------------------------
+void PaintStartPicker(HWND picker, HDC dc) { PaintPicker(picker, dc, Family::Start); }
+void PaintEndPicker(HWND picker, HDC dc) { PaintPicker(picker, dc, Family::End); }
+void PaintTypePicker(HWND picker, HDC dc) { PaintPicker(picker, dc, Family::Type); }
+void PaintWidthPicker(HWND picker, HDC dc) { PaintPicker(picker, dc, Family::Width); }
 
-// The drop-down record of the line-type and line-width pickers.
-PickerDropState& DropOf(Family f) { return f == Family::Type ? g_lineTypeDrop : g_lineWidthDrop; }
-
-void SetDrop(Family f, void* block, int32_t selection) {
-    if (IsLineEnd(f)) {
-        g_lineEndDrop.block = block;
-        g_lineEndDrop.selectionAtOpen = selection;
-        g_lineEndDrop.armed = 1;
-    } else {
-        DropOf(f) = {block, selection, 1};
-    }
+using PickerPainter = void (*)(HWND, HDC);
+PickerPainter PainterOf(Family f) {
+    static const PickerPainter kPainters[] = {PaintStartPicker, PaintEndPicker, PaintTypePicker, PaintWidthPicker};
+    return kPainters[static_cast<int>(f)];
 }
 
-void* DropBlock(Family f) { return IsLineEnd(f) ? g_lineEndDrop.block : DropOf(f).block; }
-int32_t DropArmed(Family f) { return IsLineEnd(f) ? g_lineEndDrop.armed : DropOf(f).armed; }
+// ---- the picker procedure ----------------------------------------------------------
+
+// The drop-down record of a family (both line-end pickers share one).
+PickerDropState& DropOf(Family f) {
+    if (IsLineEnd(f)) return g_lineEndDrop;
+    return f == Family::Type ? g_lineTypeDrop : g_lineWidthDrop;
+}
 
 LRESULT OnCreate(HWND hWnd, Family f) {
     SetWindowLongA(hWnd, PICKER_LONG_HOVER, 0);
@@ -226,35 +222,14 @@ LRESULT LinePickerProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, Family
     case WM_CREATE: return OnCreate(hWnd, f);
     case WM_DESTROY: {
         void* block = GetPickerBlockAs<void>(hWnd);
-        if (block && DropBlock(f) == block) SetDrop(f, nullptr, 0);
+        if (block && DropOf(f).block == block) DropOf(f) = {nullptr, 0, 1};
         if (block && g_lineEndDrop.lastCreated == block) g_lineEndDrop.lastCreated = nullptr;
         FreePickerBlock(hWnd);
         return 0;
     }
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hWnd, &ps);
-        PaintPicker(hWnd, dc, f);
-        EndPaint(hWnd, &ps);
-        return 0;
-    }
-    case WM_PRINTCLIENT: PaintPicker(hWnd, reinterpret_cast<HDC>(wParam), f); return 0;
-    case WM_ENABLE: RepaintWithErase(hWnd); return 0;
-    case WM_MOUSEMOVE: TrackButtonHover(hWnd, lParam); return 0;
-    case WM_LBUTTONDOWN: {
-        int32_t* sel = SelectionOf(hWnd, f);
-        if (!sel) return 0;
-        if (*FlagsOf(hWnd, f) & PICKER_NO_DROP) {
-            PostAttrNotify(hWnd);
-            return 0;
-        }
-        SetDrop(f, GetPickerBlockAs<void>(hWnd), *sel);
-        CreatePickerDropWindow(hWnd, InfoOf(f).dropClass);
-        return 0;
-    }
-    case CWM_ATTR_NOTIFY:
-        PostAttrNotify(hWnd);
-        RepaintWithErase(hWnd);
+    case WM_LBUTTONDOWN:
+        if (const int32_t* sel = SelectionOf(hWnd, f))
+            OnPickerClick(hWnd, DropOf(f), GetPickerBlockAs<void>(hWnd), *sel, *FlagsOf(hWnd, f), InfoOf(f).dropClass);
         return 0;
     case CWM_ATTR_SETSEL: return OnSetSel(hWnd, f, lParam);
     case CWM_ATTR_GETSEL: {
@@ -262,18 +237,12 @@ LRESULT LinePickerProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, Family
         if (!sel) return -1;
         return IsLineEnd(f) ? LineEndTypeFromListPosIn(*sel, EndBlockOf(hWnd)->enabled) : *sel;
     }
-    case CWM_ATTR_SETFLAGS: {
-        int32_t* flags = FlagsOf(hWnd, f);
-        if (!flags) return -1;
-        *flags = static_cast<int32_t>(lParam);
-        RepaintWithErase(hWnd);
-        return 0;
-    }
+    case CWM_ATTR_SETFLAGS: return SetPickerFlags(hWnd, FlagsOf(hWnd, f), lParam);
     case CWM_ATTR_CLEAR:
         if (IsLineEnd(f) && EndBlockOf(hWnd) && lParam >= 0 && lParam < kLineEndTypes)
             EndBlockOf(hWnd)->enabled[lParam] = 0;
         return 0;
-    default: return DefWindowProcA(hWnd, msg, wParam, lParam);
+    default: return DefPickerProc(hWnd, msg, wParam, lParam, PainterOf(f));
     }
 }
 
@@ -309,16 +278,11 @@ void DrawListItem(const DRAWITEMSTRUCT& di, Family f) {
     }
 }
 
-void OnDropCreate(HWND hWnd, Family f) {
-    s_dropCancelled = false;
-    if (DropArmed(f) != 1) return;
-    const int minWidth = f == Family::Width ? 250 : (f == Family::Type ? 180 : 150);
+bool FillList(HWND combo, Family f) {
     const int height = IsLineEnd(f) ? 440 : 460;
-    HWND combo = CreateDropCombo(hWnd, 1, minWidth, height);
-    if (!combo) return;
     if (f == Family::End) SetWindowPos(combo, nullptr, 0, 0, 150, height, SWP_NOMOVE | SWP_NOZORDER);
-    void* block = DropBlock(f);
-    if (!block) return;
+    void* block = DropOf(f).block;
+    if (!block) return false;
     int selection = 0;
     if (IsLineEnd(f)) {
         const auto* b = static_cast<const LineEndPickerBlock*>(block);
@@ -330,36 +294,31 @@ void OnDropCreate(HWND hWnd, Family f) {
         selection = static_cast<const PickerBlock*>(block)->selection;
     }
     SendMessageA(combo, CB_SETCURSEL, selection, 0);
-    OpenDropCombo(combo);
+    return true;
 }
 
-void OnDropCloseUp(HWND drop, Family f) {
-    if (GetWindowLongA(drop, 0) != 1) return;
-    HWND picker = GetParent(drop);
-    const LRESULT n = SendDlgItemMessageA(drop, 1, CB_GETCURSEL, 0, 0);
+void TakeChoice(HWND drop, HWND picker, LRESULT n, Family f) {
     const LRESULT count = SendDlgItemMessageA(drop, 1, CB_GETCOUNT, 0, 0);
     int32_t* sel = SelectionOf(picker, f);
-    // A list closed without a choice keeps the selection as it was.
-    if (!s_dropCancelled && sel && DropBlock(f) == GetPickerBlockAs<void>(picker) && n >= 0 && n < count)
-        *sel = static_cast<int32_t>(n);
-    PostMessageA(picker, CWM_ATTR_NOTIFY, 0, 0);
-    PostMessageA(drop, kDestroyDrop, 0, 0);
+    if (sel && DropOf(f).block == GetPickerBlockAs<void>(picker) && n >= 0 && n < count) *sel = static_cast<int32_t>(n);
 }
 
-LRESULT LineDropProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, Family f) {
-    switch (msg) {
-    case WM_CREATE: OnDropCreate(hWnd, f); return 0;
-    case WM_MEASUREITEM: reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = kItemHeight; return 1;
-    case WM_DRAWITEM:
-        if (wParam == 1) DrawListItem(*reinterpret_cast<DRAWITEMSTRUCT*>(lParam), f);
-        return 1;
-    case WM_COMMAND:
-        if (HIWORD(wParam) == CBN_SELENDCANCEL) s_dropCancelled = true;
-        if (HIWORD(wParam) == CBN_CLOSEUP) OnDropCloseUp(hWnd, f);
-        return 0;
-    case kDestroyDrop: DestroyWindow(hWnd); return 0;
-    default: return DefWindowProcA(hWnd, msg, wParam, lParam);
-    }
+// One drop-down kind a family; the functions carry the family.
+template <Family F>
+struct DropOfFamily {
+    static bool Fill(HWND, HWND combo) { return FillList(combo, F); }
+    static void Draw(HWND, const DRAWITEMSTRUCT& di) { DrawListItem(di, F); }
+    static void Take(HWND drop, HWND picker, LRESULT n) { TakeChoice(drop, picker, n, F); }
+    static const PickerDropKind kind;
+};
+template <Family F>
+const PickerDropKind DropOfFamily<F>::kind = {
+    F == Family::Width ? 250 : (F == Family::Type ? 180 : 150), IsLineEnd(F) ? 440 : 460, kItemHeight, false,
+    Fill, Draw, Take, nullptr};
+
+template <Family F>
+LRESULT LineDropProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return PickerDropProc(hWnd, msg, wParam, lParam, DropOfFamily<F>::kind, DropOf(F).armed);
 }
 
 int RegisterFamily(HINSTANCE instance, Family f, WNDPROC picker, WNDPROC drop) {
@@ -379,10 +338,10 @@ LRESULT CALLBACK LineStartPickerProc(HWND h, UINT m, WPARAM w, LPARAM l) { retur
 LRESULT CALLBACK LineEndPickerProc(HWND h, UINT m, WPARAM w, LPARAM l) { return LinePickerProc(h, m, w, l, Family::End); }
 LRESULT CALLBACK LineTypePickerProc(HWND h, UINT m, WPARAM w, LPARAM l) { return LinePickerProc(h, m, w, l, Family::Type); }
 LRESULT CALLBACK LineWidthPickerProc(HWND h, UINT m, WPARAM w, LPARAM l) { return LinePickerProc(h, m, w, l, Family::Width); }
-LRESULT CALLBACK LineStartDropProc(HWND h, UINT m, WPARAM w, LPARAM l) { return LineDropProc(h, m, w, l, Family::Start); }
-LRESULT CALLBACK LineEndDropProc(HWND h, UINT m, WPARAM w, LPARAM l) { return LineDropProc(h, m, w, l, Family::End); }
-LRESULT CALLBACK LineTypeDropProc(HWND h, UINT m, WPARAM w, LPARAM l) { return LineDropProc(h, m, w, l, Family::Type); }
-LRESULT CALLBACK LineWidthDropProc(HWND h, UINT m, WPARAM w, LPARAM l) { return LineDropProc(h, m, w, l, Family::Width); }
+LRESULT CALLBACK LineStartDropProc(HWND h, UINT m, WPARAM w, LPARAM l) { return LineDropProc<Family::Start>(h, m, w, l); }
+LRESULT CALLBACK LineEndDropProc(HWND h, UINT m, WPARAM w, LPARAM l) { return LineDropProc<Family::End>(h, m, w, l); }
+LRESULT CALLBACK LineTypeDropProc(HWND h, UINT m, WPARAM w, LPARAM l) { return LineDropProc<Family::Type>(h, m, w, l); }
+LRESULT CALLBACK LineWidthDropProc(HWND h, UINT m, WPARAM w, LPARAM l) { return LineDropProc<Family::Width>(h, m, w, l); }
 
 int RegisterLineStartPickerClasses(HINSTANCE i) { return RegisterFamily(i, Family::Start, LineStartPickerProc, LineStartDropProc); }
 int RegisterLineEndPickerClasses(HINSTANCE i) { return RegisterFamily(i, Family::End, LineEndPickerProc, LineEndDropProc); }

@@ -10,10 +10,7 @@
 
 // The line-end pickers' drop-down record, with the block of the line-end
 // picker created last.
-struct LineEndDropState {
-    void* block;
-    int32_t selectionAtOpen;
-    int32_t armed;
+struct LineEndDropState : PickerDropState {
     void* lastCreated;
 };
 extern LineEndDropState g_lineEndDrop;

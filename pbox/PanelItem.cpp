@@ -70,3 +70,14 @@ int HistoryPickIndex(WPARAM wParam)
     const int id = LOWORD(wParam);
     return HIWORD(wParam) == 0 && id >= kFirst && id <= kLast ? id - kFirst : -1;
 }
+
+bool TakeHistoryPick(WPARAM wParam, const char* historyKey, char (&text)[kInputHistoryTextSize])
+{
+    const int index = HistoryPickIndex(wParam);
+    if (index < 0)
+        return false;
+    text[0] = '\0';
+    GetInputHistoryItem(text, index);
+    AddInputHistory(text, historyKey);
+    return true;
+}

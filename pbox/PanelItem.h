@@ -5,6 +5,7 @@
 // box events in the shared event record.
 #include <windows.h>
 
+#include "cmdhost/CmdHistory.h"
 #include "cmdhost/HostInterface.h"
 #include "pbox/PBoxTable.h"
 #include "platform/Window.h"
@@ -24,6 +25,9 @@ constexpr int kItemWordIndex = 8;  // the item's index in its box (edit, combo, 
 
 // The history entry of a history-menu pick (WM_COMMAND 1236 to 1259), -1 for any other command.
 int HistoryPickIndex(WPARAM wParam);
+// A history-menu pick: the entry's text into text, and the entry made the newest one under the
+// history key. False for any other command.
+bool TakeHistoryPick(WPARAM wParam, const char* historyKey, char (&text)[kInputHistoryTextSize]);
 
 // Control id of the in-place edit.
 constexpr int kInPlaceEditId = 5000;

@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "cmdhost/ViewServices.h"
 #include "core/CadSystem.h"
 #include "core/StrUtil.h"
 #include "core/SysParam.h"
+#include "pbox/ButtonHover.h"
 #include "view/MonitorRects.h"
 
 PickerBlock* GetPickerBlock(HWND picker) {
@@ -166,4 +168,86 @@ ATOM RegisterPickerWindowClass(HINSTANCE instance, const char* name, WNDPROC pro
     wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
     wc.lpszClassName = name;
     return RegisterClassExA(&wc);
+}
+
+LRESULT DefPickerProc(HWND picker, UINT msg, WPARAM wParam, LPARAM lParam, void (*paint)(HWND, HDC)) {
+    switch (msg) {
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(picker, &ps);
+        paint(picker, dc);
+        EndPaint(picker, &ps);
+        return 0;
+    }
+    case WM_PRINTCLIENT: paint(picker, reinterpret_cast<HDC>(wParam)); return 0;
+    case WM_ENABLE: RepaintWithErase(picker); return 0;
+    case WM_MOUSEMOVE: TrackButtonHover(picker, lParam); return 0;
+    case CWM_ATTR_NOTIFY:
+        PostAttrNotify(picker);
+        RepaintWithErase(picker);
+        return 0;
+    default: return DefWindowProcA(picker, msg, wParam, lParam);
+    }
+}
+
+void OnPickerClick(HWND picker, PickerDropState& drop, void* block, int32_t selection, int32_t flags,
+                   const char* dropClass) {
+    if (flags & PICKER_NO_DROP) {
+        PostAttrNotify(picker);
+        return;
+    }
+    drop = {block, selection, 1};
+    CreatePickerDropWindow(picker, dropClass);
+}
+
+LRESULT SetPickerFlags(HWND picker, int32_t* flags, LPARAM lParam) {
+    if (!flags) return -1;
+    *flags = static_cast<int32_t>(lParam);
+    RepaintWithErase(picker);
+    return 0;
+}
+
+namespace {
+
+constexpr UINT kDestroyDrop = WM_APP + 1;
+// Long 0 of a drop-down is 1 while it is live; the long at 4 (a picker's block)
+// records that its list was dismissed (Esc, a click elsewhere).
+constexpr int kDropLongDismissed = PICKER_LONG_BLOCK;
+
+void OnDropCloseUp(HWND drop, const PickerDropKind& kind) {
+    if (GetWindowLongA(drop, 0) != 1) return;
+    HWND picker = GetParent(drop);
+    const LRESULT n = SendDlgItemMessageA(drop, 1, CB_GETCURSEL, 0, 0);
+    // A list closed without a choice keeps the selection as it was.
+    if (!GetWindowLongA(drop, kDropLongDismissed)) kind.choose(drop, picker, n);
+    PostMessageA(picker, CWM_ATTR_NOTIFY, 0, 0);
+    PostMessageA(drop, kDestroyDrop, 0, 0);
+    if (kind.restoreFocus) RestoreInputFocus();
+}
+
+}  // namespace
+
+LRESULT PickerDropProc(HWND drop, UINT msg, WPARAM wParam, LPARAM lParam, const PickerDropKind& kind, int32_t armed) {
+    switch (msg) {
+    case WM_CREATE: {
+        SetWindowLongA(drop, kDropLongDismissed, 0);
+        if (armed != 1) return 0;
+        HWND combo = CreateDropCombo(drop, 1, kind.minWidth, kind.listHeight);
+        if (combo && kind.fill(drop, combo)) OpenDropCombo(combo);
+        return 0;
+    }
+    case WM_DESTROY:
+        if (kind.destroy) kind.destroy(drop);
+        return 0;
+    case WM_MEASUREITEM: reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = kind.itemHeight; return 1;
+    case WM_DRAWITEM:
+        if (wParam == 1) kind.drawItem(drop, *reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
+        return 1;
+    case WM_COMMAND:
+        if (HIWORD(wParam) == CBN_SELENDCANCEL) SetWindowLongA(drop, kDropLongDismissed, 1);
+        if (HIWORD(wParam) == CBN_CLOSEUP) OnDropCloseUp(drop, kind);
+        return 0;
+    case kDestroyDrop: DestroyWindow(drop); return 0;
+    default: return DefWindowProcA(drop, msg, wParam, lParam);
+    }
 }

@@ -68,3 +68,38 @@ void OpenDropCombo(HWND combo);
 // Creates and shows a picker's drop-down window of a class: a child at (0,
 // client bottom) of the client width and client bottom + 60 high; window long 0 = 1.
 HWND CreatePickerDropWindow(HWND picker, const char* className);
+
+// The messages every picker answers alike: WM_PAINT and WM_PRINTCLIENT through
+// paint, WM_ENABLE (repaint), WM_MOUSEMOVE (hover), CWM_ATTR_NOTIFY (tell the
+// parent, repaint). Anything else goes to DefWindowProcA.
+LRESULT DefPickerProc(HWND picker, UINT msg, WPARAM wParam, LPARAM lParam, void (*paint)(HWND, HDC));
+// A click on a picker with a block: with PICKER_NO_DROP it only tells the
+// parent; else it records the open drop-down (block, selection, armed 1) and
+// opens the drop-down window of dropClass.
+void OnPickerClick(HWND picker, PickerDropState& drop, void* block, int32_t selection, int32_t flags,
+                   const char* dropClass);
+
+// CWM_ATTR_SETFLAGS: the flags word (of the picker's block; null without one) takes lParam and
+// the picker repaints. 0, or -1 without a block.
+LRESULT SetPickerFlags(HWND picker, int32_t* flags, LPARAM lParam);
+
+// What sets one kind of drop-down apart; the rest is PickerDropProc.
+struct PickerDropKind {
+    int minWidth;    // of the combo box
+    int listHeight;  // of the combo box with its list
+    int itemHeight;  // of one list entry
+    // Gives the input focus back to the view after a choice.
+    bool restoreFocus;
+    // Fills the new combo box (id 1) and selects; false leaves the list closed.
+    bool (*fill)(HWND drop, HWND combo);
+    // Draws entry di.itemID of the list.
+    void (*drawItem)(HWND drop, const DRAWITEMSTRUCT& di);
+    // Takes entry n (CB_GETCURSEL, may be -1) unless the list was dismissed.
+    void (*choose)(HWND drop, HWND picker, LRESULT n);
+    // Frees what fill kept with the window; may be null.
+    void (*destroy)(HWND drop);
+};
+// The drop-down window procedure: on WM_CREATE with armed 1 it makes the combo
+// box and opens its list; when the list closes it takes the choice (unless
+// dismissed), tells the picker (CWM_ATTR_NOTIFY) and destroys itself.
+LRESULT PickerDropProc(HWND drop, UINT msg, WPARAM wParam, LPARAM lParam, const PickerDropKind& kind, int32_t armed);

@@ -1,10 +1,7 @@
 #include "pbox/PointPicker.h"
 
-#include <cstdio>
 #include <cstring>
 
-#include "cmdhost/ViewServices.h"
-#include "pbox/ButtonHover.h"
 #include "platform/Handles.h"
 
 PickerDropState g_pointDrop = {nullptr, 0, 0};
@@ -13,9 +10,6 @@ namespace {
 
 constexpr char kPickerClass[] = "cmdpointclass";
 constexpr char kDropClass[] = "espointwndclass";
-constexpr UINT kDestroyDrop = WM_APP + 1;
-// The open list was dismissed (Esc, a click elsewhere): the choice stays as it was.
-bool s_dropCancelled = false;
 constexpr int kKinds = 7;
 const char* const kNames[kKinds] = {"X", "asterisk", "circle", "dot", "plus", "square", "triangle"};
 // Entry texts of the drop-down list (owner-drawn without strings: the entry keeps the address).
@@ -33,25 +27,22 @@ void PaintPointPicker(HWND hWnd, HDC dc) {
     GetClientRect(hWnd, &rc);
     const int w = rc.right, h = rc.bottom;
     PickerBlock* b = GetPickerBlock(hWnd);
-    const bool enabled = IsWindowEnabled(hWnd) != 0;
     const int32_t flags = b ? b->flags : PICKER_NO_DROP;
+    const int fh = FillPickerField(hWnd, dc, flags, b != nullptr);
+    const int a = PickerSwatchLimit(w, flags);
     // Without a block: an empty sunken field.
-    FillRect(dc, &rc, GetSysColorBrush(enabled && !(flags & PICKER_NO_DROP) && b ? COLOR_WINDOW : COLOR_BTNFACE));
     if (!b) {
-        DrawSunkenFrame(dc, w, h);
+        FinishPickerField(dc, w, h, a, PICKER_NO_DROP);
         return;
     }
-    const int a = PickerSwatchLimit(w, flags);
+    const bool enabled = IsWindowEnabled(hWnd) != 0;
     const int k = KindShown(b->selection);
-    const int fh = (flags & PICKER_COMPACT) ? 12 : 14;
     CFontHandle font(CreatePickerFont(fh));
     HGDIOBJ oldFont = SelectObject(dc, font);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_BTNSHADOW));
-    char num[16];
-    snprintf(num, sizeof num, "%ld", static_cast<long>(k));
     const int y = (h - fh) / 2;
-    TextOutA(dc, 5, y, num, static_cast<int>(strlen(num)));
+    DrawPickerNumber(dc, k, 5, y);
     TextOutA(dc, w - 65, y, kNames[k], static_cast<int>(strlen(kNames[k])));
     SelectObject(dc, oldFont);
     HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
@@ -59,11 +50,10 @@ void PaintPointPicker(HWND hWnd, HDC dc) {
     DrawPointMarker(dc, k, RECT{20, 2, w - 70, h - 2});
     SelectObject(dc, oldBrush);
     SelectObject(dc, oldPen);
-    DrawSunkenFrame(dc, w, h);
-    if (!(flags & PICKER_NO_DROP)) DrawDropZone(dc, RECT{a - 2, 2, w - 2, h - 2});
+    FinishPickerField(dc, w, h, a, flags);
 }
 
-void DrawPointListItem(const DRAWITEMSTRUCT& di) {
+void DrawPointListItem(HWND, const DRAWITEMSTRUCT& di) {
     HDC dc = di.hDC;
     const bool selected = (di.itemState & ODS_SELECTED) != 0;
     const RECT& r = di.rcItem;
@@ -84,17 +74,21 @@ void DrawPointListItem(const DRAWITEMSTRUCT& di) {
     SelectObject(dc, oldPen);
 }
 
-void OnDropCloseUp(HWND drop) {
-    if (GetWindowLongA(drop, 0) != 1) return;
-    HWND picker = GetParent(drop);
-    const LRESULT n = SendDlgItemMessageA(drop, 1, CB_GETCURSEL, 0, 0);
+// Owner-drawn without strings: each entry keeps the address of its number.
+bool FillPointList(HWND, HWND combo) {
+    for (const char* text : kNumbers) SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
     auto* block = static_cast<PickerBlock*>(g_pointDrop.block);
-    // A list closed without a selection keeps the kind.
-    if (!s_dropCancelled && block && block == GetPickerBlock(picker) && n >= 0 && n < kKinds) block->selection = static_cast<int32_t>(n);
-    PostMessageA(picker, CWM_ATTR_NOTIFY, 0, 0);
-    PostMessageA(drop, kDestroyDrop, 0, 0);
-    RestoreInputFocus();
+    SendMessageA(combo, CB_SETCURSEL, block ? static_cast<WPARAM>(block->selection) : 0, 0);
+    return true;
 }
+
+// A list closed without a selection keeps the kind.
+void TakePointChoice(HWND, HWND picker, LRESULT n) {
+    auto* block = static_cast<PickerBlock*>(g_pointDrop.block);
+    if (block && block == GetPickerBlock(picker) && n >= 0 && n < kKinds) block->selection = static_cast<int32_t>(n);
+}
+
+const PickerDropKind kPointDrop = {150, 300, 16, true, FillPointList, DrawPointListItem, TakePointChoice, nullptr};
 
 }  // namespace
 
@@ -145,27 +139,8 @@ LRESULT CALLBACK PointPickerProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lPar
         if (g_pointDrop.block == b) g_pointDrop.block = nullptr;
         FreePickerBlock(hWnd);
         return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hWnd, &ps);
-        PaintPointPicker(hWnd, dc);
-        EndPaint(hWnd, &ps);
-        return 0;
-    }
-    case WM_ENABLE: RepaintWithErase(hWnd); return 0;
-    case WM_MOUSEMOVE: TrackButtonHover(hWnd, lParam); return 0;
     case WM_LBUTTONDOWN:
-        if (!b) return 0;
-        if (b->flags & PICKER_NO_DROP) {
-            PostAttrNotify(hWnd);
-            return 0;
-        }
-        g_pointDrop = {b, b->selection, 1};
-        CreatePickerDropWindow(hWnd, kDropClass);
-        return 0;
-    case CWM_ATTR_NOTIFY:
-        PostAttrNotify(hWnd);
-        RepaintWithErase(hWnd);
+        if (b) OnPickerClick(hWnd, g_pointDrop, b, b->selection, b->flags, kDropClass);
         return 0;
     case CWM_ATTR_SETSEL:
         if (!b) return 0;
@@ -173,39 +148,13 @@ LRESULT CALLBACK PointPickerProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lPar
         RepaintWithErase(hWnd);
         return 1;
     case CWM_ATTR_GETSEL: return b ? b->selection : -1;
-    case CWM_ATTR_SETFLAGS:
-        if (!b) return -1;
-        b->flags = static_cast<int32_t>(lParam);
-        RepaintWithErase(hWnd);
-        return 0;
-    default: return DefWindowProcA(hWnd, msg, wParam, lParam);
+    case CWM_ATTR_SETFLAGS: return SetPickerFlags(hWnd, b ? &b->flags : nullptr, lParam);
+    default: return DefPickerProc(hWnd, msg, wParam, lParam, PaintPointPicker);
     }
 }
 
 LRESULT CALLBACK PointDropProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    switch (msg) {
-    case WM_CREATE: {
-        s_dropCancelled = false;
-        if (g_pointDrop.armed != 1) return 0;
-        HWND combo = CreateDropCombo(hWnd, g_pointDrop.armed, 150, 300);
-        if (!combo) return 0;
-        for (const char* text : kNumbers) SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
-        auto* block = static_cast<PickerBlock*>(g_pointDrop.block);
-        SendMessageA(combo, CB_SETCURSEL, block ? static_cast<WPARAM>(block->selection) : 0, 0);
-        OpenDropCombo(combo);
-        return 0;
-    }
-    case WM_MEASUREITEM: reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = 16; return 1;
-    case WM_DRAWITEM:
-        if (wParam == 1) DrawPointListItem(*reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
-        return 1;
-    case WM_COMMAND:
-        if (HIWORD(wParam) == CBN_SELENDCANCEL) s_dropCancelled = true;
-        if (HIWORD(wParam) == CBN_CLOSEUP) OnDropCloseUp(hWnd);
-        return 0;
-    case kDestroyDrop: DestroyWindow(hWnd); return 0;
-    default: return DefWindowProcA(hWnd, msg, wParam, lParam);
-    }
+    return PickerDropProc(hWnd, msg, wParam, lParam, kPointDrop, g_pointDrop.armed);
 }
 
 int RegisterPointPickerClasses(HINSTANCE instance) {

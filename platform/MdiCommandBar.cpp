@@ -5,6 +5,8 @@
 #include <cctype>
 #include <string>
 
+#include "platform/MenuWalk.h"
+
 namespace {
 
 constexpr UINT kButtonIdBase = 0xEF00;  // command ids of the menu buttons: base + menu index
@@ -185,23 +187,15 @@ BOOL CMdiCommandBar::LoadImages(UINT toolBarId) {
 }
 
 void CMdiCommandBar::ApplyImages(HMENU menu) {
-    int count = GetMenuItemCount(menu);
-    for (int i = 0; i < count; ++i) {
-        MENUITEMINFOA mii = {sizeof mii};
-        mii.fMask = MIIM_ID | MIIM_SUBMENU;
-        if (!GetMenuItemInfoA(menu, i, TRUE, &mii)) continue;
-        if (mii.hSubMenu) {
-            ApplyImages(mii.hSubMenu);
-            continue;
-        }
+    ForEachMenuCommand(menu, [this](HMENU owner, int position, UINT id) {
         for (const Image& img : m_images) {
-            if (img.id != mii.wID) continue;
+            if (img.id != id) continue;
             MENUITEMINFOA set = {sizeof set};
             set.fMask = MIIM_BITMAP;
             set.hbmpItem = img.bitmap;
-            SetMenuItemInfoA(menu, i, TRUE, &set);
+            SetMenuItemInfoA(owner, position, TRUE, &set);
         }
-    }
+    });
 }
 
 BOOL CMdiCommandBar::SetMDIClient(HWND mdiClient) {
@@ -215,10 +209,10 @@ LRESULT CMdiCommandBar::CClientHook::OnMDISetMenu(UINT uMsg, WPARAM wParam, LPAR
     HMENU old = m_bar->m_hMenu;
     HMENU frameMenu = reinterpret_cast<HMENU>(wParam);
     if (!frameMenu && !lParam && IsMenu(m_bar->m_hFrameMenu)) frameMenu = m_bar->m_hFrameMenu;
+    // The client still keeps the list of its children in the window submenu.
+    if (lParam) DefWindowProc(uMsg, 0, lParam);
     if (frameMenu && frameMenu != old) m_bar->AttachMenu(frameMenu);
     m_bar->SyncMdiChild();
-    (void)uMsg;
-    (void)lParam;
     return reinterpret_cast<LRESULT>(old);
 }
 

@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include "platform/MenuWalk.h"
+
 void CUpdateUI::UIAddId(UINT id, UINT kind) {
     if (Entry* e = Find(id)) {
         e->kind |= kind;
@@ -54,20 +56,12 @@ void CUpdateUI::UISetText(int pane, const char* text) {
 
 void CUpdateUI::UIUpdateMenu(HMENU menu) const {
     if (!menu) return;
-    int count = GetMenuItemCount(menu);
-    for (int i = 0; i < count; ++i) {
-        MENUITEMINFOA mii = {sizeof mii};
-        mii.fMask = MIIM_ID | MIIM_SUBMENU;
-        if (!GetMenuItemInfoA(menu, i, TRUE, &mii)) continue;
-        if (mii.hSubMenu) {
-            UIUpdateMenu(mii.hSubMenu);
-            continue;
+    ForEachMenuCommand(menu, [this](HMENU owner, int position, UINT id) {
+        if (const Entry* e = Find(id)) {
+            CheckMenuItem(owner, position, MF_BYPOSITION | (e->checked ? MF_CHECKED : MF_UNCHECKED));
+            EnableMenuItem(owner, position, MF_BYPOSITION | (e->enabled ? MF_ENABLED : MF_GRAYED));
         }
-        if (const Entry* e = Find(mii.wID)) {
-            CheckMenuItem(menu, i, MF_BYPOSITION | (e->checked ? MF_CHECKED : MF_UNCHECKED));
-            EnableMenuItem(menu, i, MF_BYPOSITION | (e->enabled ? MF_ENABLED : MF_GRAYED));
-        }
-    }
+    });
 }
 
 void CUpdateUI::UIUpdateStatusBar() {

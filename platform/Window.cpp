@@ -2,14 +2,58 @@
 
 #include "platform/MessageLoop.h"
 
+#include <atomic>
+#include <cstdint>
+
 namespace {
 
-// The object of a window sits in its user data: read locally, without a call
-// to the window server, on every message.
+// The object of a window sits in its user data. Every message looks it up, and
+// reading the user data is a call into the system's window layer (a switch into
+// the system under Wine), so a table in our own memory answers first: one word
+// per slot, the slot chosen by the handle's low word, holding the handle's high
+// word and the object's address. A handle that does not fit, or a slot that
+// names another window, falls back to the user data.
+class ObjectTable {
+public:
+    void* Find(HWND hWnd) const {
+        const uint64_t h = reinterpret_cast<uintptr_t>(hWnd);
+        if (h >> 32) return nullptr;
+        const uint64_t word = m_slots[h & 0xFFFF].load(std::memory_order_acquire);
+        if (!word || word >> 48 != h >> 16) return nullptr;
+        return reinterpret_cast<void*>(static_cast<uintptr_t>(word & kAddressMask));
+    }
+    void Put(HWND hWnd, void* object) {
+        const uint64_t h = reinterpret_cast<uintptr_t>(hWnd);
+        const uint64_t address = reinterpret_cast<uintptr_t>(object);
+        if (h >> 32) return;
+        std::atomic<uint64_t>& slot = m_slots[h & 0xFFFF];
+        if (object && !(address & ~kAddressMask)) {
+            slot.store((h >> 16) << 48 | address, std::memory_order_release);
+        } else {
+            // Unbinding (or an address that does not fit) empties the slot if it is this window's.
+            uint64_t word = slot.load(std::memory_order_acquire);
+            if (word && word >> 48 == h >> 16) slot.compare_exchange_strong(word, 0);
+        }
+    }
+
+private:
+    static constexpr uint64_t kAddressMask = (uint64_t(1) << 48) - 1;
+    std::atomic<uint64_t> m_slots[0x10000] = {};
+};
+
+ObjectTable& Objects() {
+    static ObjectTable table;   // zero-initialised at load: no guard on the way
+    return table;
+}
+
 void SetObject(HWND hWnd, void* object) {
     SetWindowLongPtrA(hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(object));
+    Objects().Put(hWnd, object);
 }
-void* GetObject(HWND hWnd) { return reinterpret_cast<void*>(GetWindowLongPtrA(hWnd, GWLP_USERDATA)); }
+void* GetObject(HWND hWnd) {
+    if (void* object = Objects().Find(hWnd)) return object;
+    return reinterpret_cast<void*>(GetWindowLongPtrA(hWnd, GWLP_USERDATA));
+}
 void ClearObject(HWND hWnd) { SetObject(hWnd, nullptr); }
 
 // The object whose window is being created on this thread: bound at the
@@ -150,12 +194,14 @@ LRESULT CMsgWindow::DefWindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CALLBACK CMsgWindow::StartWindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
-    if (!GetObject(hWnd) && t_creatingWindow) {
-        CMsgWindow* self = t_creatingWindow;
+    auto* self = static_cast<CMsgWindow*>(GetObject(hWnd));
+    if (!self && t_creatingWindow) {
+        self = t_creatingWindow;
         t_creatingWindow = nullptr;
         self->Bind(hWnd);
     }
-    return WindowProc(hWnd, uMsg, wParam, lParam);
+    if (!self) return ::DefWindowProcA(hWnd, uMsg, wParam, lParam);
+    return self->Dispatch(hWnd, uMsg, wParam, lParam);
 }
 
 LRESULT CALLBACK CMsgWindow::WindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
@@ -323,7 +369,8 @@ LRESULT CMdiChildWindow::DefWindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam) 
         HWND client = ::GetParent(m_hWnd);
         HWND activated = reinterpret_cast<HWND>(lParam);
         if (activated == m_hWnd && m_hMenu)
-            ::SendMessageA(client, WM_MDISETMENU, reinterpret_cast<WPARAM>(m_hMenu), 0);
+            ::SendMessageA(client, WM_MDISETMENU, reinterpret_cast<WPARAM>(m_hMenu),
+                           reinterpret_cast<LPARAM>(m_hWindowMenu));
         else if (!activated)
             ::SendMessageA(client, WM_MDISETMENU, 0, 0);
     }

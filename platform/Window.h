@@ -141,15 +141,17 @@ protected:
 
 // A child window of an MDI client; default processing through DefMDIChildProc.
 // While it is the active child its menu (when it has one) is the frame's menu:
-// its activation installs it with WM_MDISETMENU on the MDI client, and the
-// deactivation of the last child asks for the frame's own menu back with
-// WM_MDISETMENU (0, 0). The child does not own the menu.
+// its activation installs it with WM_MDISETMENU on the MDI client, together with
+// its window submenu, where the client lists the children; the deactivation of the
+// last child asks for the frame's own menu back with WM_MDISETMENU (0, 0). The
+// child does not own the menu.
 class CMdiChildWindow : public CMsgWindow {
 public:
     // Creates the child inside the given MDI client.
     HWND CreateInClient(HWND mdiClient, const RECT* rect, const char* title, DWORD style = 0,
                         DWORD exStyle = 0, void* param = nullptr);
     HMENU m_hMenu = nullptr;
+    HMENU m_hWindowMenu = nullptr;  // the submenu of m_hMenu that lists the children
 
 protected:
     LRESULT DefWindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam) override;

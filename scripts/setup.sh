@@ -2,7 +2,7 @@
 # Installs what Kelvora needs to build and run on a Debian machine, when it is missing.
 set -euo pipefail
 
-PACKAGES=(wine64 wine64-tools libwine-dev xvfb xauth locales libdxflib-dev zlib1g-dev
+PACKAGES=(wine64 wine64-tools libwine-dev xvfb xauth locales libdxflib-dev zlib1g-dev libdeflate-dev
           libboost-serialization-dev fonts-ipafont cmake g++ libgtest-dev
           libtiff-dev)
 

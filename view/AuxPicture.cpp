@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "cmdhost/HostState.h"
+#include "core/FrameFlags.h"
 #include "core/SysParam.h"
 
 namespace {

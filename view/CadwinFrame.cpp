@@ -7,11 +7,12 @@
 #include "cmdhost/CadAppCmd.h"
 #include "cmdhost/CmdExecutor.h"
 #include "cmdhost/HostInterface.h"
-#include "cmdhost/HostState.h"
+#include "cmdhost/ElementServices.h"
+#include "cmdhost/ViewServices.h"
+#include "core/FrameFlags.h"
 #include "core/AppInstance.h"
 #include "core/CadSystem.h"
 #include "core/MainFrame.h"
-#include "cmdhost/HostState.h"
 #include "core/MsgText.h"
 #include "core/SysParam.h"
 #include "document/SaveDrawing.h"
@@ -145,7 +146,10 @@ HWND CCadwinFrame::CreateEx(HWND mdiClient, const RECT* rect, const char* captio
 
 HWND CCadwinFrame::Create(HWND mdiClient, const RECT* rect, const char* caption, DWORD style, DWORD exStyle,
                           UINT menuId, void* param) {
-    if (menuId) m_hMenu = GetCadSystem().m_mainMenu.GetMenu();
+    if (menuId) {
+        m_hMenu = GetCadSystem().m_mainMenu.GetMenu();
+        m_hWindowMenu = FindWindowMenu(m_hMenu, 2, nullptr);
+    }
     BOOL maximized = FALSE;
     HWND active = reinterpret_cast<HWND>(::SendMessageA(mdiClient, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximized)));
     if (active) GetCadSystem().m_bMDIMaximized = maximized != FALSE;

@@ -7,7 +7,9 @@
 
 #include "cmdhost/CmdExecutor.h"
 #include "cmdhost/HostInterface.h"
-#include "cmdhost/HostState.h"
+#include "cmdhost/InterruptCmdRun.h"
+#include "core/FrameFlags.h"
+#include "view/ViewGrid.h"
 #include "cmdhost/PointSnaps.h"
 #include "cmdhost/TagServices.h"
 #include "cmdhost/ViewServices.h"
@@ -236,7 +238,10 @@ LRESULT CCadwinView::OnMouseMove(UINT, WPARAM, LPARAM lParam, BOOL& handled) {
     SetToolPanelCoord(coord);
     if (GetActiveWindow() == GetMainWnd() && GetMainWnd()) {
         const POINT prev = g_viewInput.lastMoveScreen;
-        if (WindowFromPoint(prev) == m_hWnd && !IsPointOnViewEdge(GetWindowRect(), prev)) {
+        // The capture is kept only while the pointer stays inside: a move that already
+        // left the view lets the next click reach the window under the pointer.
+        auto inside = [this](POINT p) { return WindowFromPoint(p) == m_hWnd && !IsPointOnViewEdge(GetWindowRect(), p); };
+        if (inside(prev) && inside(screen)) {
             if (GetCapture() != m_hWnd) SetCapture(m_hWnd);
             SetPointerCursor();
         } else if (GetCapture() == m_hWnd) {

@@ -1,6 +1,7 @@
 // The scroll bars, view commands and wheel of a drawing view.
 #include "cmdhost/HostInterface.h"
-#include "cmdhost/HostState.h"
+#include "cmdhost/CadCmdDisp.h"
+#include "core/FrameFlags.h"
 #include "core/SysParam.h"
 #include "view/CadwinView.h"
 #include "view/LayerTiles.h"

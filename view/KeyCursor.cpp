@@ -1,7 +1,7 @@
 #include "view/KeyCursor.h"
 
 #include "cmdhost/HostInterface.h"
-#include "cmdhost/HostState.h"
+#include "cmdhost/InterruptCmdRun.h"
 #include "core/AppInstance.h"
 #include "core/CadSystem.h"
 #include "core/SysParam.h"

@@ -6,7 +6,7 @@
 
 #include "cmdhost/BasicOperation.h"
 #include "cmdhost/HostInterface.h"
-#include "cmdhost/HostState.h"
+#include "core/FrameFlags.h"
 #include "cmdhost/ViewServices.h"
 #include "core/CadSystem.h"
 #include "core/SysParam.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "cmdhost/HostInterface.h"
-#include "cmdhost/HostState.h"
+#include "core/FrameFlags.h"
 #include "cmdhost/ViewServices.h"
 #include "core/CadSystem.h"
 #include "dialogs/Dentaku.h"

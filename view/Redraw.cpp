@@ -3,7 +3,6 @@
 
 #include <cstring>
 
-#include "cmdhost/HostState.h"
 #include "cmdhost/PreviewDb.h"
 #include "core/SettingsApply.h"
 #include "core/SysParam.h"
@@ -13,6 +12,9 @@
 #include "view/TransformPreview.h"
 #include "view/ViewList.h"
 #include "view/ViewPaint.h"
+
+int g_rubberActive = 0;
+RubberBase g_rubberBase = {0.0, 0.0, 0.0};
 
 namespace {
 

@@ -11,6 +11,16 @@
 
 struct DrawingDb;
 
+struct RubberBase {
+    double x;
+    double y;
+    double z;
+};
+// 1 while a waiting command shows a rubber band, and its base point; the wait
+// loops write them, painting and DrawRubberBand read them.
+extern int g_rubberActive;
+extern RubberBase g_rubberBase;
+
 // No colour override: elements keep their own colours.
 constexpr int kOwnColors = -1;
 

@@ -3,7 +3,6 @@
 
 #include <cmath>
 
-#include "cmdhost/HostState.h"
 #include "core/Log.h"
 #include "core/NumUtil.h"
 #include "core/SysParam.h"
@@ -11,6 +10,9 @@
 #include "platform/Handles.h"
 #include "view/ViewList.h"
 
+int g_gridOn = 0;
+GridOrigin g_gridOrigin = {0.0, 0.0};
+int g_gridPending = 0;
 GridPitch g_gridPitchDrawn = {0.0, 0.0};
 
 namespace {

@@ -6,6 +6,17 @@
 
 struct DrawingDb;
 
+struct GridOrigin {
+    double x;
+    double y;
+};
+// The grid is shown (and snapped to unless "iGridNoDetFlg" is 1); its origin in
+// drawing units, set by the grid-centre command and zeroed by the grid button.
+extern int g_gridOn;
+extern GridOrigin g_gridOrigin;
+// The grid dialog asked for a grid centre to be picked (the grid button posts 1350).
+extern int g_gridPending;
+
 constexpr int kGridMinSpacing = 10;
 // Doublings of the pitch beyond which a grid is not drawn at all.
 constexpr int kGridMaxPasses = 64;

@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "cmdhost/HostInterface.h"
-#include "cmdhost/HostState.h"
+#include "cmdhost/ViewServices.h"
+#include "view/ViewGrid.h"
 #include "core/CadSystem.h"
 #include "core/MsgText.h"
 #include "core/SysParam.h"
@@ -141,8 +142,9 @@ void NoteViewActivation() { ForgetActiveView(); }
 
 HWND GetActiveView() {
     HWND client = GetMDIClientWnd();
+    // The view forgets the memo when it is destroyed, so a known view is a live window.
     if (g_activeMemo.known && g_activeMemo.client == client && g_viewList[0] == g_activeMemo.view &&
-        g_activeMemo.view && IsWindow(g_activeMemo.view))
+        g_activeMemo.view)
         return g_activeMemo.view;
     ForgetActiveView();
     if (!client || !IsWindow(client)) return nullptr;
@@ -301,8 +303,11 @@ int SetDrawingModified(HWND view) {
     if (!view) view = GetActiveView();
     PDBINFO* r = GetViewInfo(view);
     if (!r) return 0;
+    // The list is kept packed (added at the first free slot, closed up on removal):
+    // the walk ends at the first empty slot.
     for (HWND v : g_viewList) {
-        PDBINFO* s = v ? GetViewInfo(v) : nullptr;
+        if (!v) break;
+        PDBINFO* s = GetViewInfo(v);
         if (s && s->drawingId == r->drawingId) s->modified = 1;
     }
     r->modified = 1;
@@ -339,6 +344,12 @@ int SetViewTitle(HWND view, DrawingDb* db, int number) {
     PDBINFO* r = GetViewInfo(FindViewOfDb(db));
     if (!r) return 0;
     const std::string name = DrawingName(db);
+    // A drawing with neither name nor file keeps its untitled caption instead of a blank one.
+    if (name.empty() && !r->path[0]) {
+        SetUntitledViewTitle(view, db, r->untitledNo, number);
+        RefreshWindowMenu();
+        return 1;
+    }
     std::string text = name;
     char num[32] = {};
     if (number) snprintf(num, sizeof num, " : %d", number);

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "cmdhost/HostState.h"
+#include "view/Redraw.h"
 #include "cmdhost/TempDbService.h"
 #include "core/Log.h"
 #include "core/SettingsApply.h"

@@ -4,7 +4,8 @@
 #include <memory>
 
 #include "cmdhost/HostInterface.h"
-#include "cmdhost/HostState.h"
+#include "cmdhost/CadCmdDisp.h"
+#include "core/FrameFlags.h"
 #include "core/SysParam.h"
 #include "engine/EngineDb.h"
 #include "view/LayerTiles.h"

@@ -157,17 +157,6 @@ int main()
     HGDIOBJ old = SelectObject(mem, bmp);
     HPEN pen = CreatePen(PS_SOLID, 1, RGB(255, 255, 0));
     HGDIOBJ oldPen = SelectObject(mem, pen);
-    std::vector<double> drawRuns, baseDrawRuns;
-    for (int run = 0; run < kRuns; ++run) {
-        t0 = Now();
-        for (int i = 0; i < kDrawn; ++i) {
-            MoveToEx(mem, pts[2 * i].x, pts[2 * i].y, nullptr);
-            LineTo(mem, pts[2 * i + 1].x, pts[2 * i + 1].y);
-        }
-        baseDrawRuns.push_back(Now() - t0);
-    }
-    SelectObject(mem, oldPen);
-    DeleteObject(pen);
     DrawParams p;
     std::memset(&p, 0, sizeof p);
     p.size = sizeof p;
@@ -183,12 +172,23 @@ int main()
     p.visRight = W / 2 / scale + 5000;
     p.visTop = H / 2 / scale + 1000;
     p.visBottom = -H / 2 / scale + 1000;
+    // Baseline and engine take turns, so that both see the same load of the machine.
+    std::vector<double> drawRuns, baseDrawRuns;
     for (int run = 0; run < kRuns; ++run) {
+        SelectObject(mem, pen);   // the engine's draw gives the DC back as it found it; made sure
+        t0 = Now();
+        for (int i = 0; i < kDrawn; ++i) {
+            MoveToEx(mem, pts[2 * i].x, pts[2 * i].y, nullptr);
+            LineTo(mem, pts[2 * i + 1].x, pts[2 * i + 1].y);
+        }
+        baseDrawRuns.push_back(Now() - t0);
         t0 = Now();
         MZioDrawPre(&drawDb, &p);
         MZioDraw(&drawDb, &p);
         drawRuns.push_back(Now() - t0);
     }
+    SelectObject(mem, oldPen);
+    DeleteObject(pen);
     Report("draw", drawRuns, baseDrawRuns);
     SelectObject(mem, old);
     DeleteObject(bmp);

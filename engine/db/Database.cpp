@@ -17,6 +17,7 @@ constexpr size_t kChunkRecords = 4096;
 
 struct Registry {
     std::unordered_set<Database*> databases;
+    Database* lastFound = nullptr;   // the last database FromBlock found live
     std::map<uintptr_t, std::pair<size_t, Database*>> chunks;   // start -> (bytes, owner)
     std::unordered_set<const char*> names;
 };
@@ -44,7 +45,12 @@ Database* FromBlock(DrawingDb* db)
 {
     if (!db || !db->engine) return nullptr;
     Database* d = db->engine;
-    return Reg().databases.count(d) ? d : nullptr;
+    // Calls come in runs on one drawing: the last database found answers without a look-up.
+    Registry& reg = Reg();
+    if (d == reg.lastFound) return d;
+    if (!reg.databases.count(d)) return nullptr;
+    reg.lastFound = d;
+    return d;
 }
 
 Database* OwnerOf(const void* element)
@@ -78,11 +84,9 @@ Database::~Database()
 {
     for (MarkImpl* m : marks) m->Orphan();
     marks.clear();
-    for (UndoRecord* r : undoRecords) {
+    undoRecords.ForEach([](UndoRecord* r) {
         if (r->kind == UNDO_CHANGE) delete static_cast<SavedState*>(r->otherState);
-        delete r;
-    }
-    undoRecords.clear();
+    });
     // Every record of every chunk: release what hangs on live and detached ones.
     for (auto& chunk : m_chunks) {
         ElementRecord* recs = reinterpret_cast<ElementRecord*>(chunk.get());
@@ -105,6 +109,7 @@ Database::~Database()
     }
     if (ownPreview && GetObjectType(ownPreview) == OBJ_BITMAP) DeleteObject(ownPreview);
     Reg().databases.erase(this);
+    if (Reg().lastFound == this) Reg().lastFound = nullptr;
 }
 
 void Database::InitInfo(PageInfo& info)
@@ -257,18 +262,18 @@ ElementRecord* Database::Allocate()
 {
     if (m_free.empty()) {
         size_t bytes = kChunkRecords * sizeof(ElementRecord);
-        std::unique_ptr<uint8_t[]> chunk(new (std::nothrow) uint8_t[bytes]);
+        std::unique_ptr<uint8_t[], FreeChunk> chunk(
+            static_cast<uint8_t*>(VirtualAlloc(nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE)));
         if (!chunk) return nullptr;
-        std::memset(chunk.get(), 0, bytes);
         ElementRecord* recs = reinterpret_cast<ElementRecord*>(chunk.get());
         m_free.reserve(m_free.size() + kChunkRecords);
         for (size_t i = kChunkRecords; i-- > 0;) m_free.push_back(&recs[i]);
         RegisterChunk(reinterpret_cast<uintptr_t>(chunk.get()), bytes, this);
         m_chunks.push_back(std::move(chunk));
     }
+    // Free records are zero already: fresh pages, or cleared by Release.
     ElementRecord* e = m_free.back();
     m_free.pop_back();
-    std::memset(e, 0, sizeof(ElementRecord));
     e->owner = this;
     e->serial = nextSerial++;
     return e;

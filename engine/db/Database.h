@@ -1,8 +1,10 @@
 #pragma once
 // The engine's own state of one drawing database, kept behind DrawingDb::engine.
 #include "engine/EngineDb.h"
+#include "engine/db/UndoPool.h"
 
 #include <array>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -116,8 +118,28 @@ public:
     UndoRecord* undoNewest = nullptr;
     UndoRecord* undoOldest = nullptr;
     std::unordered_set<void*> savedStates;  // the other states of change records
-    std::unordered_set<UndoRecord*> undoRecords;
-    std::unordered_map<ElementRecord*, int> undoRefs;
+    UndoPool undoRecords;
+    // Undo records that name an element, counted in the element's own engine
+    // bytes (a look-up table of a million entries costs more than the append).
+    static uint32_t UndoRefs(const ElementRecord* e)
+    {
+        uint32_t n;
+        std::memcpy(&n, e->engineC, sizeof n);
+        return n;
+    }
+    static void SetUndoRefs(ElementRecord* e, uint32_t n) { std::memcpy(e->engineC, &n, sizeof n); }
+    static void AddUndoRef(ElementRecord* e)
+    {
+        if (e) SetUndoRefs(e, UndoRefs(e) + 1);
+    }
+    // Drops one reference; true when it was the last.
+    static bool DropUndoRef(ElementRecord* e)
+    {
+        const uint32_t n = e ? UndoRefs(e) : 0;
+        if (n == 0) return false;
+        SetUndoRefs(e, n - 1);
+        return n == 1;
+    }
     UndoRecord* Record(int kind, ElementRecord* e, DrawingDb* db);
     void DropRecord(UndoRecord* r);
     void DropRedoTail(DrawingDb* db);
@@ -143,7 +165,12 @@ private:
     std::unique_ptr<PageInfo> m_page0;
     std::array<std::unique_ptr<PageRecord>, kPageCount> pages;
     std::array<std::unique_ptr<PageNames>, kPageCount> m_names;
-    std::vector<std::unique_ptr<uint8_t[]>> m_chunks;
+    // Element chunks are fresh pages of the system's, zero already: no pass to clear them
+    // (a heap block given back and taken again would need one).
+    struct FreeChunk {
+        void operator()(uint8_t* p) const { VirtualFree(p, 0, MEM_RELEASE); }
+    };
+    std::vector<std::unique_ptr<uint8_t[], FreeChunk>> m_chunks;
     std::map<uintptr_t, size_t> m_chunkEnds;   // chunk start -> byte size
     std::vector<ElementRecord*> m_free;
     PageNames& Names(int page);

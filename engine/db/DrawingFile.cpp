@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 using namespace kelvora_engine;
 
@@ -46,31 +46,145 @@ constexpr uint32_t TAG_ELEMENTS = Tag('E', 'L', 'E', 'M');
 
 long long g_abortPoint = -1;
 
-// CRC-32 (the common polynomial) of the sections: zlib's, faster than a table
-// walk of our own.
-uint32_t Crc32(const uint8_t* p, size_t n)
+// CRC-32 (the common polynomial) of the sections: libdeflate's, which uses the
+// processor's carry-less multiply and runs several times faster than zlib's.
+uint32_t Crc32(const uint8_t* p, size_t n, uint32_t crc = 0)
 {
-    return static_cast<uint32_t>(crc32_z(0, p, n));
+    return libdeflate_crc32(crc, p, n);
 }
 
 // ---- writing --------------------------------------------------------------------------------
 
+// Where the file image goes: the temporary file of a save, written front to
+// back, with patches of bytes already written (lengths and checksums known only
+// later). After a failure it takes nothing more.
+class FileSink {
+public:
+    explicit FileSink(HANDLE h) : m_h(h) {}
+    bool Failed() const { return m_failed; }
+    bool Died() const { return m_died; }
+    bool DiskFull() const { return m_diskFull; }
+    void Append(const char* p, size_t n)
+    {
+        if (m_failed) return;
+        if (g_abortPoint >= 0 && m_end + n > uint64_t(g_abortPoint)) {
+            // Test seam: the process "dies" here, the temporary file stays behind.
+            const size_t part = uint64_t(g_abortPoint) > m_end ? size_t(uint64_t(g_abortPoint) - m_end) : 0;
+            DWORD written = 0;
+            if (part) WriteFile(m_h, p, DWORD(part), &written, nullptr);
+            m_failed = m_died = true;
+            return;
+        }
+        if (!WriteAll(p, n)) return;
+        m_end += n;
+    }
+    void WriteAt(uint64_t at, const char* p, size_t n)
+    {
+        if (m_failed) return;
+        LARGE_INTEGER to, end;
+        to.QuadPart = LONGLONG(at);
+        end.QuadPart = LONGLONG(m_end);
+        if (!SetFilePointerEx(m_h, to, nullptr, FILE_BEGIN) || !WriteAll(p, n) ||
+            !SetFilePointerEx(m_h, end, nullptr, FILE_BEGIN))
+            m_failed = true;
+    }
+
+private:
+    bool WriteAll(const char* p, size_t n)
+    {
+        while (n > 0) {
+            const DWORD chunk = DWORD(std::min<size_t>(n, 1 << 24));
+            DWORD written = 0;
+            if (!WriteFile(m_h, p, chunk, &written, nullptr) || written != chunk) {
+                const DWORD error = GetLastError();
+                m_diskFull = error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL;
+                m_failed = true;
+                return false;
+            }
+            p += chunk;
+            n -= chunk;
+        }
+        return true;
+    }
+    HANDLE m_h;
+    uint64_t m_end = 0;
+    bool m_failed = false, m_died = false, m_diskFull = false;
+};
+
+// The file image in the making: a buffer of a few megabytes handed on to the
+// sink whenever it fills, with the checksum of the open section kept up as the
+// bytes go.
 class Writer {
 public:
-    std::string buf;
-    void U8(uint8_t v) { buf.push_back(char(v)); }
+    explicit Writer(FileSink& sink) : m_sink(sink) { buf.reserve(kBufferBytes + 4096); }
+    std::string buf;   // bytes not yet handed on
+    void U8(uint8_t v) { Raw(&v, 1); }
     void U16(uint16_t v) { Raw(&v, 2); }
     void U32(uint32_t v) { Raw(&v, 4); }
     void I32(int32_t v) { Raw(&v, 4); }
     void U64(uint64_t v) { Raw(&v, 8); }
     void F64(double v) { Raw(&v, 8); }
-    void Raw(const void* p, size_t n) { buf.append(static_cast<const char*>(p), n); }
+    void Raw(const void* p, size_t n)
+    {
+        buf.append(static_cast<const char*>(p), n);
+        if (buf.size() >= kBufferBytes) Flush();
+    }
     void Bytes(const void* p, size_t n)
     {
         U32(uint32_t(n));
         if (n) Raw(p, n);
     }
     void Str(const std::string& s) { Bytes(s.data(), s.size()); }
+
+    uint64_t Pos() const { return m_flushed + buf.size(); }
+    void BeginChecksum()
+    {
+        m_summing = true;
+        m_crc = 0;
+        m_sumFrom = Pos();
+    }
+    uint32_t EndChecksum()
+    {
+        SumPending();
+        m_summing = false;
+        return m_crc;
+    }
+    // Overwrites bytes at a position already passed.
+    void Patch(uint64_t at, const void* p, size_t n)
+    {
+        const char* c = static_cast<const char*>(p);
+        if (at < m_flushed) {
+            const size_t early = size_t(std::min<uint64_t>(n, m_flushed - at));
+            m_sink.WriteAt(at, c, early);
+            at += early;
+            c += early;
+            n -= early;
+        }
+        if (n) std::memcpy(&buf[size_t(at - m_flushed)], c, n);
+    }
+    void Flush()
+    {
+        SumPending();
+        m_sink.Append(buf.data(), buf.size());
+        m_flushed += buf.size();
+        m_sumFrom = m_flushed;
+        buf.clear();
+    }
+
+private:
+    static constexpr size_t kBufferBytes = size_t(4) << 20;
+    void SumPending()
+    {
+        if (!m_summing) return;
+        const size_t from = size_t(m_sumFrom - m_flushed);
+        m_crc = Crc32(reinterpret_cast<const uint8_t*>(buf.data()) + from, buf.size() - from, m_crc);
+        m_sumFrom = Pos();
+    }
+    FileSink& m_sink;
+    uint64_t m_flushed = 0;
+    bool m_summing = false;
+    uint32_t m_crc = 0;
+    uint64_t m_sumFrom = 0;
 };
 
 // The layer block without its name pointers, then the names themselves.
@@ -197,8 +311,8 @@ std::string PreviewBits(HBITMAP bmp, int& width, int& height)
     return bits;
 }
 
-// A section whose payload is written straight into the file image; End()
-// fills in its length and checksum.
+// A section: its header goes out with length and checksum 0, both patched in
+// when the section ends.
 class SectionScope {
 public:
     SectionScope(Writer& w, uint32_t tag) : m_w(w)
@@ -207,33 +321,30 @@ public:
         m_w.U32(0);
         m_w.U64(0);
         m_w.U32(0);
-        m_start = m_w.buf.size();
+        m_start = m_w.Pos();
+        m_w.BeginChecksum();
     }
     ~SectionScope()
     {
-        const uint64_t size = m_w.buf.size() - m_start;
-        const uint32_t crc = Crc32(reinterpret_cast<const uint8_t*>(m_w.buf.data()) + m_start, size_t(size));
-        std::memcpy(&m_w.buf[m_start - 12], &size, 8);
-        std::memcpy(&m_w.buf[m_start - 4], &crc, 4);
+        const uint32_t crc = m_w.EndChecksum();
+        const uint64_t size = m_w.Pos() - m_start;
+        m_w.Patch(m_start - 12, &size, 8);
+        m_w.Patch(m_start - 4, &crc, 4);
     }
 
 private:
     Writer& m_w;
-    size_t m_start;
+    uint64_t m_start;
 };
 
-std::string Serialize(Database& d, DrawingDb* db, uint32_t variant)
+void Serialize(Writer& w, Database& d, DrawingDb* db, uint32_t variant)
 {
-    Writer w;
-    w.buf.reserve(size_t(d.count) * (kElementDataSize + 48) + 4 * 1024 * 1024);
-    w.Raw(kMagic, sizeof kMagic);
-    w.U32(kFormatVersion);
-    w.U32(kReaderVersion);
-    w.U32(variant);
-    w.U32(5);     // sections
-    w.U64(0);     // length, filled below
-    w.U32(0);     // header checksum, filled below
-    w.buf.resize(kHeaderSize, '\0');
+    char header[kHeaderSize] = {};
+    std::memcpy(header, kMagic, sizeof kMagic);
+    const uint32_t words[4] = {kFormatVersion, kReaderVersion, variant, 5 /* sections */};
+    std::memcpy(header + 8, words, sizeof words);
+    // Length (24) and header checksum (32) are patched in at the end.
+    w.Raw(header, sizeof header);
     {
         SectionScope section(w, TAG_INFO);
         w.Raw(&db->pageState, sizeof db->pageState);
@@ -281,44 +392,41 @@ std::string Serialize(Database& d, DrawingDb* db, uint32_t variant)
         w.U32(uint32_t(d.count));
         for (ElementRecord* e = d.first; e; e = e->next) PutElement(w, d, e, headers, 0);
     }
-    uint64_t length = w.buf.size();
-    std::memcpy(&w.buf[24], &length, 8);
-    uint32_t crc = Crc32(reinterpret_cast<const uint8_t*>(w.buf.data()), 32);
-    std::memcpy(&w.buf[32], &crc, 4);
-    return std::move(w.buf);
+    const uint64_t length = w.Pos();
+    std::memcpy(header + 24, &length, 8);
+    const uint32_t crc = Crc32(reinterpret_cast<const uint8_t*>(header), 32);
+    std::memcpy(header + 32, &crc, 4);
+    w.Patch(0, header, 36);
+    w.Flush();
 }
 
-bool DiskFull(DWORD error) { return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL; }
-
-// Writes the bytes to a temporary file beside the target, then replaces the target.
-int WriteFileSafely(const char* path, const std::string& bytes, int* flags)
+// Writes the drawing to a temporary file beside the target, then replaces the target.
+int Save(const char* path, DrawingDb* db, int* flags, uint32_t variant)
 {
-    std::string temp = std::string(path) + ".kvtmp";
+    if (flags && !IsBadWritePtr(flags, sizeof *flags)) *flags = 0; else flags = nullptr;
+    Database* d = FromBlock(db);
+    if (!d || !path || IsBadStringPtrA(path, MAX_PATH) || !*path) return 0;
+    const std::string temp = std::string(path) + ".kvtmp";
     HANDLE h = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
-        if (flags && DiskFull(GetLastError())) *flags = SAVE_DISK_FULL;
+        const DWORD error = GetLastError();
+        if (flags && (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL)) *flags = SAVE_DISK_FULL;
         return 0;
     }
-    size_t done = 0;
+    FileSink sink(h);
     bool ok = true;
-    while (done < bytes.size()) {
-        size_t chunk = std::min<size_t>(bytes.size() - done, 1 << 20);
-        if (g_abortPoint >= 0 && done + chunk > size_t(g_abortPoint)) {
-            chunk = size_t(g_abortPoint) > done ? size_t(g_abortPoint) - done : 0;
-            DWORD written = 0;
-            if (chunk) WriteFile(h, bytes.data() + done, DWORD(chunk), &written, nullptr);
-            CloseHandle(h);   // the process "dies" here: the temporary file stays behind
-            return 0;
-        }
-        DWORD written = 0;
-        if (!WriteFile(h, bytes.data() + done, DWORD(chunk), &written, nullptr) || written != chunk) {
-            if (flags && DiskFull(GetLastError())) *flags = SAVE_DISK_FULL;
-            ok = false;
-            break;
-        }
-        done += chunk;
+    try {
+        Writer w(sink);
+        Serialize(w, *d, db, variant);
+    } catch (const std::bad_alloc&) {
+        ok = false;
     }
-    if (ok && !FlushFileBuffers(h)) ok = false;
+    if (sink.Died()) {
+        CloseHandle(h);   // the temporary file stays behind, as after a crash
+        return 0;
+    }
+    ok = ok && !sink.Failed() && FlushFileBuffers(h);
+    if (flags && sink.DiskFull()) *flags = SAVE_DISK_FULL;
     CloseHandle(h);
     if (!ok) {
         DeleteFileA(temp.c_str());
@@ -329,20 +437,6 @@ int WriteFileSafely(const char* path, const std::string& bytes, int* flags)
         return 0;
     }
     return SAVE_WRITTEN;
-}
-
-int Save(const char* path, DrawingDb* db, int* flags, uint32_t variant)
-{
-    if (flags && !IsBadWritePtr(flags, sizeof *flags)) *flags = 0; else flags = nullptr;
-    Database* d = FromBlock(db);
-    if (!d || !path || IsBadStringPtrA(path, MAX_PATH) || !*path) return 0;
-    std::string bytes;
-    try {
-        bytes = Serialize(*d, db, variant);
-    } catch (const std::bad_alloc&) {
-        return 0;
-    }
-    return WriteFileSafely(path, bytes, flags);
 }
 
 // ---- reading --------------------------------------------------------------------------------
@@ -372,10 +466,25 @@ public:
     }
     std::string Str(size_t max)
     {
+        const Span s = Bytes(max);
+        return std::string(s.p, s.n);
+    }
+    // A counted byte string left where it is.
+    struct Span {
+        const char* p;
+        size_t n;
+        bool empty() const { return n == 0; }
+        size_t size() const { return n; }
+        const char* data() const { return p; }
+        // Up to the first zero byte.
+        std::string Text() const { return std::string(p, strnlen(p, n)); }
+    };
+    Span Bytes(size_t max)
+    {
         uint32_t n = U32();
         if (n > max) throw Damage{m_flag};
         Need(n);
-        std::string s(reinterpret_cast<const char*>(m_p + m_o), n);
+        Span s{reinterpret_cast<const char*>(m_p + m_o), n};
         m_o += n;
         return s;
     }
@@ -453,7 +562,7 @@ void GetInfo(Reader& r, Database& d, int page, PageInfo& info)
     r.Raw(info.penWidths, sizeof info.penWidths);
 }
 
-void* VirtualCopy(const std::string& s)
+template <class Bytes> void* VirtualCopy(const Bytes& s)
 {
     if (s.empty()) return nullptr;
     void* p = VirtualAlloc(nullptr, s.size(), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
@@ -470,11 +579,11 @@ ElementRecord* GetElement(Reader& r, Database& d, const std::vector<ElementRecor
     std::memset(&data, 0, sizeof data);
     r.Raw(&data, kElementDataSize);
     if (data.page < 0 || data.page > kMaxPage) throw Damage{r.Flag()};
-    std::string text = r.Str(kTextStringSize - 1);
-    std::string box = r.Str(0x7FFFFFFF);
-    std::string compressed = r.Str(0x7FFFFFFF);
-    std::string pixels = r.Str(0x7FFFFFFF);
-    std::string user = r.Str(kUserDataSize);
+    const Reader::Span text = r.Bytes(kTextStringSize - 1);
+    const Reader::Span box = r.Bytes(0x7FFFFFFF);
+    const Reader::Span compressed = r.Bytes(0x7FFFFFFF);
+    const Reader::Span pixels = r.Bytes(0x7FFFFFFF);
+    const Reader::Span user = r.Bytes(kUserDataSize);
     if (!user.empty() && user.size() != kUserDataSize) throw Damage{r.Flag()};
     std::map<int, int> tags;
     for (uint32_t n = r.Count(8); n-- > 0;) {
@@ -482,7 +591,7 @@ ElementRecord* GetElement(Reader& r, Database& d, const std::vector<ElementRecor
         tags[k] = r.I32();
     }
     const bool hasTagText = r.U8() != 0;
-    std::string tagText = r.Str(kTagTextSize - 1);
+    const Reader::Span tagText = r.Bytes(kTagTextSize - 1);
     std::map<int, INT_PTR> extra;
     for (uint32_t n = r.Count(12); n-- > 0;) {
         int32_t k = r.I32();
@@ -499,7 +608,7 @@ ElementRecord* GetElement(Reader& r, Database& d, const std::vector<ElementRecor
     e->text.string = nullptr;
     if (e->type == ELT_TEXT) {
         ElementExt& x = d.Ext(e);
-        x.text = text.substr(0, text.find('\0'));
+        x.text = text.Text();
         e->text.string = x.text.c_str();
     }
     if (e->type == ELT_BOX) {
@@ -525,10 +634,10 @@ ElementRecord* GetElement(Reader& r, Database& d, const std::vector<ElementRecor
     }
     if (!user.empty() || !tags.empty() || hasTagText || !extra.empty()) {
         ElementExt& x = d.Ext(e);
-        if (!user.empty()) x.userData.assign(user.begin(), user.end());
+        if (!user.empty()) x.userData.assign(user.p, user.p + user.n);
         x.tags = std::move(tags);
         x.hasTagText = hasTagText;
-        x.tagText = tagText.substr(0, tagText.find('\0'));
+        x.tagText = tagText.Text();
         x.extra = std::move(extra);
     }
     if (e->type == ELT_FIGURE_REF) e->groupHeader = headerIndex >= 0 ? headers[headerIndex] : nullptr;
@@ -559,9 +668,12 @@ struct Parsed {
 };
 
 // Checks the header and every section's length and checksum. Throws Damage.
-Parsed ParseContainer(const std::string& file, bool acceptNewer)
+Parsed ParseContainer(const uint8_t* p, size_t fileSize, bool acceptNewer)
 {
-    const uint8_t* p = reinterpret_cast<const uint8_t*>(file.data());
+    struct {
+        size_t n;
+        size_t size() const { return n; }
+    } file{fileSize};
     if (file.size() < kHeaderSize || std::memcmp(p, kMagic, sizeof kMagic) != 0) throw Damage{LOAD_NOT_A_DRAWING};
     uint32_t crc;
     std::memcpy(&crc, p + 32, 4);
@@ -626,6 +738,50 @@ bool ReadWholeFile(const char* path, std::string& out)
     return ok;
 }
 
+// The bytes of a drawing file. The file is mapped into memory when it can be
+// opened for reading with writers kept out (no copy, no fresh memory to fill);
+// otherwise, and for an empty file, it is read whole.
+class FileBytes {
+public:
+    ~FileBytes()
+    {
+        if (m_view) UnmapViewOfFile(m_view);
+        if (m_mapping) CloseHandle(m_mapping);
+        if (m_file != INVALID_HANDLE_VALUE) CloseHandle(m_file);
+    }
+    bool Open(const char* path)
+    {
+        m_file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+        LARGE_INTEGER size{};
+        if (m_file != INVALID_HANDLE_VALUE && GetFileSizeEx(m_file, &size) && size.QuadPart > 0 &&
+            uint64_t(size.QuadPart) <= kMaxFileSize) {
+            m_mapping = CreateFileMappingA(m_file, nullptr, PAGE_READONLY, 0, 0, nullptr);
+            if (m_mapping) m_view = MapViewOfFile(m_mapping, FILE_MAP_READ, 0, 0, 0);
+            if (m_view) {
+                m_data = static_cast<const uint8_t*>(m_view);
+                m_size = size_t(size.QuadPart);
+                return true;
+            }
+        }
+        // Shared with a writer, empty, or not mappable: a copy in memory.
+        if (!ReadWholeFile(path, m_copy)) return false;
+        m_data = reinterpret_cast<const uint8_t*>(m_copy.data());
+        m_size = m_copy.size();
+        return true;
+    }
+    const uint8_t* Data() const { return m_data; }
+    size_t Size() const { return m_size; }
+
+private:
+    HANDLE m_file = INVALID_HANDLE_VALUE;
+    HANDLE m_mapping = nullptr;
+    void* m_view = nullptr;
+    std::string m_copy;
+    const uint8_t* m_data = nullptr;
+    size_t m_size = 0;
+};
+
 HBITMAP MakePreview(const Section* s)
 {
     if (!s) return nullptr;
@@ -660,14 +816,14 @@ int Load(const char* path, DrawingDb* db, int* flags, bool infoOnly)
     };
     if (!db || IsBadWritePtr(db, sizeof(DrawingDb))) return fail(LOAD_NOT_A_DRAWING);
     if (!path || IsBadStringPtrA(path, MAX_PATH) || !*path) return fail(LOAD_NOT_A_DRAWING);
-    std::string file;
-    if (!ReadWholeFile(path, file)) return fail(LOAD_NOT_A_DRAWING);
+    FileBytes file;
+    if (!file.Open(path)) return fail(LOAD_NOT_A_DRAWING);
     std::unique_ptr<Database> fresh;
     PageState pageState{};
     Page0Transform page0{};
     HBITMAP preview = nullptr;
     try {
-        Parsed parsed = ParseContainer(file, (in & 1) != 0);
+        Parsed parsed = ParseContainer(file.Data(), file.Size(), (in & 1) != 0);
         fresh = std::make_unique<Database>(db);
         Database& d = *fresh;
         {

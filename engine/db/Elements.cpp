@@ -366,7 +366,7 @@ int MZioDeleteElement(ElementRecord* element, DrawingDb* db)
             if (r) {
                 r->otherState = s;
                 d->savedStates.insert(s);
-                ++d->undoRefs[element];
+                Database::AddUndoRef(element);
                 r->memberArg = reinterpret_cast<INT_PTR>(group);
                 r->memberReAddArg = reinterpret_cast<INT_PTR>(prev);
             } else {
@@ -374,7 +374,7 @@ int MZioDeleteElement(ElementRecord* element, DrawingDb* db)
                 s = nullptr;
             }
         }
-        if (!s && !d->undoRefs.count(element)) d->ReleaseTree(element);
+        if (!s && !Database::UndoRefs(element)) d->ReleaseTree(element);
         d->SyncBlock(db);
         return 1;
     }
@@ -383,7 +383,7 @@ int MZioDeleteElement(ElementRecord* element, DrawingDb* db)
     if (d->Recording()) {
         UndoRecord* r = d->Record(UNDO_DELETE, element, db);
         if (r) r->reAddArg = reinterpret_cast<INT_PTR>(prev);
-    } else if (!d->undoRefs.count(element)) {
+    } else if (!Database::UndoRefs(element)) {
         d->ReleaseTree(element);
     }
     d->SyncBlock(db);

@@ -4,21 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-namespace kelvora_engine {
-
-EngineState& State()
-{
-    static EngineState state;
-    return state;
-}
-
-bool CoordOk(double v)
-{
-    return std::isfinite(v) && std::fabs(v) <= State().maxCoord;
-}
-
-}  // namespace kelvora_engine
-
 using kelvora_engine::State;
 
 void MZioSetMaxCoord(double maxCoord)

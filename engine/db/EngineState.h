@@ -2,6 +2,8 @@
 // Process-wide settings of the database library (one UI thread uses them).
 #include "engine/ElementRecords.h"
 
+#include <cmath>
+
 namespace kelvora_engine {
 
 struct EngineState {
@@ -19,9 +21,17 @@ struct EngineState {
     SearchFilter filter{};
 };
 
-EngineState& State();
+// Inline: every element check reads it.
+inline EngineState& State()
+{
+    static EngineState state;
+    return state;
+}
 
 // True when a coordinate is a finite number within the maximum coordinate.
-bool CoordOk(double v);
+inline bool CoordOk(double v)
+{
+    return std::isfinite(v) && std::fabs(v) <= State().maxCoord;
+}
 
 }  // namespace kelvora_engine

@@ -180,7 +180,7 @@ namespace {
 bool Acceptable(MarkImpl* m, void* item)
 {
     if (!item || !m->Owner()) return false;
-    if (m->IsLinkMark()) return m->Owner()->undoRecords.count(static_cast<UndoRecord*>(item)) != 0;
+    if (m->IsLinkMark()) return m->Owner()->undoRecords.Contains(item);
     return OwnerOf(item) == m->Owner() && IsLive(static_cast<ElementRecord*>(item));
 }
 

@@ -93,10 +93,13 @@ public:
                 std::min(y1, y2) > m_view[3])
                 return;
             SelectFor(e);
-            POINT a = Px({x1, y1}), b = Px({x2, y2});
-            MoveToEx(m_dc, a.x, a.y, nullptr);
-            LineTo(m_dc, b.x, b.y);
-            if (a.x == b.x && a.y == b.y) LineTo(m_dc, b.x + 1, b.y);
+            const POINT ab[2] = {Px({x1, y1}), Px({x2, y2})};
+            if (ab[0].x == ab[1].x && ab[0].y == ab[1].y) {   // a dot: one pixel
+                MoveToEx(m_dc, ab[0].x, ab[0].y, nullptr);
+                LineTo(m_dc, ab[0].x + 1, ab[0].y);
+                return;
+            }
+            Polyline(m_dc, ab, 2);   // the pixels of MoveToEx and LineTo, in one call
             return;
         }
         m_prims.clear();
@@ -165,8 +168,21 @@ private:
             width = std::isfinite(px) ? std::clamp(int(px + 0.5), 1, 64) : 1;
         }
         if (lineType < 0 || lineType >= kLineStyleCount) lineType = 0;
+        m_rgb = rgb;
         const auto key = std::make_tuple(rgb, lineType, width);
         if (key == m_current) return;
+        m_current = key;
+        // A solid line one pixel wide (most of a drawing) takes the DC pen: a change of
+        // colour is then a colour set on the device context, with no pen to find or select.
+        if (width == 1 && (lineType == 0 || m_info->lineStyles[lineType].dashCount <= 0)) {
+            if (!m_dcPenIn) {
+                SelectObject(m_dc, GetStockObject(DC_PEN));
+                m_dcPenIn = true;
+            }
+            SetDCPenColor(m_dc, rgb);
+            return;
+        }
+        m_dcPenIn = false;
         auto it = m_pens.find(key);
         HPEN pen;
         if (it != m_pens.end()) {
@@ -176,8 +192,6 @@ private:
             m_pens.emplace(key, pen);
         }
         SelectObject(m_dc, pen);
-        SetTextColor(m_dc, rgb);
-        m_current = key;
     }
 
     HPEN MakePen(COLORREF rgb, int lineType, int width)
@@ -270,6 +284,10 @@ private:
             m_fonts.emplace(key, font);
         }
         if (!font) return;
+        if (m_rgb != m_textRgb) {   // set only when a text needs it
+            SetTextColor(m_dc, m_rgb);
+            m_textRgb = m_rgb;
+        }
         HGDIOBJ old = SelectObject(m_dc, font);
         UINT align = SetTextAlign(m_dc, TA_LEFT | TA_BOTTOM);
         POINT o = Px(pl.Apply({e->text.x, e->text.y}));
@@ -325,6 +343,7 @@ private:
         DeleteObject(pen);
         DeleteObject(brush);
         m_current = std::make_tuple(COLORREF(0xFFFFFFFF), -1, -1);
+        m_dcPenIn = false;
     }
 
     Database& m_d;
@@ -342,6 +361,9 @@ private:
     std::map<std::tuple<COLORREF, int, int>, HPEN> m_pens;
     std::map<std::tuple<int, int, int, std::string>, HFONT> m_fonts;
     std::tuple<COLORREF, int, int> m_current{0xFFFFFFFF, -1, -1};
+    bool m_dcPenIn = false;              // the DC pen is the selected pen
+    COLORREF m_rgb = 0;                  // colour of the current element
+    COLORREF m_textRgb = 0xFFFFFFFF;     // text colour set on the device context
 };
 
 int Draw(DrawingDb* db, DrawParams* params, RenderSurface* surface)

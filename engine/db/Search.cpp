@@ -48,13 +48,28 @@ void DisplayedPrims(Database& d, const ElementRecord* e, std::vector<Prim>& prim
     TransformPrims(prims, from, DisplayOf(d, e->page));
 }
 
+// A raster image covers its whole rectangle: a box whose centre lies inside
+// the (turned) rectangle meets it as well as one that crosses its edges.
+bool InsideRasterRect(const std::vector<Prim>& prims, const double box[4])
+{
+    if (prims.size() != 4) return false;
+    const double x = (box[0] + box[2]) / 2, y = (box[1] + box[3]) / 2;
+    int positive = 0, negative = 0;
+    for (const Prim& p : prims) {
+        const double cross = (p.b.x - p.a.x) * (y - p.a.y) - (p.b.y - p.a.y) * (x - p.a.x);
+        positive += cross > 0;
+        negative += cross < 0;
+    }
+    return positive == 0 || negative == 0;
+}
+
 bool MeetsBox(Database& d, const ElementRecord* e, const double box[4])
 {
     std::vector<Prim> prims;
     DisplayedPrims(d, e, prims);
     for (const Prim& p : prims)
         if (PrimMeetsBox(p, box)) return true;
-    return false;
+    return e->type == ELT_RASTER && InsideRasterRect(prims, box);
 }
 
 // Normalises a rectangle given as left x, top y, right x, bottom y.

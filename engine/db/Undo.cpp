@@ -13,7 +13,8 @@ bool Database::Recording() const { return undoDepth != 0; }
 UndoRecord* Database::Current(DrawingDb* db)
 {
     UndoRecord* c = db ? db->undoCurrent : home->undoCurrent;
-    if (c && !undoRecords.count(c)) {
+    // The newest record is ours without a look-up (the common case: recording goes on).
+    if (c && c != undoNewest && !undoRecords.Contains(c)) {
         // Not one of ours: the newest record stands.
         c = undoNewest;
         if (db) db->undoCurrent = c;
@@ -41,7 +42,6 @@ void Database::DropRecord(UndoRecord* r)
     if (r->older) r->older->newer = r->newer;
     if (undoNewest == r) undoNewest = r->older;
     if (undoOldest == r) undoOldest = r->newer;
-    undoRecords.erase(r);
     ForgetInMarks(r);   // link marks hold records
     if (r->kind == UNDO_CHANGE) {
         auto* s = static_cast<SavedState*>(r->otherState);
@@ -54,9 +54,7 @@ void Database::DropRecord(UndoRecord* r)
                 if (view->raster.pixels) VirtualFree(view->raster.pixels, 0, MEM_RELEASE);
             }
             if (ElementRecord* m = s->member) {
-                auto ref = undoRefs.find(m);
-                if (ref != undoRefs.end() && --ref->second <= 0) {
-                    undoRefs.erase(ref);
+                if (DropUndoRef(m)) {
                     if ((m->engineFlags & kStateMask) == STATE_DETACHED) ReleaseTree(m);
                 }
             }
@@ -64,12 +62,10 @@ void Database::DropRecord(UndoRecord* r)
         }
     }
     ElementRecord* e = r->element;
-    auto it = undoRefs.find(e);
-    if (it != undoRefs.end() && --it->second <= 0) {
-        undoRefs.erase(it);
+    if (DropUndoRef(e)) {
         if ((e->engineFlags & kStateMask) == STATE_DETACHED) ReleaseTree(e);
     }
-    delete r;
+    undoRecords.Delete(r);
 }
 
 void Database::DropRedoTail(DrawingDb* db)
@@ -87,9 +83,8 @@ void Database::ClearUndo(DrawingDb* db)
 UndoRecord* Database::Record(int kind, ElementRecord* e, DrawingDb* db)
 {
     DropRedoTail(db);
-    auto* r = new (std::nothrow) UndoRecord();
+    UndoRecord* r = undoRecords.New();
     if (!r) return nullptr;
-    std::memset(r, 0, sizeof *r);
     r->kind = kind;
     r->element = e;
     r->db = home;
@@ -97,8 +92,7 @@ UndoRecord* Database::Record(int kind, ElementRecord* e, DrawingDb* db)
     if (undoNewest) undoNewest->newer = r;
     undoNewest = r;
     if (!undoOldest) undoOldest = r;
-    undoRecords.insert(r);
-    ++undoRefs[e];
+    AddUndoRef(e);
     Publish(*this, db, r);
     return r;
 }

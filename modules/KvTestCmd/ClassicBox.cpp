@@ -56,7 +56,7 @@ HWND MakeWindow(HWND main, HINSTANCE self)
     wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
     wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     wc.lpszClassName = "KvClassicBox";
-    RegisterClassA(&wc);  // kept from an earlier run
+    RegisterClassA(&wc);
     return CreateWindowExA(WS_EX_TOOLWINDOW, "KvClassicBox", "classic", WS_POPUP | WS_CAPTION | WS_VISIBLE, 40, 120, 900,
                            70, main, nullptr, self, nullptr);
 }
@@ -118,6 +118,8 @@ int RunClassicBox(HWND main)
     }
     if (window)
         DestroyWindow(window);
+    // The class names this module's instance: it goes before the host frees the module.
+    UnregisterClassA("KvClassicBox", SelfInstance());
     SendMessageA(main, CWM_PBOX_CLOSE, 0, box);
     return 1;
 }

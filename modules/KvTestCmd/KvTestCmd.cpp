@@ -293,6 +293,15 @@ int WINAPI CwCmdVer(void)
     return g_ver;
 }
 
+// The head reader of a drawing import module: logs the file and names the drawing.
+int WINAPI GetJWCHead(const char* file, void* info)
+{
+    g_log += "jwchead[";
+    g_log += file ? file : "(null)";
+    g_log += "];";
+    return info ? 1 : 0;
+}
+
 const char* WINAPI KvTestLog(void)
 {
     return g_log.c_str();

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "cmdhost/CadCmdDisp.h"
-#include "cmdhost/HostState.h"
 #include "cmdhost/InterruptCmdRun.h"
 #include "core/CadSystem.h"
 #include "engine/EngineDb.h"

@@ -10,7 +10,7 @@
 #include "cmdhost/CmdExecutor.h"
 #include "cmdhost/CmdHistory.h"
 #include "cmdhost/HostInterface.h"
-#include "cmdhost/HostState.h"
+#include "view/Redraw.h"
 #include "common/MainWindows.h"
 #include "core/CadSystem.h"
 #include "core/MsgText.h"
@@ -175,8 +175,15 @@ TEST_F(CmdExecutorTest, NonSlotModuleIsFreedAndSlotModuleStays)
     m_module = nullptr;
     const std::string path = testutil::ProgramFolder() + "\\KvTestCmd.dll";
     ASSERT_EQ(nullptr, GetModuleHandleA(path.c_str()));
-    EXPECT_EQ(1, Exec(39907));
-    EXPECT_EQ(nullptr, GetModuleHandleA(path.c_str()));
+    {
+        // The freed module loads again for the next command (an error box would say it did not).
+        testutil::BoxAnswerer boxes(kTitle);
+        for (int run = 0; run < 2; ++run) {
+            EXPECT_EQ(1, Exec(39907)) << "run " << run;
+            EXPECT_EQ(nullptr, GetModuleHandleA(path.c_str()));
+        }
+        EXPECT_TRUE(boxes.Texts().empty());
+    }
 
     // The same file as a slot module: loaded from the program folder, " /C:" and the name
     // appended, kept loaded after the command.
@@ -454,3 +461,18 @@ TEST_F(CmdExecutorTest, SplitViewSharesTheDrawing)
 }
 
 }  // namespace
+
+// Every command module, freed when its command ends, loads again for the next command.
+TEST(CmdModuleReload, EveryModuleLoadsAgainAfterItWasFreed)
+{
+    for (const char* name : {"KvTestCmd.dll", "KvLine.dll", "KvDxfImport.dll", "KvRaster.dll"}) {
+        const std::string path = testutil::ProgramFolder() + "\\" + name;
+        ASSERT_EQ(nullptr, GetModuleHandleA(path.c_str())) << name << " is held by another test";
+        for (int load = 0; load < 3; ++load) {
+            HMODULE module = LoadLibraryA(path.c_str());
+            ASSERT_NE(nullptr, module) << name << " load " << load << " error " << GetLastError();
+            FreeLibrary(module);
+            EXPECT_EQ(nullptr, GetModuleHandleA(path.c_str())) << name;
+        }
+    }
+}

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cmdhost/DdeServer.h"
-#include "cmdhost/HostState.h"
+#include "cmdhost/InterruptCmdRun.h"
 #include "common/MainWindows.h"
 #include "core/SysParam.h"
 #include "core/MsgText.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cmdhost/CmdExecutor.h"
+#include "cmdhost/CmdFileRequest.h"
 #include "cmdhost/DrawFileServices.h"
 #include "cmdhost/ViewServices.h"
 #include "core/SettingsApply.h"

@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "cmdhost/CmdFileRequest.h"
+#include "cmdhost/ElementServices.h"
+#include "cmdhost/ViewServices.h"
 #include "common/MainWindows.h"
 #include "view/ViewList.h"
 
@@ -331,4 +334,41 @@ TEST_F(ElementServicesTest, OpenAndCloseByName)
     EXPECT_EQ(1, Send(CWM_CLOSE_BY_NAME, 0, &req));
     Pump();
     EXPECT_FALSE(IsWindow(view));
+}
+
+// With the keep-command setting on, an open by name closes the empty untitled windows unless a
+// module set open mode 1, whatever the open gave (here a file that is no drawing, which the open
+// road itself leaves the windows alone for); the hidden flag is cleared by the message the
+// service posts.
+TEST_F(ElementServicesTest, OpenByNameKeepsUntitledWindowsInOpenMode1)
+{
+    const int setting = g_sysParam.CMDFILEOPN_NOZUMEN;
+    g_sysParam.CMDFILEOPN_NOZUMEN = 1;
+    const struct {
+        int openMode;
+        bool untitledKept;
+    } cases[] = {{0, false}, {1, true}};
+    for (const auto& c : cases) {
+        HWND untitled = NewDrawing();
+        Pump();
+        g_cmdFileRequest.openMode = c.openMode;
+        CmdRequest req = {};
+        req.pText = const_cast<char*>("C:\\drawings\\notes.xyz");
+        {
+            testutil::BoxAnswerer boxes(g_sysParam.TT[0] ? g_sysParam.TT : "???");
+            EXPECT_EQ(0, Send(CWM_OPEN_BY_NAME, 0, &req)) << c.openMode;
+            Sleep(50);
+            EXPECT_EQ(1u, boxes.Texts().size()) << c.openMode;
+        }
+        EXPECT_EQ(1, g_cmdOpenHidden);
+        EXPECT_EQ(1, g_cmdOpenShow);
+        Pump();
+        EXPECT_EQ(c.untitledKept, IsWindow(untitled) != FALSE) << c.openMode;
+        EXPECT_EQ(0, g_cmdOpenHidden);
+        if (IsWindow(untitled))
+            SendMessageA(GetParent(untitled), WM_CLOSE, 0, 0);
+        Pump();
+    }
+    g_cmdFileRequest.openMode = 0;
+    g_sysParam.CMDFILEOPN_NOZUMEN = setting;
 }

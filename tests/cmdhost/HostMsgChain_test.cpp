@@ -217,3 +217,30 @@ TEST(HostMsgChain, AdaptersCheckTheRecordBeforeTheService)
 }
 
 }  // namespace
+
+// The look-up answers as a walk of the table would: the first entry of a message, none
+// for a number between or beyond the entries, for a dense table and for a sparse one.
+TEST(HostMsgChain, LookUpAnswersAsAWalk)
+{
+    // Static, as the host's tables are: an index is made once per table.
+    static const HostMsgEntry dense[] = {
+        {2300, ArgKind::None, 0, nullptr}, {2302, ArgKind::Value, 0, nullptr},
+        {2302, ArgKind::Text, 0, nullptr}, {2310, ArgKind::None, 0, nullptr},
+    };
+    static const HostMsgEntry sparse[] = {
+        {10, ArgKind::None, 0, nullptr}, {60000, ArgKind::Value, 0, nullptr}, {10, ArgKind::Text, 0, nullptr},
+    };
+    const struct {
+        const HostMsgEntry* table;
+        size_t count;
+        UINT msg;
+        const HostMsgEntry* expected;
+    } cases[] = {
+        {dense, 4, 2300, &dense[0]}, {dense, 4, 2302, &dense[1]}, {dense, 4, 2310, &dense[3]},
+        {dense, 4, 2301, nullptr},   {dense, 4, 2299, nullptr},   {dense, 4, 2311, nullptr},
+        {dense, 4, 0, nullptr},      {dense, 3, 2310, nullptr},   {sparse, 3, 10, &sparse[0]},
+        {sparse, 3, 60000, &sparse[1]}, {sparse, 3, 11, nullptr},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.expected, FindHostMsg(c.table, c.count, c.msg)) << "message " << c.msg << " of " << c.count;
+}

@@ -18,6 +18,7 @@
 #include "core/ProfileAccess.h"
 #include "core/StrUtil.h"
 #include "core/SysParam.h"
+#include "document/OpenDrawing.h"
 #include "engine/EngineDb.h"
 #include "pbox/PBoxTable.h"
 #include "platform/Handles.h"
@@ -74,7 +75,8 @@ TEST_F(InterruptCmdTest, CommandsRunWhileACommandWaits) {
         {1302, nullptr, [&] { EXPECT_NE(g_sysParam.MsgFg, msgFg); }},
         {1303, nullptr, nullptr},
         {1307, nullptr, nullptr},
-        {1313, nullptr, nullptr},
+        {1313, [&] { SetMemoDialogForTest([](OPENFILENAMEA*) -> BOOL { return FALSE; }); },
+         [&] { SetMemoDialogForTest(nullptr); }},
         {1315, [&] { r->displayMode = 3; }, [&] { EXPECT_EQ(r->displayMode, 1); }},
         {1316, nullptr, [&] { EXPECT_EQ(r->displayMode, 2); }},
         {1317, nullptr, [&] { EXPECT_EQ(r->displayMode, 3); }},
@@ -303,6 +305,52 @@ TEST_F(InterruptCmdTest, MemoCommandsWithoutMemoData) {
         EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"この図面にはメモデータが存在しません"}));
     }
     EXPECT_EQ(GetViewInfo(view)->modified, 0);
+}
+
+// The memo file command opens the memo chooser: its filter, title, folder and flags;
+// the buffer is emptied before each choice and keeps what was chosen; a cancel is
+// no failure.
+TEST_F(InterruptCmdTest, MemoFileChooser) {
+    struct Seen {
+        std::string filter, title, initialDir, onEntry;
+        DWORD flags = 0, maxFile = 0;
+        HWND owner = nullptr;
+        char* buffer = nullptr;
+    } seen;
+    const char* answer = "C:\\drawings\\plan.mem1";
+    SetMemoDialogForTest([&](OPENFILENAMEA* ofn) -> BOOL {
+        seen.filter.assign(ofn->lpstrFilter, sizeof "memoファイル\0*.mem*\0All Files\0*.*\0" - 1);
+        seen.title = ofn->lpstrTitle;
+        seen.initialDir = ofn->lpstrInitialDir;
+        seen.onEntry = ofn->lpstrFile;
+        seen.flags = ofn->Flags;
+        seen.maxFile = ofn->nMaxFile;
+        seen.owner = ofn->hwndOwner;
+        seen.buffer = ofn->lpstrFile;
+        if (!answer) return FALSE;
+        lstrcpynA(ofn->lpstrFile, answer, ofn->nMaxFile);
+        return TRUE;
+    });
+    const std::string folder = g_sysParam.ZUMENDIR;
+    CopyTextBounded(g_sysParam.ZUMENDIR, "C:\\drawings");
+
+    EXPECT_EQ(Run(1313), 1);
+    EXPECT_EQ(seen.filter, std::string("memoファイル\0*.mem*\0All Files\0*.*\0", seen.filter.size()));
+    EXPECT_EQ(seen.title, "メモの読込");
+    EXPECT_EQ(seen.initialDir, "C:\\drawings");
+    EXPECT_EQ(seen.flags, static_cast<DWORD>(OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY));
+    EXPECT_EQ(seen.maxFile, 1024u);
+    EXPECT_EQ(seen.owner, GetMainWnd());
+    EXPECT_EQ(seen.onEntry, "");
+    ASSERT_NE(seen.buffer, nullptr);
+    EXPECT_STREQ(seen.buffer, answer);  // the choice stays
+
+    answer = nullptr;  // cancelled
+    EXPECT_EQ(Run(1313), 1);
+    EXPECT_EQ(seen.onEntry, "");  // the earlier choice was emptied first
+    EXPECT_STREQ(seen.buffer, "");
+    SetMemoDialogForTest(nullptr);
+    CopyTextBounded(g_sysParam.ZUMENDIR, folder.c_str());
 }
 
 // Memo files taken out of a drawing stay on disk until the drawing is saved.

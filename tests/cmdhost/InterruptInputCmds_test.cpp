@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "cmdhost/CmdExecutor.h"
-#include "cmdhost/HostState.h"
+#include "cmdhost/InterruptCmdRun.h"
+#include "view/ViewGrid.h"
 #include "cmdhost/InterruptFixture.h"
 #include "cmdhost/InterruptInputCmds.h"
 #include "cmdhost/InterruptWait.h"

@@ -1,6 +1,6 @@
 #include "common/TestCommon.h"
 
-#include "cmdhost/HostState.h"
+#include "view/ViewGrid.h"
 #include "cmdhost/InterruptFixture.h"
 #include "cmdhost/InterruptWait.h"
 #include "engine/EngineDb.h"

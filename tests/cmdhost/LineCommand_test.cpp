@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "cmdhost/HostState.h"
+#include "view/ViewGrid.h"
 #include "view/ViewInput.h"
 
 using servicetest::ServicesTest;

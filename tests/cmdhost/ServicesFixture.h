@@ -7,7 +7,6 @@
 
 #include "cmdhost/ElementServices.h"
 #include "cmdhost/HostInterface.h"
-#include "cmdhost/HostState.h"
 #include "cmdhost/UndoServices.h"
 #include "core/CadSystem.h"
 #include "core/MainFrame.h"

@@ -11,7 +11,8 @@
 
 #include "cmdhost/CmdExecutor.h"
 #include "cmdhost/HostInterface.h"
-#include "cmdhost/HostState.h"
+#include "view/Redraw.h"
+#include "view/ViewGrid.h"
 #include "core/CadSystem.h"
 #include "core/MainFrame.h"
 #include "core/NewDrawingWindow.h"

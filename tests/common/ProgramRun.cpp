@@ -97,6 +97,95 @@ ProcessGuard::~ProcessGuard()
     }
 }
 
+bool RunningProgram::Launch(const std::string& arguments)
+{
+    if (FindWindowA("Trevik001", nullptr) || !StartProgram(arguments))
+        return false;
+    HWND found = WaitForFrame(30000);
+    if (!found)
+        return false;
+    Attach(found);
+    return guard.process != nullptr;
+}
+
+bool RunningProgram::Start(const std::string& arguments)
+{
+    if (!Launch(arguments))
+        return false;
+    AnswerStartBoxes(pid);
+    return true;
+}
+
+void RunningProgram::Attach(HWND programFrame)
+{
+    frame = programFrame;
+    GetWindowThreadProcessId(frame, &pid);
+    guard.process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_INFORMATION, FALSE, pid);
+}
+
+long RunningProgram::WaitExit(DWORD ms)
+{
+    if (!guard.process || WaitForSingleObject(guard.process, ms) != WAIT_OBJECT_0)
+        return -1;
+    DWORD code = 99;
+    GetExitCodeProcess(guard.process, &code);
+    return static_cast<long>(code);
+}
+
+long RunningProgram::Close()
+{
+    PostMessageA(frame, WM_CLOSE, 0, 0);
+    for (HWND box = WaitForBox(pid, 3000); box; box = WaitForBox(pid, 1000)) {
+        PostMessageA(box, WM_COMMAND, IDNO, 0);
+        Sleep(300);
+    }
+    return WaitExit(30000);
+}
+
+HWND WaitForDialog(DWORD pid, const char* caption, DWORD ms)
+{
+    HWND found = nullptr;
+    WaitUntil(
+        [&] {
+            for (HWND w = FindWindowExA(nullptr, nullptr, "#32770", nullptr); w && !found;
+                 w = FindWindowExA(nullptr, w, "#32770", nullptr)) {
+                DWORD owner = 0;
+                GetWindowThreadProcessId(w, &owner);
+                char text[256] = {};
+                GetWindowTextA(w, text, sizeof text);
+                if (owner == pid && IsWindowVisible(w) && strcmp(text, caption) == 0)
+                    found = w;
+            }
+            return found != nullptr;
+        },
+        ms);
+    return found;
+}
+
+bool WaitGone(HWND window, DWORD ms)
+{
+    return WaitUntil([window] { return !IsWindow(window); }, ms);
+}
+
+void PressButton(HWND dlg, int id)
+{
+    PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+}
+
+void PointerClick(POINT screen)
+{
+    SetCursorPos(screen.x, screen.y);
+    Sleep(150);
+    INPUT in[2] = {};
+    in[0].type = in[1].type = INPUT_MOUSE;
+    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(1, &in[0], sizeof(INPUT));
+    Sleep(80);
+    SendInput(1, &in[1], sizeof(INPUT));
+    Sleep(600);
+}
+
 namespace {
 
 UINT s_logMessage = 0;

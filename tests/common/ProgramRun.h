@@ -48,6 +48,37 @@ struct ProcessGuard {
     ~ProcessGuard();
 };
 
+// The program run by one test as a user runs it: its frame, its process id and its process
+// (ended by the guard should the test leave early).
+struct RunningProgram {
+    HWND frame = nullptr;
+    DWORD pid = 0;
+    ProcessGuard guard;
+
+    // Starts the program with the arguments when no other copy runs and waits for its frame;
+    // false when a step fails.
+    bool Launch(const std::string& arguments = "");
+    // Launch, then the start-up's boxes answered (AnswerStartBoxes).
+    bool Start(const std::string& arguments = "");
+    // Takes the process of a frame found otherwise.
+    void Attach(HWND programFrame);
+    // The exit code once the process ended, or -1 when it did not within ms.
+    long WaitExit(DWORD ms);
+    // WM_CLOSE, "No" to every save question; the exit code, or -1 when the process did not
+    // end within 30 seconds.
+    long Close();
+};
+
+// A visible dialog box of the process with exactly this caption, or null after ms.
+HWND WaitForDialog(DWORD pid, const char* caption, DWORD ms);
+// Whether the window is gone within ms.
+bool WaitGone(HWND window, DWORD ms);
+// A dialog's button pressed as the button tells it: WM_COMMAND (id, BN_CLICKED) posted.
+void PressButton(HWND dlg, int id);
+// A real click at a screen point: the pointer moved there, then pressed and released through
+// the input queue.
+void PointerClick(POINT screen);
+
 // Stands in for the log viewer window: the program posts every log line to it.
 class LogViewerWindow {
 public:

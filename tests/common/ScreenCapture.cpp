@@ -2,6 +2,34 @@
 
 namespace testutil {
 
+std::vector<DWORD> CopyPixels(HDC dc, int x, int y, int w, int h)
+{
+    std::vector<DWORD> pixels;
+    if (w <= 0 || h <= 0)
+        return pixels;
+    HDC mem = CreateCompatibleDC(dc);
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bmp = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bmp && bits) {
+        HGDIOBJ old = SelectObject(mem, bmp);
+        BitBlt(mem, 0, 0, w, h, dc, x, y, SRCCOPY);
+        GdiFlush();
+        const auto* px = static_cast<const DWORD*>(bits);
+        pixels.assign(px, px + size_t(w) * size_t(h));
+        SelectObject(mem, old);
+    }
+    if (bmp)
+        DeleteObject(bmp);
+    DeleteDC(mem);
+    return pixels;
+}
+
 bool MarkDesktop()
 {
     HDC screen = GetDC(nullptr);

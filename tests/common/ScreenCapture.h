@@ -9,6 +9,9 @@ namespace testutil {
 
 constexpr COLORREF kDesktopMark = RGB(255, 0, 255);
 
+// The pixels of a w by h area of a device context from (x, y): 0x00RRGGBB, top row first.
+std::vector<DWORD> CopyPixels(HDC dc, int x, int y, int w, int h);
+
 // Paints the whole screen in the mark colour; false when the screen does not keep it.
 bool MarkDesktop();
 

@@ -74,14 +74,33 @@ TEST(BoxEndToEndTest, DockedItemsReportTheirEvents)
     EXPECT_EQ("esc:2", Report(panel, "65536:2:12.5"));
     EXPECT_EQ("12.5", TextOf(Item(panel, 2)));
 
-    // The list picks B.
+    // The open list follows the mouse: over C, Esc keeps the shown entry and reports nothing;
+    // over B, Enter picks B.
     HWND list = Item(panel, 5);
     HWND inner = GetDlgItem(list, 1111);
     ASSERT_TRUE(IsWindow(inner));
     EXPECT_EQ(3, SendMessageA(inner, CB_GETCOUNT, 0, 0));
-    SendMessageA(inner, CB_SETCURSEL, 1, 0);
-    PostMessageA(list, WM_COMMAND, MAKEWPARAM(1111, CBN_CLOSEUP), reinterpret_cast<LPARAM>(inner));
-    EXPECT_EQ("4096:5:1", Report(panel, "esc:2"));
+    const LRESULT shown = SendMessageA(inner, CB_GETCURSEL, 0, 0);
+    ASSERT_NE(2, shown);
+    const struct {
+        int hover;
+        WPARAM key;
+        const char* report;
+        LRESULT after;
+    } picks[] = {{2, VK_ESCAPE, "esc:2", shown}, {1, VK_RETURN, "4096:5:1", 1}};
+    for (const auto& p : picks) {
+        SendMessageA(inner, CB_SHOWDROPDOWN, TRUE, 0);
+        HWND open = WaitForTopLevel(s.pid, "ComboLBox", 3000);
+        ASSERT_NE(nullptr, open) << p.key;
+        const LRESULT h = SendMessageA(open, LB_GETITEMHEIGHT, 0, 0);
+        PostMessageA(open, WM_MOUSEMOVE, 0, MAKELPARAM(10, h * p.hover + h / 2));
+        Sleep(300);
+        EXPECT_EQ(p.hover, SendMessageA(inner, CB_GETCURSEL, 0, 0)) << "the mouse moved the selection";
+        Key(inner, p.key);
+        EXPECT_EQ(p.report, Report(panel, "esc:2", p.key == VK_ESCAPE ? 1000 : 3000)) << p.key;
+        EXPECT_FALSE(IsWindowVisible(open)) << p.key;
+        EXPECT_EQ(p.after, SendMessageA(inner, CB_GETCURSEL, 0, 0)) << p.key;
+    }
     // The check goes on, the radio takes its third option.
     Click(Item(panel, 6), 5, 5);
     EXPECT_EQ("16:6:1", Report(panel, "4096:5:1"));

@@ -15,26 +15,25 @@ namespace boxe2e {
 
 using testutil::Ask;
 using testutil::FindDrawingView;
-using testutil::ProcessGuard;
-using testutil::StartProgram;
 using testutil::WaitForBox;
 using testutil::WaitForFrame;
 
 
 // The program with a new drawing; ends it (without saving) when the test is over.
-class BoxSession {
+class BoxSession : public testutil::RunningProgram {
 public:
     // Starts the program (or takes the one the caller started) and makes a new drawing.
     bool Start(bool started = false)
     {
-        if (!started && (FindWindowA("Trevik001", nullptr) || !StartProgram()))
+        if (started) {
+            HWND found = WaitForFrame(30000);
+            if (!found)
+                return false;
+            Attach(found);
+            testutil::AnswerStartBoxes(pid);
+        } else if (!RunningProgram::Start()) {
             return false;
-        frame = WaitForFrame(30000);
-        if (!frame)
-            return false;
-        GetWindowThreadProcessId(frame, &pid);
-        guard.process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, pid);
-        testutil::AnswerStartBoxes(pid);
+        }
         if (Ask(frame, CWM_DB_NEW_WINDOW) != 1)
             return false;
         // The whole frame on the screen, panes and status bar included.
@@ -46,14 +45,8 @@ public:
     }
     ~BoxSession()
     {
-        if (!frame || !IsWindow(frame))
-            return;
-        PostMessageA(frame, WM_CLOSE, 0, 0);
-        for (HWND box = WaitForBox(pid, 3000); box; box = WaitForBox(pid, 1000)) {
-            PostMessageA(box, WM_COMMAND, IDNO, 0);
-            Sleep(300);
-        }
-        WaitForSingleObject(guard.process, 30000);
+        if (frame && IsWindow(frame))
+            Close();
     }
     // Gives a person (or a screenshot) time to look when KV_E2E_PAUSE names seconds.
     static void PauseToLook()
@@ -65,10 +58,7 @@ public:
         }
     }
 
-    HWND frame = nullptr;
     HWND view = nullptr;
-    DWORD pid = 0;
-    ProcessGuard guard;
 };
 
 inline std::string ClassOf(HWND w)

@@ -9,7 +9,6 @@
 #include "common/ProgramRun.h"
 
 using testutil::Ask;
-using testutil::ProcessGuard;
 using testutil::WaitUntil;
 
 namespace {
@@ -45,6 +44,17 @@ void Click(HWND w, int x, int y)
 {
     PostMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
     PostMessageA(w, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+}
+
+// The combo's drop-down (the dialog of list box 5001) while it shows; it is owned by the
+// top-level window.
+HWND ShownDropDown()
+{
+    HWND drop = nullptr;
+    for (HWND w = FindWindowExA(nullptr, nullptr, "#32770", nullptr); w; w = FindWindowExA(nullptr, w, "#32770", nullptr))
+        if (GetDlgItem(w, 5001) && IsWindowVisible(w))
+            drop = w;
+    return drop;
 }
 
 bool CaptionBecomes(HWND w, const std::string& text)
@@ -93,16 +103,27 @@ void RunOnce(HWND frame, DWORD pid)
     PostMessageA(list, WM_COMMAND, MAKEWPARAM(1111, CBN_SELCHANGE), reinterpret_cast<LPARAM>(inner));
     EXPECT_TRUE(CaptionBecomes(window, "4096:6:1")) << Caption(window);
 
+    // While the command waits, the keys of the open list reach the list: Down and Enter take the
+    // next entry; Esc closes it and never ends the command.
+    SendMessageA(inner, CB_SHOWDROPDOWN, TRUE, 0);
+    ASSERT_TRUE(WaitUntil([&] { return SendMessageA(inner, CB_GETDROPPEDSTATE, 0, 0) != 0; }, 5000));
+    PostMessageA(inner, WM_KEYDOWN, VK_DOWN, 0);
+    PostMessageA(inner, WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_TRUE(CaptionBecomes(window, "4096:6:2")) << Caption(window);
+    SendMessageA(inner, CB_SHOWDROPDOWN, TRUE, 0);
+    ASSERT_TRUE(WaitUntil([&] { return SendMessageA(inner, CB_GETDROPPEDSTATE, 0, 0) != 0; }, 5000));
+    PostMessageA(inner, WM_KEYDOWN, VK_ESCAPE, 0);
+    PostMessageA(inner, WM_KEYUP, VK_ESCAPE, 0);
+    EXPECT_TRUE(WaitUntil([&] { return SendMessageA(inner, CB_GETDROPPEDSTATE, 0, 0) == 0; }, 5000));
+    Click(check, 10, 10);  // queued behind the Esc: still taken, so the command still waits
+    EXPECT_TRUE(CaptionBecomes(window, "16:3:0")) << Caption(window);
+    EXPECT_EQ(39910, Ask(frame, CWM_GET_RUNNING_CMD));
+
     // The combo's drop zone opens its three suggestions (the drop-down is owned by the
     // top-level window); a click on the second takes it.
     Click(combo, 102, 10);
     HWND drop = nullptr;
-    ASSERT_TRUE(WaitUntil([&] {
-        for (HWND w = FindWindowExA(nullptr, nullptr, "#32770", nullptr); w; w = FindWindowExA(nullptr, w, "#32770", nullptr))
-            if (GetDlgItem(w, 5001) && IsWindowVisible(w))
-                drop = w;
-        return drop != nullptr;
-    }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return (drop = ShownDropDown()) != nullptr; }, 5000));
     HWND box = GetDlgItem(drop, 5001);
     ASSERT_NE(nullptr, box);
     EXPECT_EQ(3, SendMessageA(box, LB_GETCOUNT, 0, 0));
@@ -114,6 +135,17 @@ void RunOnce(HWND frame, DWORD pid)
     EXPECT_TRUE(CaptionBecomes(window, "1048576:7:200")) << Caption(window);
     EXPECT_TRUE(WaitUntil([&] { return !IsWindow(drop); }, 5000));
 
+    // Esc in the open drop-down closes it and leaves the command waiting.
+    Click(combo, 102, 10);
+    drop = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (drop = ShownDropDown()) != nullptr; }, 5000));
+    PostMessageA(GetDlgItem(drop, 5001), WM_KEYDOWN, VK_ESCAPE, 0);
+    PostMessageA(GetDlgItem(drop, 5001), WM_KEYUP, VK_ESCAPE, 0);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(drop); }, 5000));
+    Click(check, 10, 10);
+    EXPECT_TRUE(CaptionBecomes(window, "16:3:1")) << Caption(window);
+    EXPECT_EQ(39910, Ask(frame, CWM_GET_RUNNING_CMD));
+
     Click(push, 10, 10);
     EXPECT_TRUE(WaitUntil([&] { return !IsWindow(window); }, 5000));
     EXPECT_TRUE(WaitUntil([&] { return Ask(frame, CWM_GET_RUNNING_CMD) == 0; }, 5000));
@@ -124,20 +156,18 @@ void RunOnce(HWND frame, DWORD pid)
 TEST(ClassicEndToEnd, ModuleWindowOfClassicControls)
 {
     ASSERT_EQ(nullptr, FindWindowA("Trevik001", nullptr)) << "another Kelvora is running";
-    ASSERT_TRUE(testutil::StartProgram());
-    HWND frame = testutil::WaitForFrame(30000);
-    ASSERT_NE(nullptr, frame);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(frame, &pid);
-    ProcessGuard guard;
-    guard.process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, pid);
-    testutil::AnswerStartBoxes(pid);
+    testutil::RunningProgram program;
+    ASSERT_TRUE(program.Start());
+    const HWND frame = program.frame;
+    const DWORD pid = program.pid;
     ASSERT_NE(nullptr, testutil::FindDrawingView(frame, 10000));
 
-    RunOnce(frame, pid);
+    // The second run loads the module again (the first run's end freed it) and takes a box
+    // again; no error box is left disabling the frame.
+    for (int run = 0; run < 2 && !HasFatalFailure(); ++run) {
+        RunOnce(frame, pid);
+        EXPECT_TRUE(IsWindowEnabled(frame)) << "run " << run;
+    }
 
-    PostMessageA(frame, WM_CLOSE, 0, 0);
-    for (HWND box = testutil::WaitForBox(pid, 3000); box; box = testutil::WaitForBox(pid, 1000))
-        testutil::AnswerBox(box, IDNO);
-    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(guard.process, 30000));
+    EXPECT_NE(-1, program.Close());
 }

@@ -20,7 +20,9 @@ using testutil::ClickAt;
 using testutil::PixelsAround;
 using testutil::Ask;
 using testutil::FindDrawingView;
+using testutil::PointerClick;
 using testutil::ProcessGuard;
+using testutil::RunningProgram;
 using testutil::StartProgram;
 using testutil::WaitForBox;
 using testutil::WaitForFrame;
@@ -127,15 +129,10 @@ TEST(EndToEndTest, StartShowCloseExitCodeZero) {
 TEST(EndToEndTest, LineCommandDrawsAndUndoRedo)
 {
     ASSERT_EQ(nullptr, FindWindowA("Trevik001", nullptr)) << "another Kelvora is running";
-    ASSERT_TRUE(StartProgram());
-    HWND frame = WaitForFrame(30000);
-    ASSERT_NE(nullptr, frame) << "no frame window";
-    DWORD pid = 0;
-    GetWindowThreadProcessId(frame, &pid);
-    ProcessGuard guard;
-    guard.process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, pid);
-    ASSERT_NE(nullptr, guard.process);
-    testutil::AnswerStartBoxes(pid);
+    RunningProgram program;
+    ASSERT_TRUE(program.Start()) << "no frame window";
+    const HWND frame = program.frame;
+    const DWORD pid = program.pid;
 
     ASSERT_EQ(1, Ask(frame, CWM_DB_NEW_WINDOW)) << "a new drawing";
     HWND view = FindDrawingView(frame, 5000);
@@ -185,7 +182,7 @@ TEST(EndToEndTest, LineCommandDrawsAndUndoRedo)
     // changed too: leaving the program asks about it, and the user does not save it.
     PostMessageA(frame, WM_CLOSE, 0, 0);
     for (HWND box = WaitForBox(pid, 3000); box; box = WaitForBox(pid, 1000)) AnswerBox(box, IDNO);
-    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(guard.process, 30000)) << "the process did not end";
+    EXPECT_NE(-1, program.WaitExit(30000)) << "the process did not end";
 }
 
 namespace {
@@ -236,20 +233,10 @@ void DrawLine(HWND frame, HWND view, POINT a, POINT b)
 TEST(EndToEndTest, ZoomToAllAndTheInputScaleWindow)
 {
     ASSERT_EQ(nullptr, FindWindowA("Trevik001", nullptr)) << "another Kelvora is running";
-    ASSERT_TRUE(StartProgram());
-    HWND frame = WaitForFrame(30000);
-    ASSERT_NE(nullptr, frame) << "no frame window";
-    DWORD pid = 0;
-    GetWindowThreadProcessId(frame, &pid);
-    ProcessGuard guard;
-    guard.process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, pid);
-    ASSERT_NE(nullptr, guard.process);
-    for (HWND box = WaitForBox(pid, 3000); box; box = WaitForBox(pid, 500)) {
-        char caption[64] = {};
-        GetWindowTextA(box, caption, sizeof caption);
-        PostMessageA(box, WM_COMMAND, strcmp(caption, "スタート") == 0 ? IDOK : IDCANCEL, 0);
-        Sleep(300);
-    }
+    RunningProgram program;
+    ASSERT_TRUE(program.Start()) << "no frame window";
+    const HWND frame = program.frame;
+    const DWORD pid = program.pid;
     ASSERT_EQ(1, Ask(frame, CWM_DB_NEW_WINDOW)) << "a new drawing";
     HWND view = FindDrawingView(frame, 5000);
     ASSERT_NE(nullptr, view);
@@ -323,12 +310,7 @@ TEST(EndToEndTest, ZoomToAllAndTheInputScaleWindow)
         PostMessageA(box, WM_COMMAND, IDNO, 0);
         Sleep(300);
     }
-    PostMessageA(frame, WM_CLOSE, 0, 0);
-    for (HWND box = WaitForBox(pid, 3000); box; box = WaitForBox(pid, 1000)) {
-        PostMessageA(box, WM_COMMAND, IDNO, 0);
-        Sleep(300);
-    }
-    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(guard.process, 30000)) << "the process did not end";
+    EXPECT_NE(-1, program.Close()) << "the process did not end";
 }
 
 namespace {
@@ -358,15 +340,10 @@ void CheckMaximizedFrameOnScreen(const char* when)
 {
     SCOPED_TRACE(when);
     ASSERT_TRUE(testutil::MarkDesktop()) << "the screen keeps no painting outside windows";
-    ASSERT_TRUE(StartProgram());
-    HWND frame = WaitForFrame(30000);
-    ASSERT_NE(nullptr, frame) << "no frame window";
-    DWORD pid = 0;
-    GetWindowThreadProcessId(frame, &pid);
-    ProcessGuard guard;
-    guard.process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, pid);
-    ASSERT_NE(nullptr, guard.process);
-    testutil::AnswerStartBoxes(pid);
+    RunningProgram program;
+    ASSERT_TRUE(program.Start()) << "no frame window";
+    const HWND frame = program.frame;
+    const DWORD pid = program.pid;
     EXPECT_TRUE(IsZoomed(frame));
     ASSERT_NE(nullptr, FindDrawingView(frame, 5000));
 
@@ -392,7 +369,7 @@ void CheckMaximizedFrameOnScreen(const char* when)
 
     PostMessageA(frame, WM_CLOSE, 0, 0);
     for (HWND box = WaitForBox(pid, 2000); box; box = WaitForBox(pid, 1000)) AnswerBox(box, IDNO);
-    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(guard.process, 30000)) << "the process did not end";
+    EXPECT_NE(-1, program.WaitExit(30000)) << "the process did not end";
 }
 
 }  // namespace
@@ -427,31 +404,19 @@ struct NewUserSettings {
     std::string Text() const { return testutil::ReadFileBytes(path); }
 };
 
-// The program started and its start dialog answered with a new drawing; the frame, or 0.
-HWND StartWithDrawing(ProcessGuard& guard, DWORD* pidOut)
+// The program started and its start dialog answered with a new drawing, in front; the frame, or 0.
+HWND StartWithDrawing(RunningProgram& program)
 {
-    if (FindWindowA("Trevik001", nullptr) || !StartProgram()) return nullptr;
-    HWND frame = WaitForFrame(30000);
-    if (!frame) return nullptr;
-    DWORD pid = 0;
-    GetWindowThreadProcessId(frame, &pid);
-    guard.process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, pid);
-    testutil::AnswerStartBoxes(pid);
-    if (pidOut) *pidOut = pid;
-    SetForegroundWindow(frame);
+    if (!program.Start()) return nullptr;
+    SetForegroundWindow(program.frame);
     Sleep(1000);
-    return frame;
+    return program.frame;
 }
 
 // Closes the program, answering "no" to every save question.
-void CloseProgram(HWND frame, DWORD pid, ProcessGuard& guard)
+void CloseProgram(RunningProgram& program)
 {
-    PostMessageA(frame, WM_CLOSE, 0, 0);
-    for (HWND box = WaitForBox(pid, 3000); box; box = WaitForBox(pid, 1000)) {
-        PostMessageA(box, WM_COMMAND, IDNO, 0);
-        Sleep(300);
-    }
-    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(guard.process, 30000)) << "the process did not end";
+    EXPECT_NE(-1, program.Close()) << "the process did not end";
 }
 
 struct ClassSearch {
@@ -513,9 +478,8 @@ HWND ToolPanelOf(HWND frame)
 TEST(EndToEndTest, ToolPanelShowsItsSectionsAndTheCursorPoint)
 {
     NewUserSettings user;
-    ProcessGuard guard;
-    DWORD pid = 0;
-    HWND frame = StartWithDrawing(guard, &pid);
+    RunningProgram program;
+    HWND frame = StartWithDrawing(program);
     ASSERT_NE(nullptr, frame);
     HWND view = FindDrawingView(frame, 5000);
     ASSERT_NE(nullptr, view);
@@ -530,6 +494,11 @@ TEST(EndToEndTest, ToolPanelShowsItsSectionsAndTheCursorPoint)
         EXPECT_NE(nullptr, b) << caption;
     }
     EXPECT_EQ("A3 横", WindowText(GetDlgItem(panel, 3771))) << "the start dialog's paper";
+    EXPECT_EQ("1/50", WindowText(GetDlgItem(panel, 3773)));
+
+    // A second window on the drawing shows the same paper and scale.
+    SendMessageA(frame, WM_COMMAND, 1203, 0);
+    EXPECT_EQ("A3 横", WindowText(GetDlgItem(panel, 3771))) << "the second window's paper";
     EXPECT_EQ("1/50", WindowText(GetDlgItem(panel, 3773)));
 
     RECT rc;
@@ -549,7 +518,7 @@ TEST(EndToEndTest, ToolPanelShowsItsSectionsAndTheCursorPoint)
     SetCursorPos(at.x + 140, at.y + 25);
     Sleep(600);
     EXPECT_GT(atof(WindowText(GetDlgItem(panel, 8000)).c_str()), dx) << "moving right grows X";
-    CloseProgram(frame, pid, guard);
+    CloseProgram(program);
 }
 
 // The colour chooser opened with a click and a colour picked in its list: the line command then
@@ -557,9 +526,9 @@ TEST(EndToEndTest, ToolPanelShowsItsSectionsAndTheCursorPoint)
 TEST(EndToEndTest, ColourChosenInThePanelColoursTheLine)
 {
     NewUserSettings user;
-    ProcessGuard guard;
-    DWORD pid = 0;
-    HWND frame = StartWithDrawing(guard, &pid);
+    RunningProgram program;
+    HWND frame = StartWithDrawing(program);
+    DWORD pid = program.pid;
     ASSERT_NE(nullptr, frame);
     HWND view = FindDrawingView(frame, 5000);
     ASSERT_NE(nullptr, view);
@@ -611,7 +580,7 @@ TEST(EndToEndTest, ColourChosenInThePanelColoursTheLine)
     std::string colours;
     for (COLORREF c : seen) colours += std::to_string(c) + " ";
     EXPECT_TRUE(found) << "the line is painted in the sample colour " << sample << "; seen " << colours;
-    CloseProgram(frame, pid, guard);
+    CloseProgram(program);
 }
 
 // A click on "任意点検出" switches its face and the any-point snap; the user's settings keep it
@@ -619,9 +588,8 @@ TEST(EndToEndTest, ColourChosenInThePanelColoursTheLine)
 TEST(EndToEndTest, SnapButtonClickIsKeptAcrossARestart)
 {
     NewUserSettings user;
-    ProcessGuard guard;
-    DWORD pid = 0;
-    HWND frame = StartWithDrawing(guard, &pid);
+    RunningProgram program;
+    HWND frame = StartWithDrawing(program);
     ASSERT_NE(nullptr, frame);
     HWND panel = ToolPanelOf(frame);
     ASSERT_NE(nullptr, panel);
@@ -637,7 +605,7 @@ TEST(EndToEndTest, SnapButtonClickIsKeptAcrossARestart)
     const int after = GetWindowLongA(button, 4);
     EXPECT_NE(before, after);
     EXPECT_NE(faceBefore, ScreenPixel(button, {8, br.bottom - 5})) << "the face switched";
-    CloseProgram(frame, pid, guard);
+    CloseProgram(program);
 
     const std::string text = user.Text();
     const size_t at = text.find("<LMsFg>");
@@ -645,15 +613,15 @@ TEST(EndToEndTest, SnapButtonClickIsKeptAcrossARestart)
     const int mask = atoi(text.c_str() + at + 7);
     EXPECT_EQ(after ? 0x08 : 0, mask & 0x08) << text.substr(at, 20);
 
-    ProcessGuard again;
-    frame = StartWithDrawing(again, &pid);
+    RunningProgram again;
+    frame = StartWithDrawing(again);
     ASSERT_NE(nullptr, frame);
     panel = ToolPanelOf(frame);
     ASSERT_NE(nullptr, panel);
     button = FindWindowExA(panel, nullptr, "PanelCheckButton", "任意点検出");
     ASSERT_NE(nullptr, button);
     EXPECT_EQ(after, GetWindowLongA(button, 4)) << "the button shows the kept mode";
-    CloseProgram(frame, pid, again);
+    CloseProgram(again);
 }
 
 // ---- the command panels and the drawing menu, as a user meets them ----
@@ -703,22 +671,6 @@ void ChoosePage(HWND panel, int page)
     HWND combo = GetDlgItem(panel, 2000);
     SendMessageA(combo, CB_SETCURSEL, page, 0);
     SendMessageA(panel, WM_COMMAND, MAKEWPARAM(2000, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
-}
-
-// A real click: the pointer moved there and the button pressed and released
-// through the input queue.
-void PointerClick(POINT screen)
-{
-    SetCursorPos(screen.x, screen.y);
-    Sleep(150);
-    INPUT in[2] = {};
-    in[0].type = in[1].type = INPUT_MOUSE;
-    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(1, &in[0], sizeof(INPUT));
-    Sleep(80);
-    SendInput(1, &in[1], sizeof(INPUT));
-    Sleep(600);
 }
 
 void Keys(std::initializer_list<WORD> downs)
@@ -788,9 +740,9 @@ std::vector<std::string> TopCaptions(HMENU menu)
 // page chosen in a panel is there again after a restart.
 TEST(EndToEndTest, CommandPanelsAndDrawingMenu)
 {
-    ProcessGuard guard;
-    DWORD pid = 0;
-    HWND frame = StartWithDrawing(guard, &pid);
+    RunningProgram program;
+    HWND frame = StartWithDrawing(program);
+    DWORD pid = program.pid;
     ASSERT_NE(nullptr, frame);
     ProcessGuard reader;  // for the command bar's texts
     reader.process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION | PROCESS_VM_OPERATION | PROCESS_VM_READ |
@@ -878,10 +830,10 @@ TEST(EndToEndTest, CommandPanelsAndDrawingMenu)
     }
 
     // The chosen pages come back with the next start.
-    CloseProgram(frame, pid, guard);
-    CloseHandle(guard.process);
-    guard.process = nullptr;
-    frame = StartWithDrawing(guard, &pid);
+    CloseProgram(program);
+    RunningProgram again;
+    frame = StartWithDrawing(again);
+    pid = again.pid;
     ASSERT_NE(nullptr, frame);
     panels = FindPanels(frame);
     ASSERT_NE(nullptr, panels.second);
@@ -889,5 +841,5 @@ TEST(EndToEndTest, CommandPanelsAndDrawingMenu)
     EXPECT_EQ(1, SendMessageA(GetDlgItem(panels.second, 2000), CB_GETCURSEL, 0, 0));
     EXPECT_EQ(filePage, ShownButtons(panels.second));
     ChoosePage(panels.second, 0);
-    CloseProgram(frame, pid, guard);
+    CloseProgram(again);
 }

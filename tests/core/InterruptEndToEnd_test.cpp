@@ -10,19 +10,13 @@
 
 using testutil::Ask;
 using testutil::FindDrawingView;
-using testutil::ProcessGuard;
-using testutil::StartProgram;
 using testutil::WaitForBox;
-using testutil::WaitForFrame;
 
 namespace {
 
 // The program with a new drawing, free points and the grid off; the frame, or 0.
-struct Program {
-    ProcessGuard guard;
+struct Program : testutil::RunningProgram {
     HANDLE memory = nullptr;  // for reading the prompt bar
-    DWORD pid = 0;
-    HWND frame = nullptr;
     HWND view = nullptr;
     RECT client = {};
 
@@ -30,13 +24,8 @@ struct Program {
         if (memory) CloseHandle(memory);
     }
     bool Start() {
-        if (FindWindowA("Trevik001", nullptr) || !StartProgram()) return false;
-        frame = WaitForFrame(30000);
-        if (!frame) return false;
-        GetWindowThreadProcessId(frame, &pid);
-        guard.process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_INFORMATION, FALSE, pid);
+        if (!RunningProgram::Start()) return false;
         memory = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
-        testutil::AnswerStartBoxes(pid);
         if (Ask(frame, CWM_DB_NEW_WINDOW) != 1) return false;
         view = FindDrawingView(frame, 5000);
         if (!view) return false;

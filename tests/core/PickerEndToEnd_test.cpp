@@ -10,7 +10,6 @@
 #include "common/ProgramRun.h"
 
 using testutil::Ask;
-using testutil::ProcessGuard;
 using testutil::WaitUntil;
 
 namespace {
@@ -84,14 +83,10 @@ void PickByKeys(HWND combo, int from, int to) {
 
 TEST(PickerEndToEnd, ModuleDialogOffersEveryPickerWithTheDrawingsAttributes) {
     ASSERT_EQ(nullptr, FindWindowA("Trevik001", nullptr)) << "another Kelvora is running";
-    ASSERT_TRUE(testutil::StartProgram());
-    HWND frame = testutil::WaitForFrame(30000);
-    ASSERT_NE(nullptr, frame);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(frame, &pid);
-    ProcessGuard guard;
-    guard.process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, pid);
-    testutil::AnswerStartBoxes(pid);
+    testutil::RunningProgram program;
+    ASSERT_TRUE(program.Start());
+    const HWND frame = program.frame;
+    const DWORD pid = program.pid;
     ASSERT_NE(nullptr, testutil::FindDrawingView(frame, 10000));
 
     PostMessageA(frame, WM_COMMAND, 39911, 0);
@@ -146,8 +141,5 @@ TEST(PickerEndToEnd, ModuleDialogOffersEveryPickerWithTheDrawingsAttributes) {
     PostMessageA(dlg, WM_CLOSE, 0, 0);
     EXPECT_TRUE(WaitUntil([&] { return Ask(frame, CWM_GET_RUNNING_CMD) == 0; }, 5000));
 
-    PostMessageA(frame, WM_CLOSE, 0, 0);
-    for (HWND box = testutil::WaitForBox(pid, 3000); box; box = testutil::WaitForBox(pid, 1000))
-        testutil::AnswerBox(box, IDNO);
-    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(guard.process, 30000));
+    EXPECT_NE(-1, program.Close());
 }

@@ -14,45 +14,6 @@ using namespace testutil;
 
 namespace {
 
-// A visible dialog of the process with the caption, or null after ms.
-HWND WaitForDialog(DWORD pid, DWORD ms, const char* caption) {
-    const ULONGLONG end = GetTickCount64() + ms;
-    do {
-        for (HWND w = FindWindowExA(nullptr, nullptr, "#32770", caption); w;
-             w = FindWindowExA(nullptr, w, "#32770", caption)) {
-            DWORD owner = 0;
-            GetWindowThreadProcessId(w, &owner);
-            if (owner == pid && IsWindowVisible(w)) return w;
-        }
-        Sleep(100);
-    } while (GetTickCount64() < end);
-    return nullptr;
-}
-
-bool WaitGone(HWND window, DWORD ms) {
-    const ULONGLONG end = GetTickCount64() + ms;
-    while (IsWindow(window) && GetTickCount64() < end) Sleep(100);
-    return !IsWindow(window);
-}
-
-// The running program: its process id, and its end with the exit code.
-struct Program {
-    explicit Program(HWND frame) {
-        GetWindowThreadProcessId(frame, &pid);
-        guard.process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_INFORMATION, FALSE, pid);
-    }
-    DWORD Pid() const { return pid; }
-    // The exit code, or -1 when the process did not end in time.
-    long WaitExit(DWORD ms) {
-        if (!guard.process || WaitForSingleObject(guard.process, ms) != WAIT_OBJECT_0) return -1;
-        DWORD code = 99;
-        GetExitCodeProcess(guard.process, &code);
-        return static_cast<long>(code);
-    }
-    DWORD pid = 0;
-    ProcessGuard guard;
-};
-
 std::string UserFile(const char* name) { return GetUserLocalAppDataDir(false) + "\\" + name; }
 
 const char* const kSettingsFiles[] = {"LocalSettings.xml", "LocalSettings.ini", "ConfigData.xml"};
@@ -70,15 +31,13 @@ bool Holds(const std::string& file, const std::string& text) {
 // Opens the sheet with command 1229; 0 when it does not show.
 HWND OpenSheet(HWND frame, DWORD pid) {
     PostMessageA(frame, WM_COMMAND, 1229, 0);
-    return WaitForDialog(pid, 10000, "環境設定");
+    return WaitForDialog(pid, "環境設定", 10000);
 }
 
 HWND ShowPage(HWND sheet, int index) {
     Ask(sheet, PSM_SETCURSEL, index, 0);
     return reinterpret_cast<HWND>(Ask(sheet, PSM_GETCURRENTPAGEHWND));
 }
-
-void Press(HWND sheet, int id) { PostMessageA(sheet, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
 
 // The text of a control of the program (WM_GETTEXT: an edit of another process
 // keeps its text apart from its window title).
@@ -88,31 +47,19 @@ std::string ItemText(HWND page, int id) {
     return text;
 }
 
-// Closes the program, saving no drawing; its exit code.
-long CloseProgram(HWND frame, Program& program) {
-    PostMessageA(frame, WM_CLOSE, 0, 0);
-    for (HWND box = WaitForBox(program.Pid(), 3000); box; box = WaitForBox(program.Pid(), 1000)) {
-        PostMessageA(box, WM_COMMAND, IDNO, 0);
-        Sleep(300);
-    }
-    return program.WaitExit(30000);
-}
-
 }  // namespace
 
 TEST(SettingsEndToEnd, SheetChangesReachTheSettingsFilesAndSurviveARestart) {
     ASSERT_EQ(nullptr, FindWindowA("Trevik001", nullptr)) << "another Kelvora is running";
     FreshUserSettings();
-    ASSERT_TRUE(StartProgram());
-    HWND frame = WaitForFrame(30000);
-    ASSERT_NE(nullptr, frame);
     {
-        Program program(frame);
-        AnswerStartBoxes(program.Pid());
+        RunningProgram program;
+        ASSERT_TRUE(program.Start());
+        HWND frame = program.frame;
 
         // The sheet: modal over the frame, ten tabs, Cancel left of an owner-drawn OK,
         // no Apply and no Help.
-        HWND sheet = OpenSheet(frame, program.Pid());
+        HWND sheet = OpenSheet(frame, program.pid);
         ASSERT_NE(nullptr, sheet);
         EXPECT_EQ(frame, GetWindow(sheet, GW_OWNER));
         EXPECT_FALSE(IsWindowEnabled(frame)) << "modal";
@@ -136,16 +83,16 @@ TEST(SettingsEndToEnd, SheetChangesReachTheSettingsFilesAndSurviveARestart) {
         Ask(GetDlgItem(page, 1402), CB_SETCURSEL, 6);
         page = ShowPage(sheet, 1);  // システム環境Ｂ
         Ask(GetDlgItem(page, 1103), BM_SETCHECK, BST_UNCHECKED);
-        Press(sheet, IDOK);
+        PressButton(sheet, IDOK);
         EXPECT_TRUE(WaitGone(sheet, 5000));
 
         // "手の形" goes into the user's ConfigData.xml at once.
-        sheet = OpenSheet(frame, program.Pid());
+        sheet = OpenSheet(frame, program.pid);
         ASSERT_NE(nullptr, sheet);
         page = ShowPage(sheet, 7);  // カーソル
         const bool hand = Ask(GetDlgItem(page, 1101), BM_GETCHECK) == BST_CHECKED;
         Ask(GetDlgItem(page, 1101), BM_SETCHECK, hand ? BST_UNCHECKED : BST_CHECKED);
-        Press(sheet, IDOK);
+        PressButton(sheet, IDOK);
         EXPECT_TRUE(WaitGone(sheet, 5000));
         EXPECT_TRUE(Holds("ConfigData.xml", hand ? "<CURSOR02TYPE>0<" : "<CURSOR02TYPE>1<"));
 
@@ -154,31 +101,31 @@ TEST(SettingsEndToEnd, SheetChangesReachTheSettingsFilesAndSurviveARestart) {
         HWND client = FindWindowExA(frame, nullptr, "MDICLIENT", nullptr);
         HWND drawing = reinterpret_cast<HWND>(Ask(client, WM_MDIGETACTIVE));
         ASSERT_NE(nullptr, drawing);
-        sheet = OpenSheet(frame, program.Pid());
+        sheet = OpenSheet(frame, program.pid);
         ASSERT_NE(nullptr, sheet);
         ShowPage(sheet, 5);
-        Press(sheet, IDOK);
+        PressButton(sheet, IDOK);
         EXPECT_TRUE(WaitGone(sheet, 5000));
         PostMessageA(drawing, WM_CLOSE, 0, 0);
-        HWND question = WaitForBox(program.Pid(), 2000);
+        HWND question = WaitForBox(program.pid, 2000);
         EXPECT_EQ(nullptr, question) << "closing the drawing asks no save question";
         if (question) PostMessageA(question, WM_COMMAND, IDNO, 0);
         EXPECT_TRUE(WaitGone(drawing, 5000));
 
         // A margin of 150 is refused once, and the sheet still closes.
-        sheet = OpenSheet(frame, program.Pid());
+        sheet = OpenSheet(frame, program.pid);
         ASSERT_NE(nullptr, sheet);
         page = ShowPage(sheet, 5);
         SetWindowTextA(GetDlgItem(page, 1305), "150");
-        Press(sheet, IDOK);
-        HWND box = WaitForDialog(program.Pid(), 5000, "入力チェック");
+        PressButton(sheet, IDOK);
+        HWND box = WaitForDialog(program.pid, "入力チェック", 5000);
         ASSERT_NE(nullptr, box);
         EXPECT_EQ("マージンの値が異常です 0以上100未満の値を入力してください", ItemText(box, 0xFFFF));
         PostMessageA(box, WM_COMMAND, IDOK, 0);
         EXPECT_TRUE(WaitGone(sheet, 5000));
-        EXPECT_EQ(nullptr, WaitForDialog(program.Pid(), 1000, "入力チェック")) << "the message shows once";
+        EXPECT_EQ(nullptr, WaitForDialog(program.pid, "入力チェック", 1000)) << "the message shows once";
 
-        EXPECT_EQ(0, CloseProgram(frame, program));
+        EXPECT_EQ(0, program.Close());
     }
     EXPECT_TRUE(Holds("LocalSettings.xml", "<nBackupTimeSpanSec>300<"));
     EXPECT_TRUE(Holds("LocalSettings.xml", "<x>2.5<"));
@@ -188,13 +135,12 @@ TEST(SettingsEndToEnd, SheetChangesReachTheSettingsFilesAndSurviveARestart) {
     EXPECT_FALSE(Holds("LocalSettings.xml", "<top>150<"));
 
     // After a restart: no start dialog, and the sheet shows the same values.
-    ASSERT_TRUE(StartProgram());
-    frame = WaitForFrame(30000);
-    ASSERT_NE(nullptr, frame);
     {
-        Program program(frame);
-        EXPECT_EQ(nullptr, WaitForBox(program.Pid(), 3000)) << "no start dialog";
-        HWND sheet = OpenSheet(frame, program.Pid());
+        RunningProgram program;
+        ASSERT_TRUE(program.Launch());
+        HWND frame = program.frame;
+        EXPECT_EQ(nullptr, WaitForBox(program.pid, 3000)) << "no start dialog";
+        HWND sheet = OpenSheet(frame, program.pid);
         ASSERT_NE(nullptr, sheet);
         HWND page = ShowPage(sheet, 0);
         EXPECT_EQ(6, Ask(GetDlgItem(page, 1402), CB_GETCURSEL));
@@ -204,9 +150,9 @@ TEST(SettingsEndToEnd, SheetChangesReachTheSettingsFilesAndSurviveARestart) {
         EXPECT_EQ("5", ItemText(page, 1302));
         page = ShowPage(sheet, 3);
         EXPECT_EQ("2.5", ItemText(page, 1300));
-        Press(sheet, IDCANCEL);
+        PressButton(sheet, IDCANCEL);
         EXPECT_TRUE(WaitGone(sheet, 5000));
-        EXPECT_EQ(0, CloseProgram(frame, program));
+        EXPECT_EQ(0, program.Close());
     }
 }
 
@@ -217,21 +163,19 @@ TEST(SettingsEndToEnd, CancelWithAChangeOnTheActivePageChangesNoFile) {
     FreshUserSettings();
     std::string before[3];
     for (int run = 0; run < 3; ++run) {
-        ASSERT_TRUE(StartProgram());
-        HWND frame = WaitForFrame(30000);
-        ASSERT_NE(nullptr, frame);
-        Program program(frame);
-        AnswerStartBoxes(program.Pid());
+        RunningProgram program;
+        ASSERT_TRUE(program.Start());
+        HWND frame = program.frame;
         if (run > 0) {
-            HWND sheet = OpenSheet(frame, program.Pid());
+            HWND sheet = OpenSheet(frame, program.pid);
             ASSERT_NE(nullptr, sheet);
             HWND page = ShowPage(sheet, 3);
             SetWindowTextA(GetDlgItem(page, 1300), "7");
-            if (run == 1) Press(sheet, IDCANCEL);
+            if (run == 1) PressButton(sheet, IDCANCEL);
             else PostMessageA(sheet, WM_SYSCOMMAND, SC_CLOSE, 0);
             EXPECT_TRUE(WaitGone(sheet, 5000));
         }
-        EXPECT_EQ(0, CloseProgram(frame, program));
+        EXPECT_EQ(0, program.Close());
         for (int i = 0; i < 3; ++i) {
             const std::string now = ReadFileBytes(UserFile(kSettingsFiles[i]));
             if (run == 0) before[i] = now;

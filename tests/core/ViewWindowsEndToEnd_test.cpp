@@ -8,14 +8,12 @@
 
 #include "cmdhost/HostInterface.h"
 #include "common/ProgramRun.h"
+#include "common/ScreenCapture.h"
 #include "engine/EngineDb.h"
 
 using testutil::Ask;
 using testutil::FindDrawingView;
-using testutil::ProcessGuard;
-using testutil::StartProgram;
 using testutil::WaitForBox;
-using testutil::WaitForFrame;
 
 namespace {
 
@@ -33,23 +31,7 @@ public:
         POINT origin = {0, 0};
         ClientToScreen(w, &origin);
         HDC screen = GetDC(nullptr);
-        HDC mem = CreateCompatibleDC(screen);
-        BITMAPINFO bi = {};
-        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-        bi.bmiHeader.biWidth = m_w;
-        bi.bmiHeader.biHeight = -m_h;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        void* bits = nullptr;
-        HBITMAP bmp = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-        HGDIOBJ old = SelectObject(mem, bmp);
-        BitBlt(mem, 0, 0, m_w, m_h, screen, origin.x, origin.y, SRCCOPY);
-        GdiFlush();
-        const auto* px = static_cast<const DWORD*>(bits);
-        m_px.assign(px, px + size_t(m_w) * size_t(m_h));
-        SelectObject(mem, old);
-        DeleteObject(bmp);
-        DeleteDC(mem);
+        m_px = testutil::CopyPixels(screen, origin.x, origin.y, m_w, m_h);
         ReleaseDC(nullptr, screen);
     }
     int W() const { return m_w; }
@@ -179,14 +161,10 @@ TEST(EndToEndTest, LayoutViewLoupeAndDirectionalJump)
     testutil::TempDir dir;
     const std::string path = dir.File("lines.tcf");
     ASSERT_TRUE(WriteDrawing(path));
-    ASSERT_TRUE(StartProgram("\"" + path + "\""));
-    HWND frame = WaitForFrame(30000);
-    ASSERT_NE(nullptr, frame) << "no frame window";
-    DWORD pid = 0;
-    GetWindowThreadProcessId(frame, &pid);
-    ProcessGuard guard;
-    guard.process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, pid);
-    ASSERT_NE(nullptr, guard.process);
+    testutil::RunningProgram program;
+    ASSERT_TRUE(program.Launch("\"" + path + "\"")) << "no frame window";
+    const HWND frame = program.frame;
+    const DWORD pid = program.pid;
     HWND view = FindDrawingView(frame, 10000);
     ASSERT_NE(nullptr, view);
     EXPECT_EQ(1, Ask(frame, CWM_GET_ELEMENT_COUNT));
@@ -310,10 +288,5 @@ TEST(EndToEndTest, LayoutViewLoupeAndDirectionalJump)
     EXPECT_DOUBLE_EQ(c.y1, c.y2);
     EXPECT_TRUE(PreviewHasDrawing(saved.block.previewBitmap)) << "the preview shows the lines";
 
-    PostMessageA(frame, WM_CLOSE, 0, 0);
-    for (HWND box = WaitForBox(pid, 3000); box; box = WaitForBox(pid, 1000)) {
-        PostMessageA(box, WM_COMMAND, IDNO, 0);
-        Sleep(300);
-    }
-    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(guard.process, 30000)) << "the process did not end";
+    EXPECT_NE(-1, program.Close()) << "the process did not end";
 }

@@ -18,26 +18,12 @@ namespace {
 using testutil::Ask;
 using testutil::ClickAt;
 using testutil::PixelsAround;
+using testutil::WaitForDialog;
 using testutil::WaitUntil;
 
 const char kSelector[] = "入力レイヤ設定";
 const char kAdd[] = "レイヤ追加（指定後 [OK] ｸﾘｯｸしてください。）";
 const char kManager[] = "レイヤ選択（指定後 [OK] ｸﾘｯｸしてください。）";
-
-HWND WaitForDialog(DWORD pid, const char* caption, DWORD ms) {
-    HWND found = nullptr;
-    WaitUntil([&] {
-        for (HWND w = FindWindowExA(nullptr, nullptr, "#32770", nullptr); w; w = FindWindowExA(nullptr, w, "#32770", nullptr)) {
-            DWORD owner = 0;
-            GetWindowThreadProcessId(w, &owner);
-            char text[256] = {};
-            GetWindowTextA(w, text, sizeof text);
-            if (owner == pid && IsWindowVisible(w) && std::strcmp(text, caption) == 0) found = w;
-        }
-        return found != nullptr;
-    }, ms);
-    return found;
-}
 
 struct ClassSearch {
     const char* cls;
@@ -96,15 +82,10 @@ bool Settled(HWND view, POINT p) {
 
 TEST(LayerDialogsEndToEndTest, AddChooseDrawHideAndRestore) {
     ASSERT_EQ(nullptr, FindWindowA("Trevik001", nullptr)) << "another Kelvora is running";
-    ASSERT_TRUE(testutil::StartProgram());
-    HWND frame = testutil::WaitForFrame(30000);
-    ASSERT_NE(nullptr, frame);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(frame, &pid);
-    testutil::ProcessGuard guard;
-    guard.process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, pid);
-    ASSERT_NE(nullptr, guard.process);
-    testutil::AnswerStartBoxes(pid);
+    testutil::RunningProgram program;
+    ASSERT_TRUE(program.Start());
+    const HWND frame = program.frame;
+    const DWORD pid = program.pid;
     ASSERT_EQ(1, Ask(frame, CWM_DB_NEW_WINDOW)) << "a new drawing";
     HWND view = testutil::FindDrawingView(frame, 5000);
     ASSERT_NE(nullptr, view);
@@ -192,7 +173,5 @@ TEST(LayerDialogsEndToEndTest, AddChooseDrawHideAndRestore) {
         testutil::AnswerBox(question, IDNO);
         if (HWND again = testutil::WaitForBox(pid, 500)) testutil::AnswerBox(again, IDCANCEL);
     }
-    PostMessageA(frame, WM_CLOSE, 0, 0);
-    for (HWND box = testutil::WaitForBox(pid, 3000); box; box = testutil::WaitForBox(pid, 1000)) testutil::AnswerBox(box, IDNO);
-    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(guard.process, 30000));
+    EXPECT_NE(-1, program.Close());
 }

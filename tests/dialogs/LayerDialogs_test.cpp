@@ -26,30 +26,11 @@ using dlgtest::TypeText;
 const char kRange[] = "レイヤ番号は 1 ～ 1024 の範囲で設定してください。";
 const char kExists[] = "指定のレイヤ番号は存在しています。";
 
-class LayerDialogsTest : public viewtest::MdiFixture {
+class LayerDialogsTest : public viewtest::DrawingFixture {
 protected:
-    void SetUp() override {
-        MdiFixture::SetUp();
-        m_view = NewWindow();
-        ASSERT_NE(m_view, nullptr);
-        m_db = GetActiveDb();
-        ASSERT_NE(m_db, nullptr);
-    }
     void TearDown() override {
         FreeLayerModel(&g_layerModel);
         MdiFixture::TearDown();
-    }
-    void AddLine(int layer, int page) {
-        ElementRecord r = {};
-        r.type = ELT_LINE;
-        r.layer = static_cast<int16_t>(layer);
-        r.page = page;
-        r.line.x2 = 10.0;
-        MZioAppendElement(&r, m_db);
-    }
-    void Name(int page, int layer, const char* name, const char* group = "") {
-        MZioSetLayerName(page, layer, name, m_db);
-        std::strncpy(MZioGetDbInfoPtr(page, m_db)->layers.groupNames[layer], group, kGroupNameSize - 1);
     }
     std::string LayerName(int page, int layer) {
         const char* n = MZioGetDbInfoPtr(page, m_db)->layers.layerNames[layer];
@@ -95,8 +76,6 @@ protected:
         return driver.Run([&] { return dlg.DoModal(m_frame); });
     }
 
-    HWND m_view = nullptr;
-    DrawingDb* m_db = nullptr;
     std::string m_offered, m_offeredName;
 };
 

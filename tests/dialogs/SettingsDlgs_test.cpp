@@ -6,6 +6,7 @@
 
 #include "DialogDriver.h"
 #include "common/MainWindows.h"
+#include "core/FrameFlags.h"
 #include "core/NumUtil.h"
 #include "core/ProfileAccess.h"
 #include "core/SettingsFolders.h"
@@ -14,6 +15,7 @@
 #include "dialogs/SetGridDlg.h"
 #include "dialogs/VersionInfoDlg.h"
 #include "panels/LineSettingsDlg.h"
+#include "view/ViewGrid.h"
 
 using dlgtest::ClickButton;
 using dlgtest::DialogDriver;

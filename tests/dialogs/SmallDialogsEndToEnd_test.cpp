@@ -13,9 +13,7 @@
 #include "core/SettingsFolders.h"
 
 using testutil::Ask;
-using testutil::ProcessGuard;
 using testutil::ReadFileBytes;
-using testutil::WaitForFrame;
 using testutil::WaitUntil;
 
 namespace {
@@ -38,49 +36,23 @@ struct UserFilesAside {
     }
 };
 
-struct Program {
-    ProcessGuard guard;
-    HWND frame = nullptr;
-    DWORD pid = 0;
-
+struct Program : testutil::RunningProgram {
     bool Start() {
-        if (FindWindowA("Trevik001", nullptr) || !testutil::StartProgram()) return false;
-        frame = WaitForFrame(30000);
-        if (!frame) return false;
-        GetWindowThreadProcessId(frame, &pid);
-        guard.process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_INFORMATION, FALSE, pid);
-        testutil::AnswerStartBoxes(pid);
+        if (!RunningProgram::Start()) return false;
         SetForegroundWindow(frame);
         Sleep(500);
         return true;
     }
-    // WM_CLOSE, "no" to every save question; the exit code.
-    DWORD Close() {
-        PostMessageA(frame, WM_CLOSE, 0, 0);
-        for (HWND box = testutil::WaitForBox(pid, 3000); box; box = testutil::WaitForBox(pid, 1000)) {
-            PostMessageA(box, WM_COMMAND, IDNO, 0);
-            Sleep(300);
-        }
-        DWORD code = 99;
-        if (WaitForSingleObject(guard.process, 30000) == WAIT_OBJECT_0) GetExitCodeProcess(guard.process, &code);
-        return code;
-    }
     // A visible dialog box of the program titled so, or null after ms.
-    HWND Box(const char* caption, DWORD ms) const {
-        HWND found = nullptr;
-        WaitUntil(
-            [&] {
-                found = nullptr;
-                for (HWND w = FindWindowExA(nullptr, nullptr, "#32770", nullptr); w && !found;
-                     w = FindWindowExA(nullptr, w, "#32770", nullptr)) {
-                    DWORD owner = 0;
-                    GetWindowThreadProcessId(w, &owner);
-                    if (owner == pid && IsWindowVisible(w) && Text(w) == caption) found = w;
-                }
-                return found != nullptr;
-            },
-            ms);
-        return found;
+    HWND Box(const char* caption, DWORD ms) const { return testutil::WaitForDialog(pid, caption, ms); }
+    // Clicks the tool panel's button the finder picks out and waits for the dialog it opens.
+    HWND OpenFromToolPanel(WNDENUMPROC finder, const char* caption) const {
+        HWND button = nullptr;
+        EnumChildWindows(frame, finder, reinterpret_cast<LPARAM>(&button));
+        if (!button) return nullptr;
+        PostMessageA(GetParent(button), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
+                     reinterpret_cast<LPARAM>(button));
+        return Box(caption, 10000);
     }
     // Opens a dialog by a command and waits for it.
     HWND Open(int command, const char* caption) const {
@@ -171,7 +143,7 @@ TEST(SmallDialogsEndToEnd, VersionDialogShowsTheTitleAndTheEnvironment) {
     EXPECT_NE(std::string::npos, text.find("\r\n内部バージョン:0.xx Build 139\r\n")) << text;
     Program::Press(dlg, IDOK);
     EXPECT_TRUE(WaitUntil([dlg] { return !IsWindow(dlg); }, 5000));
-    EXPECT_EQ(0u, p.Close());
+    EXPECT_EQ(0, p.Close());
 }
 
 TEST(SmallDialogsEndToEnd, MarginDialogStoresOnOkRefusesABadMarginAndKeepsItAcrossARestart) {
@@ -185,7 +157,7 @@ TEST(SmallDialogsEndToEnd, MarginDialogStoresOnOkRefusesABadMarginAndKeepsItAcro
     SetWindowTextA(GetDlgItem(dlg, 1305), "12.5");
     Program::Press(dlg, IDOK);
     EXPECT_TRUE(WaitUntil([dlg] { return !IsWindow(dlg); }, 5000));
-    EXPECT_EQ(0u, p.Close());
+    EXPECT_EQ(0, p.Close());
     std::string settings = ReadFileBytes(GetUserLocalAppDataDir(false) + "\\LocalSettings.xml");
     EXPECT_EQ("12.5", Between(settings, "<top>", "</top>"));
     EXPECT_EQ("0", Between(settings, "<papercolor>", "</papercolor>"));
@@ -209,7 +181,7 @@ TEST(SmallDialogsEndToEnd, MarginDialogStoresOnOkRefusesABadMarginAndKeepsItAcro
     EXPECT_EQ(nullptr, again.Box("入力チェック", 500)) << "one message";
     Program::Press(dlg, IDCANCEL);
     EXPECT_TRUE(WaitUntil([dlg] { return !IsWindow(dlg); }, 5000));
-    EXPECT_EQ(0u, again.Close());
+    EXPECT_EQ(0, again.Close());
     settings = ReadFileBytes(GetUserLocalAppDataDir(false) + "\\LocalSettings.xml");
     EXPECT_EQ("12.5", Between(settings, "<top>", "</top>"));
     EXPECT_EQ("20", Between(settings, "<bottom>", "</bottom>"));
@@ -241,7 +213,7 @@ TEST(SmallDialogsEndToEnd, CursorAndCoordinateDisplayDialogsPersist) {
     Program::Check(dlg, 1201, true);
     Program::Press(dlg, IDOK);
     EXPECT_TRUE(WaitUntil([dlg] { return !IsWindow(dlg); }, 5000));
-    EXPECT_EQ(0u, p.Close());
+    EXPECT_EQ(0, p.Close());
     const std::string settings = ReadFileBytes(GetUserLocalAppDataDir(false) + "\\LocalSettings.xml");
     EXPECT_EQ("1", Between(settings, "<MOUSE>", "</MOUSE>"));
     EXPECT_EQ("1", Between(settings, "<bDispLastPosFg>", "</bDispLastPosFg>"));
@@ -250,32 +222,22 @@ TEST(SmallDialogsEndToEnd, CursorAndCoordinateDisplayDialogsPersist) {
 TEST(SmallDialogsEndToEnd, ToolPanelButtonOpensTheLineSettings) {
     Program p;
     ASSERT_TRUE(p.Start());
-    HWND button = nullptr;
-    EnumChildWindows(p.frame, FindLineSettingsButton, reinterpret_cast<LPARAM>(&button));
-    ASSERT_NE(nullptr, button);
-    PostMessageA(GetParent(button), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
-                 reinterpret_cast<LPARAM>(button));
-    HWND dlg = p.Box("線太細・線両端", 10000);
-    ASSERT_NE(nullptr, dlg);
+    HWND dlg = p.OpenFromToolPanel(FindLineSettingsButton, "線太細・線両端");
+    ASSERT_NE(nullptr, dlg) << "the button and its dialog";
     Shot("linesettings");
     EXPECT_EQ(16, SendMessageA(GetDlgItem(dlg, 1136), LB_GETCOUNT, 0, 0));
     EXPECT_EQ(15, SendMessageA(GetDlgItem(dlg, 1137), LB_GETCOUNT, 0, 0));
     EXPECT_EQ(15, SendMessageA(GetDlgItem(dlg, 1138), LB_GETCOUNT, 0, 0));
     Program::Press(dlg, IDCANCEL);
     EXPECT_TRUE(WaitUntil([dlg] { return !IsWindow(dlg); }, 5000));
-    EXPECT_EQ(0u, p.Close());
+    EXPECT_EQ(0, p.Close());
 }
 
 TEST(SmallDialogsEndToEnd, ToolPanelGridButtonOpensTheGridDialog) {
     Program p;
     ASSERT_TRUE(p.Start());
-    HWND button = nullptr;
-    EnumChildWindows(p.frame, FindGridButton, reinterpret_cast<LPARAM>(&button));
-    ASSERT_NE(nullptr, button);
-    PostMessageA(GetParent(button), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
-                 reinterpret_cast<LPARAM>(button));
-    HWND dlg = p.Box("グリッドの設定 指定後 [OK] ｸﾘｯｸしてください。", 10000);
-    ASSERT_NE(nullptr, dlg);
+    HWND dlg = p.OpenFromToolPanel(FindGridButton, "グリッドの設定 指定後 [OK] ｸﾘｯｸしてください。");
+    ASSERT_NE(nullptr, dlg) << "the button and its dialog";
     Shot("grid");
     EXPECT_EQ("910", Program::Item(dlg, 1300));
     SetWindowTextA(GetDlgItem(dlg, 1300), "1e12");
@@ -290,7 +252,7 @@ TEST(SmallDialogsEndToEnd, ToolPanelGridButtonOpensTheGridDialog) {
     EXPECT_TRUE(WaitUntil([box] { return !IsWindow(box); }, 5000));
     Program::Press(dlg, IDCANCEL);
     EXPECT_TRUE(WaitUntil([dlg] { return !IsWindow(dlg); }, 5000));
-    EXPECT_EQ(0u, p.Close());
+    EXPECT_EQ(0, p.Close());
 }
 
 namespace {
@@ -369,5 +331,5 @@ TEST(SmallDialogsEndToEnd, MarginListFromTheSettingsSheet) {
     EXPECT_DOUBLE_EQ(6, atof(Program::Item(page, 1312).c_str()));
     PostMessageA(sheet, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     EXPECT_TRUE(WaitUntil([sheet] { return !IsWindow(sheet); }, 5000));
-    EXPECT_EQ(0u, p.Close());
+    EXPECT_EQ(0, p.Close());
 }

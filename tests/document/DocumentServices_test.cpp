@@ -8,29 +8,15 @@
 
 namespace {
 
-class DocumentServicesTest : public viewtest::MdiFixture {
+class DocumentServicesTest : public viewtest::DrawingFixture {
 protected:
     void SetUp() override {
-        MdiFixture::SetUp();
-        m_view = NewWindow();
-        ASSERT_NE(m_view, nullptr);
+        DrawingFixture::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_EQ(GetActiveView(), m_view);
-        m_db = GetActiveDb();
-        ASSERT_NE(m_db, nullptr);
     }
 
-    ElementRecord* AddLine(int layer, int page) {
-        ElementRecord r = {};
-        r.type = ELT_LINE;
-        r.layer = static_cast<int16_t>(layer);
-        r.page = page;
-        r.style.color = 1;
-        r.line.x2 = 10.0;
-        return MZioAppendElement(&r, m_db);
-    }
-
-    HWND m_view = nullptr;
-    DrawingDb* m_db = nullptr;
+    ElementRecord* AddLine(int layer, int page) { return DrawingFixture::AddLine(layer, page, 1); }
 };
 
 TEST_F(DocumentServicesTest, CurrentPageMustExistAndBeInRange) {

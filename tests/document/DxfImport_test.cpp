@@ -4,8 +4,10 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "cmdhost/HostInterface.h"
+#include "common/ScreenCapture.h"
 #include "cmdhost/CadAppCmd.h"
 #include "core/MainFrame.h"
 #include "core/MsgText.h"
@@ -445,19 +447,9 @@ TEST_F(DxfThroughHostTest, TheViewShowsTheWholeDrawing) {
     EXPECT_TRUE(right - left > w * 3 / 4 || bottom - top > h * 3 / 4) << left << "," << top << "-" << right << "," << bottom;
 
     HDC dc = GetDC(view);
-    HDC mem = CreateCompatibleDC(dc);
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bmp = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(mem, bmp);
-    BitBlt(mem, 0, 0, w, h, dc, 0, 0, SRCCOPY);
-    GdiFlush();
-    const DWORD* px = static_cast<const DWORD*>(bits);
+    const std::vector<DWORD> px = testutil::CopyPixels(dc, 0, 0, w, h);
+    ReleaseDC(view, dc);
+    ASSERT_EQ(size_t(w) * size_t(h), px.size());
     // Lines of the drawing's colour, inside and outside the extents (3 pixels of slack).
     const DWORD background = px[0];
     int inside = 0, outside = 0;
@@ -467,10 +459,6 @@ TEST_F(DxfThroughHostTest, TheViewShowsTheWholeDrawing) {
             if (x >= left - 3 && x <= right + 3 && y >= top - 3 && y <= bottom + 3) ++inside;
             else ++outside;
         }
-    SelectObject(mem, old);
-    DeleteObject(bmp);
-    DeleteDC(mem);
-    ReleaseDC(view, dc);
     EXPECT_GT(inside, 22 * 50);  // 22 grid lines, each many pixels long
     // Outside: at most a cursor mark or a frame line, never the drawing.
     EXPECT_LT(outside, inside / 10) << "inside " << inside << " outside " << outside;

@@ -14,32 +14,13 @@
 
 namespace {
 
-class LayerModelTest : public viewtest::MdiFixture {
+class LayerModelTest : public viewtest::DrawingFixture {
 protected:
-    void SetUp() override {
-        MdiFixture::SetUp();
-        m_view = NewWindow();
-        ASSERT_NE(m_view, nullptr);
-        m_db = GetActiveDb();
-        ASSERT_NE(m_db, nullptr);
-    }
     void TearDown() override {
         FreeLayerModel(&m_model);
         MdiFixture::TearDown();
     }
 
-    ElementRecord* AddLine(int layer, int page) {
-        ElementRecord r = {};
-        r.type = ELT_LINE;
-        r.layer = static_cast<int16_t>(layer);
-        r.page = page;
-        r.line.x2 = 10.0;
-        return MZioAppendElement(&r, m_db);
-    }
-    void Name(int page, int layer, const char* name, const char* group = "") {
-        MZioSetLayerName(page, layer, name, m_db);
-        std::strncpy(MZioGetDbInfoPtr(page, m_db)->layers.groupNames[layer], group, kGroupNameSize - 1);
-    }
     int CountOn(int page, int layer) {
         int n = 0;
         for (ElementRecord* e = MZioReadElement(nullptr, 0, nullptr, m_db); e; e = MZioReadElement(e, 1, nullptr, m_db))
@@ -52,8 +33,6 @@ protected:
         return name;
     }
 
-    HWND m_view = nullptr;
-    DrawingDb* m_db = nullptr;
     LayerModel m_model = {};
 };
 

@@ -2,8 +2,14 @@
 #include "document/FileRoadFixture.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "cmdhost/ElementServices.h"
+#include "common/MainWindows.h"
+#include "core/MsgText.h"
 #include "core/PathUtil.h"
+#include "core/SysParam.h"
 #include "document/DrawingFileType.h"
 #include "document/OpenDrawing.h"
 #include "document/SaveDrawing.h"
@@ -276,6 +282,76 @@ TEST_F(OpenSaveTest, RunModeZeroSavesWithoutQuestionAndSignalsTheTallyApplicatio
     ChooseInDialog(m_dir.File("tally2.tcf"));
     EXPECT_EQ(SaveDrawingWindow(view, 0), 1);
     EXPECT_EQ(GetFileAttributesA(signal.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// A drawing that a command module saves itself: the overwrite roads run the module's
+// notification command instead of writing, an untitled one is not sent to the save-as
+// dialog, a write keeps no lock on the file, and a save under another name gives the
+// drawing back to the host in every view of it (and only of it).
+TEST_F(OpenSaveTest, DrawingSavedByACommandModuleIsLeftToIt) {
+    const std::string path = m_dir.File("bycmd.tcf");
+    SavedDrawing(path);
+    ASSERT_EQ(OpenDrawingFile(m_frame, path.c_str()), 1);
+    HWND view = GetActiveView();
+    PDBINFO* r = GetViewInfo(view);
+    r->saveByCmd = 1;
+    bool dialogShown = false;
+    SetSaveDialogForTest([&](OPENFILENAMEA*) -> BOOL {
+        dialogShown = true;
+        return FALSE;
+    });
+    g_cadSystemTestHooks.quietAnswer = IDOK;
+    const struct {
+        int runMode;
+        bool untitled;
+    } cases[] = {{-1, false}, {0, false}, {-1, true}};
+    for (const auto& c : cases) {
+        if (c.untitled) SetDrawingPath(view, 0, "", 0);
+        g_runMode = c.runMode;
+        r->modified = 1;
+        // The test program's table has no notification command: its run says so.
+        testutil::BoxAnswerer boxes(g_sysParam.TT[0] ? g_sysParam.TT : "???");
+        SaveDrawingWindow(view, 1);
+        Sleep(50);
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{GetMsgText(5118)}) << c.runMode << c.untitled;
+        EXPECT_EQ(r->modified, 1) << c.runMode << c.untitled;  // nothing written
+        EXPECT_FALSE(dialogShown) << c.runMode << c.untitled;
+    }
+    g_runMode = -1;
+
+    char buf[MAX_PATH];
+    lstrcpynA(buf, path.c_str(), MAX_PATH);
+    ASSERT_EQ(SaveDrawingFile(view, buf), 1);
+    EXPECT_EQ(r->shareLockFlag, 0);
+
+    // A second view of the drawing, and a view of another drawing.
+    HWND second = NewWindow();
+    HWND other = NewWindow();
+    PDBINFO* r2 = GetViewInfo(second);
+    PDBINFO* r3 = GetViewInfo(other);
+    const int ownId = r2->drawingId;
+    r2->drawingId = r->drawingId;
+    r->shared = r2->shared = 1;
+    r2->saveByCmd = r3->saveByCmd = 1;
+    ChooseInDialog(m_dir.File("bycmd2.tcf"));
+    EXPECT_EQ(SaveDrawingWindow(view, 0), 1);
+    EXPECT_EQ(r->saveByCmd, 0);
+    EXPECT_EQ(r2->saveByCmd, 0);
+    EXPECT_EQ(r3->saveByCmd, 1);
+    EXPECT_EQ(r->shareLockFlag, 1);
+
+    // Shown in one view only, only that view's flag is cleared; no view, no change.
+    r->shared = 0;
+    r->saveByCmd = r2->saveByCmd = 1;
+    EXPECT_EQ(RunViewNotifyCmd(r, 1), 1);
+    EXPECT_EQ(r->saveByCmd, 0);
+    EXPECT_EQ(r2->saveByCmd, 1);
+    EXPECT_EQ(RunViewNotifyCmd(nullptr, 1), 0);
+
+    r2->drawingId = ownId;
+    r2->shared = 0;
+    CloseView(second);
+    CloseView(other);
 }
 
 TEST(FileTypes, ByExtension) {

@@ -17,35 +17,9 @@
 
 namespace {
 
+using testutil::WaitForDialog;
+
 const char kManageCaption[] = "ページ管理（指定後 [OK] ｸﾘｯｸしてください。）";
-
-// Starts the program on a drawing file as a user does; the process that shows the frame is
-// found by its window.
-bool StartProgramOn(const std::string& file) {
-    std::string cmd = "\"" + testutil::ProgramFolder() + "\\kelvora.exe\" \"" + file + "\"";
-    STARTUPINFOA si = {sizeof si};
-    PROCESS_INFORMATION pi = {};
-    if (!CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    return true;
-}
-
-// A visible dialog of the process with the caption, or null after ms.
-HWND WaitForDialog(DWORD pid, const char* caption, DWORD ms) {
-    const ULONGLONG end = GetTickCount64() + ms;
-    do {
-        for (HWND w = FindWindowExA(nullptr, nullptr, "#32770", nullptr); w; w = FindWindowExA(nullptr, w, "#32770", nullptr)) {
-            DWORD owner = 0;
-            GetWindowThreadProcessId(w, &owner);
-            char text[256] = {};
-            GetWindowTextA(w, text, sizeof text);
-            if (owner == pid && IsWindowVisible(w) && std::strcmp(text, caption) == 0) return w;
-        }
-        Sleep(100);
-    } while (GetTickCount64() < end);
-    return nullptr;
-}
 
 // Time to look at a dialog (screenshots of a manual run); 0 in the suite.
 void Hold() {
@@ -88,14 +62,10 @@ TEST(PagesEndToEndTest, ManageAndEditPagesThenSave) {
     testutil::TempDir dir;
     const std::string file = dir.File("plan.tcf");
     ASSERT_TRUE(WriteFixture(file));
-    ASSERT_TRUE(StartProgramOn(file));
-    HWND frame = testutil::WaitForFrame(30000);
-    ASSERT_NE(frame, nullptr);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(frame, &pid);
-    testutil::ProcessGuard guard;
-    guard.process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, pid);
-    ASSERT_NE(guard.process, nullptr);
+    testutil::RunningProgram program;
+    ASSERT_TRUE(program.Launch("\"" + file + "\""));
+    const HWND frame = program.frame;
+    const DWORD pid = program.pid;
     HWND view = testutil::FindDrawingView(frame, 10000);
     ASSERT_NE(view, nullptr) << "the drawing file opens";
     Sleep(500);
@@ -179,12 +149,7 @@ TEST(PagesEndToEndTest, ManageAndEditPagesThenSave) {
         for (int i = 0; i < 50 && IsWindow(box); ++i) Sleep(100);
     }
     EXPECT_NE(testutil::ReadFileBytes(file), before) << "the drawing was saved";
-    PostMessageA(frame, WM_CLOSE, 0, 0);
-    for (HWND box = testutil::WaitForBox(pid, 3000); box; box = testutil::WaitForBox(pid, 1000)) {
-        PostMessageA(box, WM_COMMAND, IDNO, 0);
-        Sleep(300);
-    }
-    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(guard.process, 30000));
+    EXPECT_NE(-1, program.Close());
 
     auto db = std::make_unique<DrawingDb>();
     std::memset(db.get(), 0, sizeof *db);

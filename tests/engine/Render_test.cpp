@@ -193,3 +193,49 @@ TEST(EngineDraw, TextsAndGroupsDraw)
     ASSERT_EQ(1, MZioDraw(&db2, &p));
     EXPECT_EQ(RGB(255, 255, 0), c.At(100, 70));
 }
+
+// Each element is drawn in its own colour however the colours alternate, and a text
+// between lines takes the text's colour, not the line's before it.
+TEST(EngineDraw, NeighbouringElementsKeepTheirOwnColours)
+{
+    Db db;
+    Canvas c;
+    const struct {
+        int row;
+        int color;
+        COLORREF rgb;
+    } rows[] = {
+        {-60, 2, RGB(255, 0, 0)}, {-50, 3, RGB(0, 255, 0)}, {-40, 2, RGB(255, 0, 0)},
+        {-30, 6, RGB(0, 0, 255)}, {-20, 6, RGB(0, 0, 255)}, {-10, 4, RGB(255, 255, 0)},
+    };
+    for (const auto& r : rows) {
+        ElementRecord line = Line(-90, r.row, -10, r.row);
+        line.style.color = int16_t(r.color);
+        MZioAppendElement(&line, &db);
+    }
+    ElementRecord t = Text(0, 20, "HHHH");
+    t.text.height = 30;
+    t.text.color = 3;   // green, after a yellow line
+    MZioAppendElement(&t, &db);
+    ElementRecord last = Line(-90, 60, -10, 60);
+    last.style.color = 7;   // magenta, after the text
+    MZioAppendElement(&last, &db);
+    ElementRecord dot = Line(50, -70, 50, -70);   // no length: still one pixel
+    dot.style.color = 5;
+    MZioAppendElement(&dot, &db);
+
+    DrawParams p = c.Params();
+    ASSERT_EQ(1, MZioDraw(&db, &p));
+    for (const auto& r : rows) EXPECT_EQ(r.rgb, c.At(50, 100 - r.row)) << "row " << r.row;
+    EXPECT_EQ(RGB(255, 0, 255), c.At(50, 40));
+    EXPECT_EQ(RGB(0, 255, 255), c.At(150, 170));
+    int green = 0, other = 0;
+    for (int y = 50; y < 82; ++y)
+        for (int x = 100; x < 170; ++x) {
+            const COLORREF px = c.At(x, y);
+            if (px == RGB(0, 255, 0)) ++green;
+            else if (GetRValue(px) || GetBValue(px)) ++other;   // smoothed edges are darker greens
+        }
+    EXPECT_GT(green, 20);
+    EXPECT_EQ(other, 0);
+}

@@ -17,27 +17,9 @@ using namespace testutil;
 
 namespace {
 
-HWND WaitForDialog(DWORD pid, DWORD ms, const char* caption) {
-    const ULONGLONG end = GetTickCount64() + ms;
-    do {
-        for (HWND w = FindWindowExA(nullptr, nullptr, "#32770", caption); w;
-             w = FindWindowExA(nullptr, w, "#32770", caption)) {
-            DWORD owner = 0;
-            GetWindowThreadProcessId(w, &owner);
-            if (owner == pid && IsWindowVisible(w)) return w;
-        }
-        Sleep(100);
-    } while (GetTickCount64() < end);
-    return nullptr;
-}
-
-bool WaitGone(HWND window, DWORD ms) {
-    const ULONGLONG end = GetTickCount64() + ms;
-    while (IsWindow(window) && GetTickCount64() < end) Sleep(100);
-    return !IsWindow(window);
-}
-
-void Press(HWND dlg, int id) { PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+// A press that opens no dialog, handled before the call returns: a posted press
+// would be overtaken by the list selections the test sends next.
+void PressNow(HWND dlg, int id) { Ask(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
 
 std::string UserFile(const char* name) { return GetUserLocalAppDataDir(false) + "\\" + name; }
 
@@ -50,32 +32,18 @@ size_t Count(const std::string& text, const std::string& part) {
 // Opens the command-menu editor through the settings sheet; the sheet and the editor.
 bool OpenEditor(HWND frame, DWORD pid, int button, const char* caption, HWND& sheet, HWND& editor) {
     PostMessageA(frame, WM_COMMAND, 1229, 0);
-    sheet = WaitForDialog(pid, 10000, "環境設定");
+    sheet = WaitForDialog(pid, "環境設定", 10000);
     if (!sheet) return false;
     Ask(sheet, PSM_SETCURSEL, 1, 0);
     HWND page = reinterpret_cast<HWND>(Ask(sheet, PSM_GETCURRENTPAGEHWND));
-    Press(page, button);
-    editor = WaitForDialog(pid, 10000, caption);
+    PressButton(page, button);
+    editor = WaitForDialog(pid, caption, 10000);
     return editor != nullptr;
 }
 
 void CloseSheet(HWND sheet) {
-    Press(sheet, IDCANCEL);
+    PressButton(sheet, IDCANCEL);
     WaitGone(sheet, 5000);
-}
-
-// A real click: the pointer moved there, pressed and released.
-void PointerClick(POINT screen) {
-    SetCursorPos(screen.x, screen.y);
-    Sleep(150);
-    INPUT in[2] = {};
-    in[0].type = in[1].type = INPUT_MOUSE;
-    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(1, &in[0], sizeof(INPUT));
-    Sleep(80);
-    SendInput(1, &in[1], sizeof(INPUT));
-    Sleep(600);
 }
 
 void PressKey(WORD key) {
@@ -97,48 +65,16 @@ bool SameTime(const FILETIME& a, const FILETIME& b) {
     return a.dwLowDateTime == b.dwLowDateTime && a.dwHighDateTime == b.dwHighDateTime;
 }
 
-// The running program and its end.
-struct Running {
-    bool Start() {
-        if (!StartProgram()) return false;
-        frame = WaitForFrame(30000);
-        if (!frame) return false;
-        GetWindowThreadProcessId(frame, &pid);
-        guard.process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_INFORMATION, FALSE, pid);
-        AnswerStartBoxes(pid);
-        return true;
-    }
-    HWND frame = nullptr;
-    DWORD pid = 0;
-    ProcessGuard guard;
-};
-
-long CloseProgram(HWND frame, DWORD pid, HANDLE process) {
-    PostMessageA(frame, WM_CLOSE, 0, 0);
-    for (HWND box = WaitForBox(pid, 3000); box; box = WaitForBox(pid, 1000)) {
-        PostMessageA(box, WM_COMMAND, IDNO, 0);
-        Sleep(300);
-    }
-    if (WaitForSingleObject(process, 30000) != WAIT_OBJECT_0) return -1;
-    DWORD code = 99;
-    GetExitCodeProcess(process, &code);
-    return static_cast<long>(code);
-}
-
 }  // namespace
 
 TEST(CustCmdPanelEndToEnd, InsertedCommandIsSavedAndCancelChangesNothing) {
     ASSERT_EQ(nullptr, FindWindowA("Trevik001", nullptr)) << "another Kelvora is running";
     const std::string user = UserFile("CmdPanel.def");
     DeleteFileA(user.c_str());
-    ASSERT_TRUE(StartProgram());
-    HWND frame = WaitForFrame(30000);
-    ASSERT_NE(nullptr, frame);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(frame, &pid);
-    ProcessGuard guard;
-    guard.process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_INFORMATION, FALSE, pid);
-    AnswerStartBoxes(pid);
+    RunningProgram program;
+    ASSERT_TRUE(program.Start());
+    const HWND frame = program.frame;
+    const DWORD pid = program.pid;
 
     // Cancelled: the file stays byte for byte.
     HWND sheet = nullptr, editor = nullptr;
@@ -149,8 +85,8 @@ TEST(CustCmdPanelEndToEnd, InsertedCommandIsSavedAndCancelChangesNothing) {
     ASSERT_NE(nullptr, grid);
     PostMessageA(grid, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 4 * 35 + 17));
     Ask(GetDlgItem(editor, 1136), LB_SETCURSEL, 0);
-    Press(editor, 1806);
-    Press(editor, IDCANCEL);
+    PressButton(editor, 1806);
+    PressButton(editor, IDCANCEL);
     EXPECT_TRUE(WaitGone(editor, 5000));
     CloseSheet(sheet);
     EXPECT_EQ(before, ReadFileBytes(user));
@@ -160,10 +96,10 @@ TEST(CustCmdPanelEndToEnd, InsertedCommandIsSavedAndCancelChangesNothing) {
     grid = GetDlgItem(editor, 1809);
     PostMessageA(grid, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 4 * 35 + 17));
     Ask(GetDlgItem(editor, 1136), LB_SETCURSEL, 0);
-    Press(editor, 1806);
+    PressButton(editor, 1806);
     Sleep(500);
-    Press(editor, IDOK);
-    HWND question = WaitForDialog(pid, 5000, "確認");
+    PressButton(editor, IDOK);
+    HWND question = WaitForDialog(pid, "確認", 5000);
     ASSERT_NE(nullptr, question);
     AnswerBox(question, IDOK);
     EXPECT_TRUE(WaitGone(editor, 5000));
@@ -178,26 +114,26 @@ TEST(CustCmdPanelEndToEnd, InsertedCommandIsSavedAndCancelChangesNothing) {
     ASSERT_TRUE(OpenEditor(frame, pid, 1803, "コマンドメニュー編集", sheet, editor));
     grid = GetDlgItem(editor, 1809);
     PostMessageA(grid, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 35 + 17));
-    Press(editor, 1804);
-    Press(editor, IDOK);
-    question = WaitForDialog(pid, 5000, "確認");
+    PressButton(editor, 1804);
+    PressButton(editor, IDOK);
+    question = WaitForDialog(pid, "確認", 5000);
     ASSERT_NE(nullptr, question);
     AnswerBox(question, IDOK);
-    HWND failure = WaitForDialog(pid, 5000, "エラー");
+    HWND failure = WaitForDialog(pid, "エラー", 5000);
     ASSERT_NE(nullptr, failure) << "the failure is reported";
-    for (; failure; failure = WaitForDialog(pid, 1500, "エラー")) {
+    for (; failure; failure = WaitForDialog(pid, "エラー", 1500)) {
         AnswerBox(failure, IDOK);
         WaitGone(failure, 3000);
     }
     EXPECT_TRUE(IsWindow(editor)) << "the editor stays open";
-    Press(editor, IDCANCEL);
+    PressButton(editor, IDCANCEL);
     EXPECT_TRUE(WaitGone(editor, 5000));
     CloseSheet(sheet);
     EXPECT_EQ(static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY),
               GetFileAttributesA(user.c_str()) & FILE_ATTRIBUTE_DIRECTORY);
     RemoveDirectoryA(user.c_str());
 
-    EXPECT_EQ(0, CloseProgram(frame, pid, guard.process));
+    EXPECT_EQ(0, program.Close());
     DeleteFileA(user.c_str());
 }
 
@@ -206,16 +142,16 @@ TEST(CustCmdPanelEndToEnd, InsertedButtonShowsAfterARestartAndStartsItsCommand) 
     const std::string user = UserFile("CmdPanel.def");
     DeleteFileA(user.c_str());
     {
-        Running program;
+        RunningProgram program;
         ASSERT_TRUE(program.Start());
         HWND sheet = nullptr, editor = nullptr;
         ASSERT_TRUE(OpenEditor(program.frame, program.pid, 1803, "コマンドメニュー編集", sheet, editor));
         // The free place below the last command of the first page, and the line command.
         PostMessageA(GetDlgItem(editor, 1809), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 4 * 35 + 17));
         Ask(GetDlgItem(editor, 1136), LB_SETCURSEL, 0);
-        Press(editor, 1806);
-        Press(editor, IDOK);
-        HWND question = WaitForDialog(program.pid, 5000, "確認");
+        PressButton(editor, 1806);
+        PressButton(editor, IDOK);
+        HWND question = WaitForDialog(program.pid, "確認", 5000);
         ASSERT_NE(nullptr, question);
         AnswerBox(question, IDOK);
         EXPECT_TRUE(WaitGone(editor, 5000));
@@ -223,9 +159,9 @@ TEST(CustCmdPanelEndToEnd, InsertedButtonShowsAfterARestartAndStartsItsCommand) 
         HWND panel = reinterpret_cast<HWND>(Ask(program.frame, CWM_GET_PANE_WINDOW, 0));
         HWND first = FindWindowExA(panel, nullptr, "KvCmdPnlButton", "線分");
         EXPECT_EQ(nullptr, FindWindowExA(panel, first, "KvCmdPnlButton", "線分")) << "not before the next start";
-        EXPECT_EQ(0, CloseProgram(program.frame, program.pid, program.guard.process));
+        EXPECT_EQ(0, program.Close());
     }
-    Running program;
+    RunningProgram program;
     ASSERT_TRUE(program.Start());
     HWND panel = reinterpret_cast<HWND>(Ask(program.frame, CWM_GET_PANE_WINDOW, 0));
     HWND first = FindWindowExA(panel, nullptr, "KvCmdPnlButton", "線分");
@@ -238,7 +174,7 @@ TEST(CustCmdPanelEndToEnd, InsertedButtonShowsAfterARestartAndStartsItsCommand) 
     GetWindowRect(added, &r);
     PointerClick(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
     EXPECT_EQ(5101, Ask(program.frame, CWM_GET_RUNNING_CMD));
-    EXPECT_EQ(0, CloseProgram(program.frame, program.pid, program.guard.process));
+    EXPECT_EQ(0, program.Close());
     DeleteFileA(user.c_str());
 }
 
@@ -247,7 +183,7 @@ TEST(CustCmdKeyEndToEnd, AssignedKeyIsWrittenAndWorksAfterARestart) {
     const std::string user = UserFile("ZirIzeziz.key");
     DeleteFileA(user.c_str());
     {
-        Running program;
+        RunningProgram program;
         ASSERT_TRUE(program.Start());
         HWND sheet = nullptr, editor = nullptr;
         ASSERT_TRUE(OpenEditor(program.frame, program.pid, 1804, "ショートカットキー編集", sheet, editor));
@@ -261,45 +197,44 @@ TEST(CustCmdKeyEndToEnd, AssignedKeyIsWrittenAndWorksAfterARestart) {
         // Set, then Cancel to the question and "キャンセル": nothing written.
         Ask(keys, LB_SETCURSEL, f5);
         Ask(GetDlgItem(editor, 1136), LB_SETCURSEL, 0);
-        Press(editor, 1805);
-        Press(editor, IDOK);
-        HWND question = WaitForDialog(program.pid, 5000, "確認");
+        PressButton(editor, 1805);
+        PressButton(editor, IDOK);
+        HWND question = WaitForDialog(program.pid, "確認", 5000);
         ASSERT_NE(nullptr, question);
         AnswerBox(question, IDCANCEL);
         EXPECT_TRUE(WaitGone(question, 5000));
         EXPECT_TRUE(IsWindow(editor)) << "Cancel to the question keeps the editor";
-        Press(editor, IDCANCEL);
+        PressButton(editor, IDCANCEL);
         EXPECT_TRUE(WaitGone(editor, 5000));
         EXPECT_EQ(before, ReadFileBytes(user));
         EXPECT_TRUE(SameTime(beforeTime, WriteTime(user)));
 
         // OK without a change writes nothing.
         HWND page = reinterpret_cast<HWND>(Ask(sheet, PSM_GETCURRENTPAGEHWND));
-        Press(page, 1804);
-        editor = WaitForDialog(program.pid, 10000, "ショートカットキー編集");
+        PressButton(page, 1804);
+        editor = WaitForDialog(program.pid, "ショートカットキー編集", 10000);
         ASSERT_NE(nullptr, editor);
-        Press(editor, IDOK);
+        PressButton(editor, IDOK);
         EXPECT_TRUE(WaitGone(editor, 5000));
         EXPECT_TRUE(SameTime(beforeTime, WriteTime(user)));
 
         // F5 takes the line command.
-        Press(page, 1804);
-        editor = WaitForDialog(program.pid, 10000, "ショートカットキー編集");
+        PressButton(page, 1804);
+        editor = WaitForDialog(program.pid, "ショートカットキー編集", 10000);
         ASSERT_NE(nullptr, editor);
         keys = GetDlgItem(editor, 1137);
         Ask(keys, LB_SETCURSEL, f5);
         Ask(GetDlgItem(editor, 1136), LB_SETCURSEL, 0);
-        Press(editor, 1805);
+        PressNow(editor, 1805);
         // F6 loses its command: the key stays, with command id 0 and no caption.
         const LRESULT f6 = Ask(keys, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("F6 "));
         ASSERT_GE(f6, 0);
         Ask(keys, LB_SETCURSEL, f6);
-        Press(editor, 1804);
-        Sleep(300);
+        PressNow(editor, 1804);
         EXPECT_EQ(12, Ask(keys, LB_GETTEXTLEN, f6)) << "the padded key name alone";
         EXPECT_EQ(f6, Ask(keys, LB_GETCURSEL)) << "the line stays selected";
-        Press(editor, IDOK);
-        question = WaitForDialog(program.pid, 5000, "確認");
+        PressButton(editor, IDOK);
+        question = WaitForDialog(program.pid, "確認", 5000);
         ASSERT_NE(nullptr, question);
         AnswerBox(question, IDOK);
         EXPECT_TRUE(WaitGone(editor, 5000));
@@ -308,9 +243,9 @@ TEST(CustCmdKeyEndToEnd, AssignedKeyIsWrittenAndWorksAfterARestart) {
         EXPECT_NE(std::string::npos, after.find("\"VK_F5\",5101,VIRTKEY")) << after;
         EXPECT_NE(std::string::npos, after.find("\"VK_F6\",0,VIRTKEY")) << after;
         EXPECT_NE(std::string::npos, after.find("\"VK_ESCAPE\",3021,VIRTKEY")) << "the system keys stay";
-        EXPECT_EQ(0, CloseProgram(program.frame, program.pid, program.guard.process));
+        EXPECT_EQ(0, program.Close());
     }
-    Running program;
+    RunningProgram program;
     ASSERT_TRUE(program.Start());
     ASSERT_EQ(1, Ask(program.frame, CWM_DB_NEW_WINDOW));
     ASSERT_NE(nullptr, FindDrawingView(program.frame, 5000));
@@ -318,6 +253,6 @@ TEST(CustCmdKeyEndToEnd, AssignedKeyIsWrittenAndWorksAfterARestart) {
     Sleep(300);
     PressKey(VK_F5);
     EXPECT_EQ(5101, Ask(program.frame, CWM_GET_RUNNING_CMD));
-    EXPECT_EQ(0, CloseProgram(program.frame, program.pid, program.guard.process));
+    EXPECT_EQ(0, program.Close());
     DeleteFileA(user.c_str());
 }

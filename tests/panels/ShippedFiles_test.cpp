@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/CadSystem.h"
+#include "core/MainFrame.h"
 #include "core/SettingsFile.h"
 #include "panels/CmdItemLine.h"
 #include "panels/CmdPanelSet.h"
@@ -30,6 +31,16 @@ bool IsShippedModuleCommand(int id) {
     std::string line;
     if (GetCadSystem().m_appCmd.LookupCmdLine(id, line, nullptr) < 0) return false;
     return line.find("KvTestCmd") == std::string::npos && GetCadSystem().m_appCmd.IsCmdModulePresent(id);
+}
+
+// Captions that name a command lead to that command: save and save-as are easily crossed.
+void ExpectNamedCommand(const std::string& where, const std::string& caption, int id) {
+    const struct {
+        const char* caption;
+        int id;
+    } named[] = {{"上書き保存", 4012}, {"名前を付けて保存", 4002}, {"新規作成", 4000}, {"閉じる", 4005}};
+    for (const auto& n : named)
+        if (caption.compare(0, strlen(n.caption), n.caption) == 0) EXPECT_EQ(n.id, id) << where << ": " << caption;
 }
 
 struct MenuItem {
@@ -81,6 +92,7 @@ TEST_F(ShippedFiles, PanelFilesNameOnlyCommandsThatRun) {
                 ASSERT_EQ(3, item.fields) << f.file << ": " << line;
                 ASSERT_TRUE(ParseCommandId(item.idText, id)) << f.file << ": " << line;
                 EXPECT_TRUE(kHostCommands.count(id) || IsShippedModuleCommand(id)) << f.file << ": " << line;
+                ExpectNamedCommand(f.file, item.caption, id);
             }
         }
     }
@@ -126,6 +138,7 @@ TEST_F(ShippedFiles, MenuFileItems) {
             EXPECT_EQ(1u, kHostCommands.count(item.id)) << item.caption << " " << item.id;
         }
         hasLine = hasLine || item.id == 5101;
+        ExpectNamedCommand("ZirIzeziz.mnu", item.caption, item.id);
     }
     EXPECT_TRUE(hasLine);
     CMainMenu menu;
@@ -134,4 +147,5 @@ TEST_F(ShippedFiles, MenuFileItems) {
     mii.fMask = MIIM_STATE;
     ASSERT_TRUE(GetMenuItemInfoA(menu.GetMenu(), 5101, FALSE, &mii));
     EXPECT_FALSE(mii.fState & MFS_GRAYED);
+    EXPECT_NE(nullptr, FindWindowMenu(menu.GetMenu(), 2, nullptr)) << "the window list has its submenu";
 }

@@ -5,7 +5,9 @@
 #include "cmdhost/HostOwnServices.h"
 #include "document/DocumentServices.h"
 #include "panels/ToolPanelDisp.h"
+#include "view/Redraw.h"
 #include "view/ViewInput.h"
+#include "view/ViewGrid.h"
 
 using paneltest::ToolPanelTest;
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cmdhost/HostInterface.h"
+#include "common/MainWindows.h"
 #include "core/SysParam.h"
 #include "dialogs/Dentaku.h"
 #include "pbox/ClassicButtons.h"
@@ -12,6 +13,8 @@
 #include "pbox/ClassicEdit.h"
 #include "pbox/PBoxClasses.h"
 #include "pbox/PBoxControlClasses.h"
+#include "pbox/PBoxDropList.h"
+#include "pbox/PBoxEdit.h"
 #include "pbox/PBoxServices.h"
 #include "pbox/PBoxTable.h"
 #include "pbox/PanelItem.h"
@@ -279,8 +282,9 @@ TEST_F(ClassicControls, CheckAndRadioInput)
         EXPECT_EQ(id, g_cmdEvent.pboxId) << c.what;
         EXPECT_EQ(c.result, g_cmdEvent.pboxValue) << c.what;
         EXPECT_EQ(c.after, item.value2) << c.what;
-        if (c.type == PBOX_RADIO)
+        if (c.type == PBOX_RADIO) {
             EXPECT_EQ(c.value, item.value) << c.what;
+        }
         ASSERT_EQ(1u, s_sent.size()) << c.what;
         EXPECT_EQ(CWM_POPUP_DISMISS, s_sent[0].msg) << c.what;
         DestroyWindow(control);
@@ -297,8 +301,65 @@ TEST_F(ClassicControls, CheckAndRadioInput)
     EXPECT_EQ(0, g_cmdEvent.event);
 }
 
+// Every press a control takes gives the keyboard back to the drawing (CWM_FOCUS_INPUT posted
+// to the main window), a press on a disabled item too; a combo press that opens its in-place
+// edit or its drop-down leaves the focus with them (they give it back when they go).
+TEST_F(ClassicControls, PressesGiveTheKeyboardBack)
+{
+    testutil::StandInFrame& frame = testutil::SharedFrame();
+    ASSERT_EQ(frame.Frame(), GetMainWnd());
+    struct {
+        const char* cls;
+        int type;
+        int enabled;
+        UINT down;
+        int x;
+        int posts;
+        bool opensEdit, opensDrop;
+    } cases[] = {
+        {"PBox_Push", PBOX_PUSH, 1, WM_LBUTTONDOWN, 5, 1, false, false},
+        {"PBox_Push", PBOX_PUSH, 0, WM_RBUTTONDOWN, 5, 1, false, false},
+        {"PBox_Radio", PBOX_RADIO, 1, WM_LBUTTONDOWN, 5, 1, false, false},
+        {"PBox_Check", PBOX_CHECK, 0, WM_LBUTTONDOWN, 5, 1, false, false},
+        {"PBox_Edit", PBOX_EDIT, 1, WM_LBUTTONDOWN, 5, 1, true, false},
+        {"PBox_Edit", PBOX_EDIT, 0, WM_LBUTTONDOWN, 5, 1, false, false},
+        {"PBox_Edit", PBOX_EDIT, 1, WM_RBUTTONDOWN, 5, 1, false, false},
+        {"Qvex_Edit", 0, 1, WM_LBUTTONDOWN, 5, 1, true, false},
+        {"PBox_List", PBOX_LIST, 1, WM_LBUTTONDOWN, 5, 1, false, false},
+        {"PBox_List", PBOX_LIST, 1, WM_RBUTTONDOWN, 5, 1, false, false},
+        {"PBox_Combo", PBOX_COMBO, 1, WM_LBUTTONDOWN, 5, 0, true, false},
+        {"PBox_Combo", PBOX_COMBO, 1, WM_LBUTTONDOWN, 85, 0, false, true},
+        {"PBox_Combo", PBOX_COMBO, 0, WM_LBUTTONDOWN, 85, 1, false, false},
+        {"PBox_Combo", PBOX_COMBO, 1, WM_RBUTTONDOWN, 5, 1, false, false},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        const int id = 100 + index;
+        PBoxItem& item = Item(1, index++, c.type ? c.type : PBOX_EDIT, id, "A,B");
+        item.enabled = c.enabled;
+        std::strcpy(item.historyKey, "~none");  // a key without history: no menu on a right press
+        HWND control = Control(c.cls, 1, id, "", 90, 24);
+        ASSERT_NE(nullptr, control) << c.cls;
+        frame.Pump();
+        frame.Clear();
+        Press(control, c.down, c.x);
+        frame.Pump();
+        const std::string what = std::string(c.cls) + (c.enabled ? "" : " disabled") +
+                                 (c.down == WM_RBUTTONDOWN ? " right" : " left") + " x " + std::to_string(c.x);
+        EXPECT_EQ(c.posts, frame.Count(CWM_FOCUS_INPUT)) << what;
+        EXPECT_EQ(c.opensEdit, GetDlgItem(control, kInPlaceEditId) != nullptr) << what;
+        EXPECT_EQ(c.opensDrop, g_pboxDropListWnd != nullptr) << what;
+        if (GetCapture())
+            ReleaseCapture();
+        DestroyWindow(control);
+        frame.Pump();
+        EXPECT_EQ(nullptr, g_pboxEditWnd) << what;
+        EXPECT_EQ(nullptr, g_pboxDropListWnd) << what;
+    }
+}
+
 namespace {
-HWND s_pressTarget = nullptr;
+std::vector<HWND> s_pressTargets;
 int s_pressedWhileOpen = 0;
 
 void CALLBACK PressDuringCalculator(HWND, UINT, UINT_PTR, DWORD)
@@ -306,26 +367,46 @@ void CALLBACK PressDuringCalculator(HWND, UINT, UINT_PTR, DWORD)
     HWND calc = GetDentakuWnd();
     if (!calc || s_pressedWhileOpen)
         return;
-    SendMessageA(s_pressTarget, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    for (HWND target : s_pressTargets) {
+        SendMessageA(target, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+        SendMessageA(target, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5));
+    }
     s_pressedWhileOpen = 1;
     PostMessageA(calc, WM_KEYDOWN, VK_ESCAPE, 0);
 }
 }  // namespace
 
-// While the calculator is open a press does nothing.
+// While the calculator is open a press on any control does nothing: no event, no change, no
+// in-place edit, and the keyboard is not taken from the calculator.
 TEST_F(ClassicControls, CalculatorOpenIgnoresPresses)
 {
     RegisterDentaku(Instance());
+    testutil::StandInFrame& frame = testutil::SharedFrame();
     PBoxItem& item = Item(1, 0, PBOX_CHECK, 5, "c", 0);
-    s_pressTarget = Control("PBox_Check", 1, 5, "c");
+    Item(1, 1, PBOX_PUSH, 6, "p");
+    Item(1, 2, PBOX_RADIO, 7, "a,b", 2);
+    Item(1, 3, PBOX_EDIT, 8, "e");
+    Item(1, 4, PBOX_LIST, 9, "A,B");
+    Item(1, 5, PBOX_COMBO, 10, "1,2");
+    s_pressTargets = {Control("PBox_Check", 1, 5, "c"), Control("PBox_Push", 1, 6, "p"),
+                      Control("PBox_Radio", 1, 7, "a,b"), Control("PBox_Edit", 1, 8, "e"),
+                      Control("PBox_List", 1, 9, ""), Control("PBox_Combo", 1, 10, ""),
+                      CreateWindowExA(0, "Qvex_Edit", "", WS_CHILD | WS_VISIBLE, 10, 40, 90, 22, m_owner, nullptr,
+                                      Instance(), nullptr)};
     s_pressedWhileOpen = 0;
     char text[64] = "";
     UINT_PTR timer = SetTimer(nullptr, 0, 30, PressDuringCalculator);
     RunDentaku(nullptr, 1, "x", text);
     KillTimer(nullptr, timer);
+    frame.Pump();
     EXPECT_EQ(1, s_pressedWhileOpen);
     EXPECT_EQ(0, item.value2);
     EXPECT_EQ(0, g_cmdEvent.event);
+    EXPECT_EQ(0, frame.Count(CWM_FOCUS_INPUT));
+    EXPECT_EQ(nullptr, GetCapture());
+    for (HWND target : s_pressTargets)
+        EXPECT_EQ(nullptr, GetDlgItem(target, kInPlaceEditId));
+    EXPECT_EQ(nullptr, g_pboxDropListWnd);
 }
 
 // Hostile creation records and stale bindings leave the control unbound: it paints its text
@@ -472,7 +553,8 @@ TEST_F(ClassicControls, LooksByPixels)
     };
     int id = 20;
     for (const auto& c : flat) {
-        PBoxItem& item = Item(1, ++id - 20, PBOX_PUSH, id, "");
+        ++id;
+        PBoxItem& item = Item(1, id - 20, PBOX_PUSH, id, "");
         item.backColor = c.backColor;
         item.enabled = c.enabled;
         HWND push = Control("PBox_Push", 1, id, "", 60, 24);
@@ -487,20 +569,70 @@ TEST_F(ClassicControls, LooksByPixels)
         DestroyWindow(push);
     }
 
-    // Text colour 0 is black.
-    PBoxItem& black = Item(1, 30, PBOX_PUSH, 80, "WWWWWW");
-    black.textColor = 0;
-    black.backColor = 257;
-    HWND push = Control("PBox_Push", 1, 80, "WWWWWW", 100, 24);
-    UpdateWindow(push);
-    HDC dc = GetDC(push);
-    int dark = 0;
-    for (int x = 2; x < 98; ++x)
-        for (int y = 2; y < 22; ++y)
-            dark += GetPixel(dc, x, y) == RGB(0, 0, 0);
-    ReleaseDC(push, dc);
-    EXPECT_GT(dark, 10);
-    DestroyWindow(push);  // a class with windows cannot be registered again
+    // Text colour numbers: 0 black, n the colour table, 257 the system background, -1 the
+    // default; the caption is drawn over a face of another colour.
+    g_colorTable[5] = RGB(200, 0, 0);
+    struct {
+        int textColor;
+        int backColor;
+        COLORREF caption;
+    } texts[] = {
+        {0, 9, RGB(0, 0, 0)},
+        {5, 9, RGB(200, 0, 0)},
+        {257, 9, RGB(40, 40, 40)},
+        {-1, 9, GetSysColor(COLOR_BTNTEXT)},
+    };
+    for (const auto& c : texts) {
+        ++id;
+        PBoxItem& item = Item(1, id - 20, PBOX_PUSH, id, "WWWWWW");
+        item.textColor = c.textColor;
+        item.backColor = c.backColor;
+        HWND push = Control("PBox_Push", 1, id, "WWWWWW", 100, 24);
+        UpdateWindow(push);
+        HDC dc = GetDC(push);
+        int hits = 0;
+        for (int x = 2; x < 98; ++x)
+            for (int y = 2; y < 22; ++y)
+                hits += GetPixel(dc, x, y) == c.caption;
+        ReleaseDC(push, dc);
+        EXPECT_GT(hits, 10) << "text colour " << c.textColor;
+        DestroyWindow(push);  // a class with windows cannot be registered again
+    }
+
+    // The flat indicators: the bar of a check that is on, and of the chosen radio option, holds
+    // the slot 5 face inside a black frame and sits over a sunken bevel (dark left, light
+    // right); off, the bar is black and the bevel raised.
+    const COLORREF savedIndicator = g_sysParam.BtnColors[BTNCOL_SLOT5_BKGND];
+    const COLORREF indicator = RGB(0, 200, 200);
+    g_sysParam.BtnColors[BTNCOL_SLOT5_BKGND] = indicator;
+    struct {
+        const char* what;
+        int type;
+        INT_PTR value2;
+        INT32 value;
+        int x;             // a point of the bar, and the left edge of the option's bevel
+        int right;         // the right edge of the option's bevel
+        bool on;
+    } bars[] = {
+        {"check on", PBOX_CHECK, 1, 0, 0, 89, true},
+        {"check off", PBOX_CHECK, 0, 0, 0, 89, false},
+        {"radio chosen option", PBOX_RADIO, 3, 1, 30, 58, true},
+        {"radio other option", PBOX_RADIO, 3, 1, 0, 28, false},
+    };
+    for (const auto& c : bars) {
+        ++id;
+        PBoxItem& item = Item(1, id - 20, c.type, id, "", c.value2);
+        item.value = c.value;
+        HWND control = Control(c.type == PBOX_CHECK ? "PBox_Check" : "PBox_Radio", 1, id, "", 90, 24);
+        EXPECT_EQ(c.on ? indicator : RGB(0, 0, 0), Pixel(control, c.x + 10, 3)) << c.what;
+        const COLORREF left = Pixel(control, c.x, 15), right = Pixel(control, c.right, 15);
+        const COLORREF dark = c.type == PBOX_CHECK ? RGB(0, 0, 0) : GetSysColor(COLOR_3DDKSHADOW);
+        const COLORREF light = c.type == PBOX_CHECK ? RGB(255, 255, 255) : GetSysColor(COLOR_BTNHIGHLIGHT);
+        EXPECT_EQ(c.on ? dark : light, left) << c.what;
+        EXPECT_EQ(c.on ? light : dark, right) << c.what;
+        DestroyWindow(control);
+    }
+    g_sysParam.BtnColors[BTNCOL_SLOT5_BKGND] = savedIndicator;
 
     // The rounded look: amber for a check that is on, orange for the chosen radio option.
     Register(0);

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <imm.h>
+
 #include "cmdhost/CmdHistory.h"
 #include "cmdhost/HostInterface.h"
 #include "core/SysParam.h"
@@ -165,6 +167,63 @@ TEST_F(ClassicEdits, EnterEscAndSwitching)
     Pump();
 }
 
+// The in-place edit opens the IME for an item of calcKind 7 and closes it for any other kind.
+TEST_F(ClassicEdits, ImeByCalcKind)
+{
+    struct {
+        int calcKind;
+        BOOL open;
+    } cases[] = {{7, TRUE}, {1, FALSE}, {0, FALSE}, {7, TRUE}};
+    g_sysParam.bDspNumDlgFg = 0;  // the calculator setting off: kind 1 opens the edit too
+    int id = 24;
+    for (const auto& c : cases) {
+        ++id;
+        PBoxItem& item = Item(id - 24, PBOX_EDIT, id, "x");
+        item.calcKind = c.calcKind;
+        HWND field = Control("PBox_Edit", id, "x", 10 + 26 * (id - 24));
+        HIMC imc = ImmGetContext(field);
+        ASSERT_NE(nullptr, imc);
+        ImmSetOpenStatus(imc, !c.open);  // the thread's context, which the in-place edit shares
+        ImmReleaseContext(field, imc);
+        HWND edit = Open(field);
+        ASSERT_NE(nullptr, edit) << c.calcKind;
+        imc = ImmGetContext(edit);
+        ASSERT_NE(nullptr, imc);
+        EXPECT_EQ(c.open, ImmGetOpenStatus(imc)) << c.calcKind;
+        ImmReleaseContext(edit, imc);
+        SendMessageA(edit, WM_KEYDOWN, VK_ESCAPE, 0);
+        Pump();
+        EXPECT_FALSE(IsWindow(edit)) << c.calcKind;
+    }
+}
+
+namespace {
+void CALLBACK CloseMenu(HWND, UINT, UINT_PTR, DWORD) { EndMenu(); }
+}  // namespace
+
+// A right click in the in-place edit reverts once (one dismiss, one Esc event), closes the edit
+// and shows the history of the field's key.
+TEST_F(ClassicEdits, RightClickRevertsOnce)
+{
+    PBoxItem& item = Item(0, PBOX_EDIT, 23, "keep");
+    std::strcpy(item.historyKey, "kvtest_rclick");
+    AddInputHistory("3.5", "kvtest_rclick");
+    HWND field = Control("PBox_Edit", 23, "keep");
+    HWND edit = Open(field);
+    ASSERT_NE(nullptr, edit);
+    SetWindowTextA(edit, "typed");
+    s_ownerGot.clear();
+    g_cmdEvent = CmdEvent();
+    UINT_PTR timer = SetTimer(nullptr, 0, 50, CloseMenu);  // the history menu is modal
+    SendMessageA(edit, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5));
+    KillTimer(nullptr, timer);
+    Pump();
+    EXPECT_EQ(std::vector<UINT>{CWM_POPUP_DISMISS}, s_ownerGot);
+    EXPECT_EQ(static_cast<INT32>(PEV_EBOX_ESC), g_cmdEvent.event);
+    EXPECT_STREQ("keep", item.label);
+    EXPECT_FALSE(IsWindow(edit));
+}
+
 // "Qvex_Edit" tells its owner by WM_USER, then the dismiss message, and writes no event.
 TEST_F(ClassicEdits, PlainEditTellsItsOwner)
 {
@@ -201,6 +260,20 @@ TEST_F(ClassicEdits, HistoryPicksAreCut)
     EXPECT_EQ(PEV_PBOX, g_cmdEvent.event);
     EXPECT_EQ(std::string(255, 'x'), item.label);  // the double-byte character does not fit whole
     std::memcpy(g_inputHistory[0], saved.data(), saved.size());
+
+    // A text longer than the in-place edit takes is cut to the label block; commit and revert
+    // with no edit open take that last text again, cut the same way.
+    HWND edit = Open(field);
+    ASSERT_NE(nullptr, edit);
+    SetWindowTextA(edit, std::string(300, 'z').c_str());
+    SendMessageA(edit, WM_KEYDOWN, VK_RETURN, 0);
+    Pump();
+    EXPECT_EQ(std::string(256, 'z'), item.label);
+    for (UINT msg : {CWM_EDIT_COMMIT, CWM_EDIT_REVERT}) {
+        SendMessageA(field, msg, 0, 0);
+        EXPECT_EQ(std::string(256, 'z'), item.label) << msg;
+        EXPECT_EQ(std::string(256, 'z'), Text(field)) << msg;
+    }
 }
 
 namespace {
@@ -216,33 +289,48 @@ void CALLBACK FeedCalculator(HWND, UINT, UINT_PTR, DWORD)
 }
 }  // namespace
 
-// A numeric field runs the calculator and takes its result; a cancelled run changes nothing.
+// A numeric field (edit or combo text zone) runs the calculator and takes its result; a
+// cancelled run changes nothing.
 TEST_F(ClassicEdits, CalculatorRoad)
 {
     RegisterDentaku(Instance());
     g_sysParam.bDspNumDlgFg = 1;
-    PBoxItem& item = Item(0, PBOX_EDIT, 41, "5");
-    item.calcKind = 1;
-    HWND field = Control("PBox_Edit", 41, "5");
+    struct Field {
+        const char* cls;
+        int type;
+        INT32 kind;
+    } fields[] = {{"PBox_Edit", PBOX_EDIT, PBOX_EVENT_EDIT}, {"PBox_Combo", PBOX_COMBO, PBOX_EVENT_COMBO}};
     struct {
         std::vector<std::pair<UINT, WPARAM>> keys;
-        const char* label;
-        INT32 event;
+        const char* text;
+        bool reports;
     } cases[] = {
-        {{{WM_KEYDOWN, VK_ESCAPE}}, "5", 0},
-        {{{WM_KEYDOWN, '7'}, {WM_KEYUP, '7'}, {WM_KEYDOWN, VK_RETURN}, {WM_KEYUP, VK_RETURN}}, "7", PEV_PBOX},
+        {{{WM_KEYDOWN, VK_ESCAPE}}, "5", false},
+        {{{WM_KEYDOWN, '7'}, {WM_KEYUP, '7'}, {WM_KEYDOWN, VK_RETURN}, {WM_KEYUP, VK_RETURN}}, "7", true},
     };
-    for (const auto& c : cases) {
-        s_keys = c.keys;
-        s_key = 0;
-        g_cmdEvent = CmdEvent();
-        UINT_PTR timer = SetTimer(nullptr, 0, 30, FeedCalculator);
-        SendMessageA(field, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-        KillTimer(nullptr, timer);
-        EXPECT_STREQ(c.label, item.label);
-        EXPECT_EQ(c.label, Text(field));
-        EXPECT_EQ(c.event, g_cmdEvent.event);
-        EXPECT_EQ(nullptr, GetDlgItem(field, kInPlaceEditId));
+    int index = 0;
+    for (const Field& f : fields) {
+        PBoxItem& item = Item(index, f.type, 41 + index, "5");
+        std::strcpy(item.editText, "5");
+        item.calcKind = 1;
+        HWND field = Control(f.cls, 41 + index, "5", 10 + 30 * index);
+        ++index;
+        for (const auto& c : cases) {
+            s_keys = c.keys;
+            s_key = 0;
+            g_cmdEvent = CmdEvent();
+            UINT_PTR timer = SetTimer(nullptr, 0, 30, FeedCalculator);
+            SendMessageA(field, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+            KillTimer(nullptr, timer);
+            const std::string what = std::string(f.cls) + " " + c.text;
+            EXPECT_STREQ(c.text, f.type == PBOX_EDIT ? item.label : item.editText) << what;
+            EXPECT_EQ(c.text, Text(field)) << what;
+            EXPECT_EQ(c.reports ? PEV_PBOX : 0, g_cmdEvent.event) << what;
+            if (c.reports) {
+                EXPECT_EQ(f.kind, g_cmdEvent.pboxKind) << what;
+            }
+            EXPECT_EQ(nullptr, GetDlgItem(field, kInPlaceEditId)) << what;
+        }
     }
 }
 
@@ -288,6 +376,15 @@ TEST_F(ClassicEdits, ListChoice)
     EXPECT_EQ(1, item.value);
     EXPECT_EQ(std::vector<UINT>{CWM_POPUP_DISMISS}, s_ownerGot);
 
+    // A list closed by Esc after the mouse moved its selection (no choice reported) shows the
+    // item's value again.
+    g_cmdEvent = CmdEvent();
+    SendMessageA(inner, CB_SETCURSEL, 2, 0);
+    SendMessageA(list, WM_COMMAND, MAKEWPARAM(1111, CBN_SELENDCANCEL), reinterpret_cast<LPARAM>(inner));
+    EXPECT_EQ(1, SendMessageA(inner, CB_GETCURSEL, 0, 0));
+    EXPECT_EQ(1, item.value);
+    EXPECT_EQ(0, g_cmdEvent.event);
+
     PBoxItem& check = Item(1, PBOX_CHECK, 52, "x");
     check.value2 = 1;
     HWND wrong = Control("PBox_List", 52, "");
@@ -326,8 +423,11 @@ HWND OpenDropDown(HWND combo)
 // The combo's in-place edit starts from editText; Enter reports kind 1048576, Esc restores.
 TEST_F(ClassicEdits, ComboEdit)
 {
+    g_sysParam.bDspNumDlgFg = 0;
     PBoxItem& item = Item(0, PBOX_COMBO, 61, "100,200,300");
     std::strcpy(item.editText, "100");
+    const INT32 guard = 0x5A5A5A5A;  // the field right after editText
+    item.calcKind = guard;
     HWND combo = Control("PBox_Combo", 61, "100");
     HWND edit = Open(combo);
     ASSERT_NE(nullptr, edit);
@@ -358,7 +458,21 @@ TEST_F(ClassicEdits, ComboEdit)
     std::memcpy(g_inputHistory[0], entry.c_str(), entry.size() + 1);
     SendMessageA(combo, WM_COMMAND, 1236, 0);
     EXPECT_EQ(std::string(255, 'h'), item.editText);
+    EXPECT_EQ(guard, item.calcKind);
     std::memcpy(g_inputHistory[0], saved.data(), saved.size());
+
+    // A text set into the in-place edit past its limit, then commit and revert with no edit open.
+    edit = Open(combo);
+    ASSERT_NE(nullptr, edit);
+    SetWindowTextA(edit, std::string(300, 'w').c_str());
+    SendMessageA(edit, WM_KEYDOWN, VK_RETURN, 0);
+    Pump();
+    EXPECT_EQ(std::string(255, 'w'), item.editText);
+    for (UINT msg : {CWM_EDIT_COMMIT, CWM_EDIT_REVERT}) {
+        SendMessageA(combo, msg, 0, 0);
+        EXPECT_EQ(std::string(255, 'w'), item.editText) << msg;
+    }
+    EXPECT_EQ(guard, item.calcKind);
 }
 
 // The drop-down shows the suggestions, a pick takes one (cut when long), it opens upward near
@@ -367,6 +481,8 @@ TEST_F(ClassicEdits, ComboDropDown)
 {
     std::string label = "100,200," + std::string(1000, 'q');
     PBoxItem& item = Item(0, PBOX_COMBO, 62, label.c_str());
+    const INT32 guard = 0x5A5A5A5A;  // the field right after editText
+    item.calcKind = guard;
     HWND combo = Control("PBox_Combo", 62, "");
     HWND drop = OpenDropDown(combo);
     ASSERT_NE(nullptr, drop);
@@ -386,6 +502,7 @@ TEST_F(ClassicEdits, ComboDropDown)
     PostMessageA(drop, CWM_DROPDOWN_PICK, 0, 0);
     Pump();
     EXPECT_EQ(std::string(255, 'q'), item.editText);
+    EXPECT_EQ(guard, item.calcKind);
 
     const int before = CountDropDowns();
     for (int i = 0; i < 50; ++i) {

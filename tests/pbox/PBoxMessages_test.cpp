@@ -571,8 +571,8 @@ TEST_F(PBoxMessages, ShownItemsRaiseTheBoxEvent)
     EXPECT_EQ(Window(box, 2), GetParent(list));
     EXPECT_EQ(3, SendMessageA(list, CB_GETCOUNT, 0, 0));
     SendMessageA(list, CB_SETCURSEL, 2, 0);
-    SendMessageA(GetParent(list), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), CBN_CLOSEUP),
-                 reinterpret_cast<LPARAM>(list));
+    for (WORD code : {CBN_SELENDOK, CBN_CLOSEUP})
+        SendMessageA(GetParent(list), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), code), reinterpret_cast<LPARAM>(list));
     EXPECT_EQ(PBOX_EVENT_LIST, g_cmdEvent.pboxKind);
     EXPECT_EQ(2, g_cmdEvent.pboxValue);
     EXPECT_EQ(2, g_pboxTable[box].items[2].value);

@@ -15,6 +15,7 @@
 #include "pbox/ComboDropDown.h"
 #include "core/StrUtil.h"
 #include "pbox/PBoxClasses.h"
+#include "pbox/PBoxDropList.h"
 #include "pbox/PBoxFonts.h"
 #include "pbox/RoundButtonFace.h"
 
@@ -254,6 +255,39 @@ TEST_F(PanelItems, ComboDropDownListFillsItsDialog)
     EXPECT_STREQ("30", item.editText);
 }
 
+// A combo item that goes while its drop-down is open takes the drop-down with it, whether the
+// item or the box holding it is destroyed; the drop-down of another item stays.
+TEST_F(PanelItems, ComboDropDownGoesWithItsItem)
+{
+    for (bool wholeBox : {false, true}) {
+        HWND box = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 300, 60, m_parent, nullptr,
+                                   GetModuleHandleA(nullptr), nullptr);
+        ASSERT_NE(nullptr, box);
+        PBoxItem& item = Record(PBOX_COMBO, "10,20,30", 120, 4);
+        auto combo = std::make_unique<CAppPanelComboBox>(&g_cmdEvent, &item);
+        ASSERT_NE(nullptr, combo->CreateItem(box, 0, ""));
+        Down(*combo, 115);
+        HWND drop = combo->DropDown();
+        ASSERT_NE(nullptr, drop) << wholeBox;
+        ASSERT_NE(nullptr, g_pboxDropListWnd);
+        DestroyWindow(wholeBox ? box : combo->m_hWnd);
+        EXPECT_FALSE(IsWindow(drop)) << wholeBox;
+        EXPECT_EQ(nullptr, g_pboxDropListWnd) << wholeBox;
+        DestroyWindow(box);
+    }
+    PBoxItem& first = Record(PBOX_COMBO, "1,2", 120, 4);
+    PBoxItem& second = Record(PBOX_COMBO, "3,4", 120, 5);
+    CAppPanelComboBox& open = Make<CAppPanelComboBox>(first);
+    CAppPanelComboBox& other = Make<CAppPanelComboBox>(second);
+    Down(open, 115);
+    HWND drop = open.DropDown();
+    ASSERT_NE(nullptr, drop);
+    DestroyWindow(other);
+    EXPECT_TRUE(IsWindow(drop));
+    EXPECT_EQ(GetDlgItem(drop, 5001), g_pboxDropListWnd);
+    DestroyWindow(drop);
+}
+
 // List labels: entries after an optional mode line; bad labels give a safe result.
 TEST(ComboListLabel, ModeAndEntries)
 {
@@ -277,7 +311,7 @@ TEST(ComboListLabel, ModeAndEntries)
     }
 }
 
-// A list closed up without a change reports its selection again; an owner-drawn list whose
+// A list closed by a choice of the entry it shows reports it again; an owner-drawn list whose
 // module is gone draws the entry itself.
 TEST_F(PanelItems, ListReportsAgainAndSurvivesAFreedModule)
 {
@@ -290,7 +324,8 @@ TEST_F(PanelItems, ListReportsAgainAndSurvivesAFreedModule)
     EXPECT_EQ(1, SendMessageA(inner, CB_GETCURSEL, 0, 0));
     for (int round = 0; round < 2; ++round) {
         g_cmdEvent = CmdEvent();
-        SendMessageA(list, WM_COMMAND, MAKEWPARAM(1111, CBN_CLOSEUP), reinterpret_cast<LPARAM>(inner));
+        for (WORD code : {CBN_SELENDOK, CBN_CLOSEUP})
+            SendMessageA(list, WM_COMMAND, MAKEWPARAM(1111, code), reinterpret_cast<LPARAM>(inner));
         EXPECT_EQ(PBOX_EVENT_LIST, g_cmdEvent.pboxKind) << round;
         EXPECT_EQ(1, g_cmdEvent.pboxValue) << round;
     }
@@ -314,6 +349,45 @@ TEST_F(PanelItems, ListReportsAgainAndSurvivesAFreedModule)
     dis.rcItem = {0, 0, 80, 14};
     EXPECT_EQ(1, SendMessageA(owner, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis)));
     ReleaseDC(owner, dis.hDC);
+}
+
+// The open list's selection follows the mouse over its entries. Esc closes it keeping the
+// item's value and field and reports nothing; Enter takes the entry under the mouse. Either
+// way the list is no longer registered as open.
+TEST_F(PanelItems, ListReportsOnlyAChoice)
+{
+    struct {
+        WPARAM key;
+        int value;
+        bool reports;
+    } cases[] = {{VK_ESCAPE, 1, false}, {VK_RETURN, 2, true}};
+    for (const auto& c : cases) {
+        PBoxItem& item = Record(PBOX_LIST, "A,B,C", 80, 5);
+        item.value = 1;
+        CAppPanelComboList& list = Make<CAppPanelComboList>(item);
+        HWND inner = list.Inner();
+        ASSERT_TRUE(IsWindow(inner));
+        g_cmdEvent = CmdEvent();
+        SendMessageA(inner, CB_SHOWDROPDOWN, TRUE, 0);
+        EXPECT_EQ(inner, g_pboxComboListWnd) << c.key;
+        COMBOBOXINFO info = {};
+        info.cbSize = sizeof info;
+        ASSERT_TRUE(GetComboBoxInfo(inner, &info));
+        RECT entry = {};
+        SendMessageA(info.hwndList, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&entry));
+        SendMessageA(info.hwndList, WM_MOUSEMOVE, 0, MAKELPARAM(entry.left + 5, entry.top + 3));
+        ASSERT_EQ(2, SendMessageA(inner, CB_GETCURSEL, 0, 0)) << "the mouse moved the selection";
+        SendMessageA(inner, WM_KEYDOWN, c.key, 0);
+        EXPECT_FALSE(SendMessageA(inner, CB_GETDROPPEDSTATE, 0, 0)) << c.key;
+        EXPECT_EQ(c.value, item.value) << c.key;
+        EXPECT_EQ(c.value, SendMessageA(inner, CB_GETCURSEL, 0, 0)) << c.key;
+        EXPECT_EQ(c.reports ? static_cast<INT32>(PEV_PBOX) : 0, g_cmdEvent.event) << c.key;
+        if (c.reports) {
+            EXPECT_EQ(PBOX_EVENT_LIST, g_cmdEvent.pboxKind);
+            EXPECT_EQ(2, g_cmdEvent.pboxValue);
+        }
+        EXPECT_EQ(nullptr, g_pboxComboListWnd) << c.key;
+    }
 }
 
 // A history pick takes its entry: id 1240 is entry 4.

@@ -140,6 +140,65 @@ TEST(MsgWindowTest, DestroyedInsideItsOwnMessageIsFinishedAfterIt) {
 }
 
 namespace {
+// A window object that notes which object a message reached.
+class CNamedWindow : public CMsgWindow {
+public:
+    explicit CNamedWindow(std::string name) : m_name(std::move(name)) {}
+    BEGIN_MESSAGE_TABLE(CNamedWindow)
+        MSG_ENTRY(WM_USER + 9, OnNote)
+    END_MESSAGE_TABLE()
+
+protected:
+    const char* GetWndClassName() const override { return "KvTestNamedWindow"; }
+
+private:
+    LRESULT OnNote(UINT, WPARAM, LPARAM, BOOL&) {
+        g_seen.push_back(m_name);
+        return 1;
+    }
+    std::string m_name;
+};
+}  // namespace
+
+// Windows come and go and their handles' slots are taken again: a message reaches the
+// object bound to the window now, never one of a window gone or unbound before.
+TEST(MsgWindowTest, MessagesReachTheObjectBoundNow) {
+    g_seen.clear();
+    std::vector<std::string> expected;
+    HWND gone = nullptr;
+    for (int round = 0; round < 4; ++round) {
+        const std::string name = "window " + std::to_string(round);
+        CNamedWindow w(name);
+        HWND h = w.Create(nullptr, nullptr, "t", WS_OVERLAPPED, 0);
+        ASSERT_NE(nullptr, h);
+        EXPECT_EQ(&w, CMsgWindow::FromHandle(h));
+        EXPECT_EQ(1, SendMessageA(h, WM_USER + 9, 0, 0));
+        expected.push_back(name);
+        if (gone) EXPECT_EQ(0, SendMessageA(gone, WM_USER + 9, 0, 0)) << "a destroyed window answers nothing";
+        w.DestroyWindow();
+        EXPECT_EQ(nullptr, CMsgWindow::FromHandle(h));
+        gone = h;
+    }
+    // A subclassed system window: bound, unbound, bound to another object.
+    HWND edit = CreateWindowA("STATIC", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, edit);
+    {
+        CNamedWindow first("first"), second("second");
+        ASSERT_TRUE(first.SubclassWindow(edit));
+        SendMessageA(edit, WM_USER + 9, 0, 0);
+        EXPECT_EQ(edit, first.UnsubclassWindow());
+        SendMessageA(edit, WM_USER + 9, 0, 0);   // the static's own procedure: nobody notes it
+        ASSERT_TRUE(second.SubclassWindow(edit));
+        SendMessageA(edit, WM_USER + 9, 0, 0);
+        EXPECT_EQ(edit, second.UnsubclassWindow());
+    }
+    expected.push_back("first");
+    expected.push_back("second");
+    EXPECT_EQ(expected, g_seen);
+    DestroyWindow(edit);
+}
+
+namespace {
 struct CRecordingFilter : CMessageFilter {
     const char* name;
     BOOL take;
@@ -222,6 +281,15 @@ protected:
     }
 };
 
+class CChild : public CMdiChildWindow {
+public:
+    BEGIN_MESSAGE_TABLE(CChild)
+    END_MESSAGE_TABLE()
+
+protected:
+    const char* GetWndClassName() const override { return "KvTestMdiChild"; }
+};
+
 HMENU MakeMenu(std::initializer_list<const char*> items) {
     HMENU bar = CreateMenu();
     UINT id = 4000;
@@ -271,4 +339,31 @@ TEST(CommandBarTest, MenuButtonsAndInstalledMenus) {
     frame.DestroyWindow();
     DestroyMenu(first);
     DestroyMenu(second);
+}
+
+// A child that installs its menu with a window submenu finds itself listed there
+// under its caption, while the command bar carries the menu.
+TEST(CommandBarTest, TheWindowSubmenuListsTheChildren) {
+    CFrame frame;
+    ASSERT_NE(nullptr, frame.Create(nullptr, nullptr, "frame", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0));
+    HMENU menu = MakeMenu({"ファイル(&F)", "ｳｨﾝﾄﾞｳ(&W)", "ヘルプ(&H)"});
+    HMENU windows = GetSubMenu(menu, 1);
+    CChild a, b;
+    for (CChild* child : {&a, &b}) {
+        child->m_hMenu = menu;
+        child->m_hWindowMenu = windows;
+    }
+    ASSERT_NE(nullptr, a.CreateInClient(frame.m_hWndClient, nullptr, "図面A"));
+    ASSERT_NE(nullptr, b.CreateInClient(frame.m_hWndClient, nullptr, "図面B"));
+    EXPECT_EQ(menu, frame.m_bar.GetMenu());
+    std::string listed;
+    for (int i = 0; i < GetMenuItemCount(windows); ++i) {
+        char text[128] = {};
+        GetMenuStringA(windows, i, text, sizeof text, MF_BYPOSITION);
+        listed += std::string(text) + "|";
+    }
+    EXPECT_NE(std::string::npos, listed.find("図面A")) << listed;
+    EXPECT_NE(std::string::npos, listed.find("図面B")) << listed;
+    frame.DestroyWindow();
+    DestroyMenu(menu);
 }

@@ -66,17 +66,6 @@ protected:
         return false;
     }
 
-    static void Share(HWND a, HWND b) {
-        PDBINFO* ra = GetViewInfo(a);
-        auto* rb = static_cast<CCadDatabase*>(GetViewInfo(b));
-        rb->Release();
-        rb->hDbBlock = ra->hDbBlock;
-        rb->pDb = ra->pDb;
-        rb->drawingId = ra->drawingId;
-        ra->shared = rb->shared = 1;
-        rb->viewNo = 2;
-    }
-
     UINT_PTR m_timer = 0;
 };
 
@@ -136,7 +125,7 @@ TEST_F(CadwinFrameTest, AnUnmodifiedDrawingClosesWithoutAQuestion) {
 
 TEST_F(CadwinFrameTest, OnlyTheLastViewOfADrawingAsks) {
     HWND a = NewWindow(), b = NewWindow();
-    Share(a, b);
+    ShareDrawing(a, b);
     SetDrawingModified(a);
     Close(b, IDCANCEL);
     EXPECT_EQ(BoxAnswer::asked, 0);
@@ -148,8 +137,8 @@ TEST_F(CadwinFrameTest, OnlyTheLastViewOfADrawingAsks) {
 
 TEST_F(CadwinFrameTest, ClosingAllWindowsAsksOncePerDrawing) {
     HWND a = NewWindow(), b = NewWindow(), c = NewWindow();
-    Share(a, b);
-    Share(a, c);
+    ShareDrawing(a, b);
+    ShareDrawing(a, c);
     GetViewInfo(c)->viewNo = 3;
     SetDrawingModified(a);
     g_closeAllActive = 1;

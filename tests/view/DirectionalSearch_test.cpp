@@ -3,6 +3,7 @@
 
 #include "view/PictureFixture.h"
 
+#include "cmdhost/InterruptCmdRun.h"
 #include "cmdhost/MarkServices.h"
 #include "core/CadSystem.h"
 #include "view/DirectionalSearch.h"

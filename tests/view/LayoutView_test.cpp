@@ -4,12 +4,15 @@
 #include "view/PictureFixture.h"
 
 #include "cmdhost/HostInterface.h"
+#include "cmdhost/InterruptCmdRun.h"
 #include "cmdhost/MarkServices.h"
 #include "core/CadSystem.h"
+#include "core/FrameFlags.h"
 #include "view/DeviceContextDraw.h"
 #include "view/KeyCursor.h"
 #include "view/LayoutView.h"
 #include "view/LoupeWnd.h"
+#include "view/ViewGrid.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 // whose pixels a test reads back after a draw into it.
 #include "view/ViewPaintTestSupport.h"
 
-#include "cmdhost/HostState.h"
 #include "core/SettingsApply.h"
 
 namespace viewtest {
@@ -67,9 +66,9 @@ private:
 constexpr COLORREF kRedRgb = RGB(255, 0, 0);
 constexpr COLORREF kBlueRgb = RGB(0, 0, 255);
 
-// An active view of 2:1 scale on an A4-landscape paper (297 x 210 units, origin at
-// the centre), white background, no paper or margin frames, red and blue colours.
-class PictureFixture : public MdiFixture {
+// An active view of 2:1 scale, white background, no paper or margin frames, red
+// and blue colours.
+class WhiteViewFixture : public MdiFixture {
 protected:
     void SetUp() override {
         MdiFixture::SetUp();
@@ -85,10 +84,6 @@ protected:
         m_db = m_r->pDb;
         SetTableColor(m_db, kRed, kRedRgb);
         SetTableColor(m_db, kBlue, kBlueRgb);
-        DrawingInfo& info = MZioGetDbInfoPtr(0, m_db)->drawing;
-        info.extentX = 297.0;
-        info.extentY = 210.0;
-        info.originMode = 0;
         SetSlot(0, 2.0, 0.0, 0.0);
     }
     void TearDown() override {
@@ -102,12 +97,25 @@ protected:
         s.ox = ox;
         s.oy = oy;
     }
-    DrawingInfo& Info() { return MZioGetDbInfoPtr(0, m_db)->drawing; }
 
     HWND m_view = nullptr;
     PDBINFO* m_r = nullptr;
     DrawingDb* m_db = nullptr;
     PaperMarginEx m_savedMargin;
+};
+
+// The same view on an A4-landscape paper (297 x 210 units, origin at the centre).
+class PictureFixture : public WhiteViewFixture {
+protected:
+    void SetUp() override {
+        WhiteViewFixture::SetUp();
+        if (HasFatalFailure()) return;
+        DrawingInfo& info = Info();
+        info.extentX = 297.0;
+        info.extentY = 210.0;
+        info.originMode = 0;
+    }
+    DrawingInfo& Info() { return MZioGetDbInfoPtr(0, m_db)->drawing; }
 };
 
 }  // namespace viewtest

@@ -53,18 +53,6 @@ protected:
 
     void Place(HWND view, int x, int y) { MoveWindow(GetParent(view), x, y, 460, 350, TRUE); }
 
-    // Makes view b a further view of a's drawing (as the new-window service does).
-    static void ShareDrawing(HWND a, HWND b) {
-        PDBINFO* ra = GetViewInfo(a);
-        auto* rb = static_cast<CCadDatabase*>(GetViewInfo(b));
-        rb->Release();
-        rb->hDbBlock = ra->hDbBlock;
-        rb->pDb = ra->pDb;
-        rb->drawingId = ra->drawingId;
-        ra->shared = rb->shared = 1;
-        rb->viewNo = 2;
-    }
-
     // Something other than the background within one pixel of the point.
     static bool Marked(HWND view, double x, double y) {
         const POINT p = ViewPixel(view, x, y);

@@ -152,14 +152,8 @@ TEST_F(TransformPreviewTest, ALaterViewDrawsNothingWhenTheFirstStoppedAtOnce) {
     HWND second = NewWindow();
     ASSERT_NE(nullptr, second);
     MoveWindow(GetParent(second), 470, 0, 460, 350, TRUE);
+    ShareDrawing(m_view, second);
     PDBINFO* ra = GetViewInfo(m_view);
-    auto* rb = static_cast<CCadDatabase*>(GetViewInfo(second));
-    rb->Release();
-    rb->hDbBlock = ra->hDbBlock;
-    rb->pDb = ra->pDb;
-    rb->drawingId = ra->drawingId;
-    ra->shared = rb->shared = 1;
-    rb->viewNo = 2;
     SetSlot(second, ra->slot0);
     SetSlot(m_view, ra->slot0);
     MarkLine(95, 110, 105, 110);

@@ -3,11 +3,14 @@
 // window still open is closed and the view list emptied afterwards.
 #include "common/TestCommon.h"
 
+#include <cstring>
 #include <string>
 
 #include "core/CadSystem.h"
 #include "core/NewDrawingWindow.h"
 #include "core/SysParam.h"
+#include "document/CadDatabase.h"
+#include "engine/EngineDb.h"
 #include "view/CadwinFrame.h"
 #include "view/ViewList.h"
 
@@ -79,6 +82,18 @@ protected:
 
     HWND NewWindow(int flag = 0) { return CreateNewDrawingWindow(m_frame, flag, nullptr, nullptr); }
 
+    // Makes view b a further view (number viewNo) of a's drawing, as the new-window service does.
+    static void ShareDrawing(HWND a, HWND b, int viewNo = 2) {
+        PDBINFO* ra = GetViewInfo(a);
+        auto* rb = static_cast<CCadDatabase*>(GetViewInfo(b));
+        rb->Release();
+        rb->hDbBlock = ra->hDbBlock;
+        rb->pDb = ra->pDb;
+        rb->drawingId = ra->drawingId;
+        ra->shared = rb->shared = 1;
+        rb->viewNo = viewNo;
+    }
+
     static std::string Caption(HWND view) {
         char buf[600] = {};
         GetWindowTextA(GetParent(view), buf, sizeof buf);
@@ -88,6 +103,37 @@ protected:
     HWND m_frame = nullptr;
     HWND m_client = nullptr;
     SysParam m_saved;
+};
+
+// The frame with one new drawing window, active: its view and its drawing.
+class DrawingFixture : public MdiFixture {
+protected:
+    void SetUp() override {
+        MdiFixture::SetUp();
+        m_view = NewWindow();
+        ASSERT_NE(m_view, nullptr);
+        m_db = GetActiveDb();
+        ASSERT_NE(m_db, nullptr);
+    }
+
+    // A line of length 10 on the layer of the page, in the colour.
+    ElementRecord* AddLine(int layer, int page, int colour = 0) {
+        ElementRecord r = {};
+        r.type = ELT_LINE;
+        r.layer = static_cast<int16_t>(layer);
+        r.page = page;
+        r.style.color = static_cast<int16_t>(colour);
+        r.line.x2 = 10.0;
+        return MZioAppendElement(&r, m_db);
+    }
+    // Names a layer of the page and its group.
+    void Name(int page, int layer, const char* name, const char* group = "") {
+        MZioSetLayerName(page, layer, name, m_db);
+        std::strncpy(MZioGetDbInfoPtr(page, m_db)->layers.groupNames[layer], group, kGroupNameSize - 1);
+    }
+
+    HWND m_view = nullptr;
+    DrawingDb* m_db = nullptr;
 };
 
 }  // namespace viewtest

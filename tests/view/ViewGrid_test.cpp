@@ -3,7 +3,6 @@
 #include <chrono>
 #include <vector>
 
-#include "cmdhost/HostState.h"
 #include "core/SysParam.h"
 #include "view/ViewGrid.h"
 #include "view/ViewPaint.h"

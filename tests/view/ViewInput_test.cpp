@@ -1,7 +1,9 @@
 #include "view/ViewFixture.h"
 
+#include "common/MainWindows.h"
+
 #include "cmdhost/HostInterface.h"
-#include "cmdhost/HostState.h"
+#include "cmdhost/InterruptCmdRun.h"
 #include "view/KeyCursor.h"
 #include "view/ViewInput.h"
 
@@ -235,6 +237,29 @@ TEST_F(ViewInputTest, TheCommandViewLock) {
 }  // namespace
 
 namespace {
+
+// The view holds the mouse while the pointer moves inside it; the first move out of it
+// gives the mouse back, so that a click on a neighbouring panel is not swallowed.
+TEST_F(ViewInputTest, TheFirstMoveOutOfTheViewReleasesTheMouse) {
+    HWND main = testutil::SharedFrame().Frame();
+    MoveWindow(main, 1000, 0, 200, 200, TRUE);
+    ShowWindow(main, SW_SHOW);
+    SetActiveWindow(main);
+    ASSERT_EQ(GetActiveWindow(), GetMainWnd());
+    SetWindowPos(m_frame, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    MoveWindow(GetParent(m_view), 0, 0, 400, 300, TRUE);
+    MoveWindow(GetParent(m_other), 420, 0, 400, 300, TRUE);
+    Send(m_view, WM_MOUSEMOVE, 0, 150, 150);
+    Send(m_view, WM_MOUSEMOVE, 0, 160, 150);
+    EXPECT_EQ(GetCapture(), m_view);
+    // One step onto the other drawing window, as a quick flick gives it.
+    POINT out = {150, 150};
+    ClientToScreen(m_other, &out);
+    ScreenToClient(m_view, &out);
+    Send(m_view, WM_MOUSEMOVE, 0, out.x, out.y);
+    EXPECT_NE(GetCapture(), m_view);
+    ReleaseCapture();
+}
 
 TEST_F(ViewInputTest, AClickIntoAnInactiveDrawingWindowOnlyActivatesIt) {
     // Windows of other tests may lie over the frame.

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "cmdhost/HostInterface.h"
-#include "cmdhost/HostState.h"
+#include "cmdhost/InterruptCmdRun.h"
 #include "core/StrUtil.h"
 #include "engine/EngineDb.h"
 #include "view/KeyCursor.h"
@@ -18,18 +18,13 @@ class ViewListTest : public MdiFixture {
 protected:
     void Activate(HWND view) { SendMessageA(m_client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(GetParent(view)), 0); }
 
-    // Makes view b a further view of a's drawing (as the new-window service does).
+    // The shared drawing with its name too (as the new-window service does).
     static void ShareDrawing(HWND a, HWND b, int viewNo) {
+        MdiFixture::ShareDrawing(a, b, viewNo);
         PDBINFO* ra = GetViewInfo(a);
-        auto* rb = static_cast<CCadDatabase*>(GetViewInfo(b));
-        rb->Release();
-        rb->hDbBlock = ra->hDbBlock;
-        rb->pDb = ra->pDb;
-        rb->drawingId = ra->drawingId;
+        PDBINFO* rb = GetViewInfo(b);
         rb->untitledNo = ra->untitledNo;
         lstrcpynA(rb->path, ra->path, sizeof rb->path);
-        ra->shared = rb->shared = 1;
-        rb->viewNo = viewNo;
     }
 
     static void SetDrawingName(DrawingDb* db, const char* name) {
@@ -135,6 +130,15 @@ TEST_F(ViewListTest, CaptionsFollowNumberPathAndReadOnlyKind) {
     for (const auto& c : untitled) {
         r->openMode = c.openMode;
         ASSERT_EQ(SetUntitledViewTitle(v, r->pDb, c.untitled, c.number), 1);
+        EXPECT_EQ(Caption(v), c.caption);
+    }
+    // Without a name and a file the caption stays the untitled one, never blank.
+    SetDrawingName(r->pDb, "");
+    r->path[0] = '\0';
+    for (const auto& c : untitled) {
+        r->openMode = c.openMode;
+        r->untitledNo = c.untitled;
+        ASSERT_EQ(SetViewTitle(v, r->pDb, c.number), 1);
         EXPECT_EQ(Caption(v), c.caption);
     }
 }

@@ -2,6 +2,8 @@
 // Drawing windows with known transforms and pixels read back from the screen.
 #include "view/ViewFixture.h"
 
+#include "common/ScreenCapture.h"
+
 #include <vector>
 
 #include "engine/EngineDb.h"
@@ -17,23 +19,7 @@ public:
         m_w = rc.right;
         m_h = rc.bottom;
         HDC wdc = GetDC(window);
-        HDC mem = CreateCompatibleDC(wdc);
-        BITMAPINFO bi = {};
-        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-        bi.bmiHeader.biWidth = m_w;
-        bi.bmiHeader.biHeight = -m_h;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        void* bits = nullptr;
-        HBITMAP bmp = CreateDIBSection(wdc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-        HGDIOBJ old = SelectObject(mem, bmp);
-        BitBlt(mem, 0, 0, m_w, m_h, wdc, 0, 0, SRCCOPY);
-        GdiFlush();
-        const auto* px = static_cast<const DWORD*>(bits);
-        m_pixels.assign(px, px + size_t(m_w) * size_t(m_h));
-        SelectObject(mem, old);
-        DeleteObject(bmp);
-        DeleteDC(mem);
+        m_pixels = testutil::CopyPixels(wdc, 0, 0, m_w, m_h);
         ReleaseDC(window, wdc);
     }
 

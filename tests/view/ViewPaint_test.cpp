@@ -1,4 +1,4 @@
-#include "view/ViewPaintTestSupport.h"
+#include "view/PictureFixture.h"
 
 #include "core/SettingsApply.h"
 #include "document/DocumentServices.h"
@@ -12,48 +12,20 @@ using viewtest::kBlue;
 using viewtest::kRed;
 using viewtest::ViewPixel;
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kRedRgb = RGB(255, 0, 0);
-constexpr COLORREF kBlueRgb = RGB(0, 0, 255);
+using viewtest::kBlueRgb;
+using viewtest::kRedRgb;
 
-class ViewPaintTest : public viewtest::MdiFixture {
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+
+// The white view with a red line across and a blue one upright.
+class ViewPaintTest : public viewtest::WhiteViewFixture {
 protected:
     void SetUp() override {
-        MdiFixture::SetUp();
-        m_savedMargin = g_paperMargin;
-        g_sysParam.bBkColor = 1;   // white background
-        g_paperMargin.papercolor = 0;
-        g_paperMargin.color = 0;
-        m_view = NewWindow();
-        ASSERT_NE(m_view, nullptr);
-        SendMessageA(m_client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(GetParent(m_view)), 0);
-        MoveWindow(GetParent(m_view), 0, 0, 520, 420, TRUE);
-        m_r = GetViewInfo(m_view);
-        m_db = m_r->pDb;
-        viewtest::SetTableColor(m_db, kRed, kRedRgb);
-        viewtest::SetTableColor(m_db, kBlue, kBlueRgb);
+        WhiteViewFixture::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_NE(viewtest::AddLine(m_db, -50, 10, 50, 10, kRed), nullptr);
         ASSERT_NE(viewtest::AddLine(m_db, 20, -40, 20, 40, kBlue), nullptr);
-        SetSlot(0, 2.0, 0.0, 0.0);
     }
-
-    void TearDown() override {
-        g_paperMargin = m_savedMargin;
-        MdiFixture::TearDown();
-    }
-
-    void SetSlot(int slot, double scale, double ox, double oy) {
-        m_r->curSlot = slot;
-        ViewSlot& s = CurrentViewSlot(m_r);
-        s.scale = scale;
-        s.ox = ox;
-        s.oy = oy;
-    }
-
-    HWND m_view = nullptr;
-    PDBINFO* m_r = nullptr;
-    DrawingDb* m_db = nullptr;
-    PaperMarginEx m_savedMargin;
 };
 
 TEST_F(ViewPaintTest, ElementsLandWhereTheTransformPutsThem) {

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "cmdhost/HostInterface.h"
-#include "cmdhost/HostState.h"
 #include "engine/EngineDb.h"
 #include "view/ViewInput.h"
 #include "view/ViewScroll.h"

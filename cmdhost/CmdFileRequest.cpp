@@ -1,0 +1,3 @@
+#include "cmdhost/CmdFileRequest.h"
+
+CmdFileRequest g_cmdFileRequest = {};
