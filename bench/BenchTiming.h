@@ -28,3 +28,20 @@ double BenchMedian(int runs, F run) {
     std::sort(times.begin(), times.end());
     return times[runs / 2];
 }
+
+// The median, smallest and largest time of several runs of one piece of work.
+struct BenchSpread {
+    double median, min, max;
+};
+
+template <class F>
+BenchSpread BenchMedianSpread(int runs, F run) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        const double t0 = BenchNow();
+        run();
+        times.push_back(BenchNow() - t0);
+    }
+    std::sort(times.begin(), times.end());
+    return {times[runs / 2], times.front(), times.back()};
+}

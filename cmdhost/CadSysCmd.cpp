@@ -90,7 +90,7 @@ const HostMsgEntry kSysCmdEntries[] = {
     {CWM_FAST_ACCESS_OFF, ArgKind::None, 0, ServeFastAccessOff},
     {CWM_POPUP_MODE, ArgKind::Value, 0, SetRightClickEnter},
     {CWM_SET_ELEMENT_CHECK, ArgKind::Value, 0, ServeSetElementCheck},
-    {CWM_GET_SHEET_FRAME, ArgKind::OutBlock, 32, ServeGetSheetFrame},
+    {CWM_GET_SHEET_FRAME, ArgKind::Value, 0, ServeGetSheetFrame},
     {CWM_GET_USER_DATA, ArgKind::OutBlock, 256, ServeGetUserData},
     {CWM_SET_USER_DATA, ArgKind::InBlock, 256, ServeSetUserData},
     {CWM_TEMP_DB, ArgKind::Request, 0, ServeTempDb},

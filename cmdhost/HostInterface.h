@@ -369,6 +369,36 @@ static_assert(offsetof(CmdConfigRequest, pValueOrSize) % sizeof(INT_PTR) == 0, "
 static_assert(sizeof(CmdConfigRequest) == 72, "CmdConfigRequest size on 64-bit");
 #endif
 
+// The record of CWM_DIC_FUNCTION (wParam the function). The host moves the fields a function
+// takes into the engine's dictionary request and writes the function's results back; the two
+// text areas are handed to the engine by address, their use is the engine's.
+struct DicRequest {
+    BYTE    moduleBytes[8]; // the module's own bytes
+    INT32   nKind;          // kind or count, in and out
+    INT32   nReserved0;
+    INT_PTR pText;          // a text pointer, or an int out value
+    INT32   nParam;
+    INT32   nReserved1;
+    char    text1[356];
+    char    text2[262];
+    double  dValue1;        // in and out
+    double  dValue2;        // in and out
+    double  dResult;        // out
+    BYTE    reserved[16];
+    INT32   nCode;          // code or value passed by value
+    INT32   nCode2;
+};
+static_assert(offsetof(DicRequest, nKind) == 8, "DicRequest layout");
+static_assert(offsetof(DicRequest, text2) == offsetof(DicRequest, text1) + 356, "DicRequest text areas");
+static_assert(offsetof(DicRequest, dValue1) % 8 == 0 && offsetof(DicRequest, dResult) == offsetof(DicRequest, dValue1) + 16,
+              "DicRequest doubles");
+static_assert(offsetof(DicRequest, nCode2) + sizeof(INT32) == sizeof(DicRequest), "DicRequest has no tail");
+#ifdef _WIN64
+static_assert(offsetof(DicRequest, pText) == 16 && offsetof(DicRequest, text1) == 32 &&
+              offsetof(DicRequest, dValue1) == 656 && offsetof(DicRequest, nCode) == 696 && sizeof(DicRequest) == 704,
+              "DicRequest offsets on 64-bit");
+#endif
+
 // The wait request of CWM_WAIT_EVENT and CWM_INTERRUPT_WAIT.
 struct CmdWaitRequest {
     BYTE      moduleBytes[7]; // the module's own bytes; never touched

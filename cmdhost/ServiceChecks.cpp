@@ -1,5 +1,6 @@
 #include "cmdhost/ServiceChecks.h"
 
+#include "cmdhost/RequestCheck.h"
 #include "core/Log.h"
 #include "engine/EngineDb.h"
 #include "view/ViewList.h"
@@ -18,6 +19,12 @@ DrawingDb* CheckedViewDb(HWND view)
 {
     PDBINFO* r = CheckedViewInfo(view);
     return r ? r->pDb : nullptr;
+}
+
+bool IsKnownDatabase(DrawingDb* db)
+{
+    // The block is read before the engine looks behind it.
+    return IsReadableBlock(db, sizeof *db) && MZioGetDbInfoPtr(0, db) != nullptr;
 }
 
 bool IsLiveElement(const void* element)

@@ -14,6 +14,8 @@ struct ElementRecord;
 PDBINFO* CheckedViewInfo(HWND view);
 // The database of a listed drawing view, 0 otherwise.
 DrawingDb* CheckedViewDb(HWND view);
+// True when db is a database the engine holds (readable, and known to the engine).
+bool IsKnownDatabase(DrawingDb* db);
 // True when the element is a live element of one of the engine's databases.
 bool IsLiveElement(const void* element);
 // True when the record names a type the engine keeps.

@@ -83,6 +83,7 @@ int CCadDatabase::Create(int numberIt, const int* drawingIdIn, const int* untitl
     tileScrollPage = 0;
     tileSpare = 0;
     reserved863[0] = reserved863[1] = 0;
+    saveByCmd = 0;
     shortText[0] = '\0';
 
     // Numbering; the counters themselves are advanced by the caller.

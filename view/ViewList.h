@@ -38,6 +38,16 @@ DrawingDb* GetViewDb(HWND view);
 DrawingDb* GetActiveDb();
 HWND FindViewOfDb(DrawingDb* db);
 int CountDrawingViews(HWND view);
+// Calls fn(record) for every listed view record of r's drawing (r itself included).
+template <class Fn>
+void ForEachViewOfDrawing(PDBINFO* r, Fn fn) {
+    if (!r) return;
+    for (HWND v : g_viewList) {
+        PDBINFO* s = v ? GetViewInfo(v) : nullptr;
+        if (s && s != r && s->drawingId == r->drawingId) fn(s);
+    }
+    fn(r);
+}
 HWND FindNewestViewOfDrawing(const char* path, HWND view);
 int InvalidateDrawingViews(HWND view);
 int GetViewElementCount(HWND view);
