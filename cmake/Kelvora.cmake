@@ -42,6 +42,14 @@ function(kelvora_add_dll name spec)
     endif()
 endfunction()
 
+# The launcher wineg++ writes beside a program's .exe.so takes the program's folder as typed; it
+# is rewritten to take the absolute folder (see scripts/absolute-launcher.sh).
+function(kelvora_absolute_launcher target)
+    add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/absolute-launcher.sh $<TARGET_FILE:${target}>
+        VERBATIM)
+endfunction()
+
 # A test program for one subsystem: every *_test.cpp of its folder, linked with
 # the host and GoogleTest, built into the tests' program folder and run there by
 # ctest under Wine.
@@ -57,6 +65,7 @@ function(kelvora_add_test_suite subsystem dir)
     target_link_libraries(${target} PRIVATE kelvora_host kelvora_test_common GTest::gtest_main)
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KELVORA_TEST_PROGRAM_DIR})
     add_dependencies(${target} kelvora_test_program_folder)
+    kelvora_absolute_launcher(${target})
     # Each test program runs on a display and in a Wine prefix of its own (scripts/run-test.sh),
     # so that ctest -j runs them side by side. A long one runs in parts (GoogleTest shards,
     # KELVORA_TEST_PARTS_<subsystem>), each part a test "<subsystem>-<n>" with its own display.

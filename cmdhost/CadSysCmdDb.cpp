@@ -53,8 +53,8 @@ const HostMsgEntry kEntries[] = {
     {CWM_DB_DEL_MARK, ArgKind::Request, 0, ServeDbDelMark},
     {CWM_DB_GET_NEXT_MARK, ArgKind::Request, 0, ServeDbGetNextMark},
     {CWM_DB_SET_COPY_PARAMS, ArgKind::Value, 0, ServeDbSetCopyParams},
-    {CWM_DB_COPY_MARKED, ArgKind::Request, 0, ServeDbCopyMarked},
-    {CWM_DB_REPLACE_MARKED, ArgKind::Request, 0, ServeDbReplaceMarked},
+    {CWM_DB_COPY_MARKED, ArgKind::Value, 0, ServeDbCopyMarked},
+    {CWM_DB_REPLACE_MARKED, ArgKind::Value, 0, ServeDbReplaceMarked},
     {CWM_DB_DELETE_MARKED, ArgKind::Value, 0, ServeDbDeleteMarked},
     {CWM_DB_HILITE_MARKED, ArgKind::Value, 0, ServeDbHiliteMarked},
     {CWM_DB_UNDO_PASS, ArgKind::Request, 0, ServeDbUndoPass},
@@ -86,7 +86,7 @@ const HostMsgEntry kEntries[] = {
     {CWM_DB_GET_LAYER_NAME, ArgKind::Request, 0, ServeDbGetLayerName},
     {CWM_DB_SET_LAYER_NAME, ArgKind::Request, 0, ServeDbSetLayerName},
     {CWM_DB_GET_EXT_NEXT_MARK, ArgKind::Request, 0, ServeDbGetExtNextMark},
-    {CWM_DB_CHANGE_MEMBER, ArgKind::Request, 0, ServeDbChangeMember},
+    {CWM_DB_CHANGE_MEMBER, ArgKind::Value, 0, ServeDbChangeMember},
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "cmdhost/ServiceChecks.h"
 #include "core/Log.h"
 #include "engine/EngineDb.h"
+#include "view/Geometry.h"
 #include "view/Redraw.h"
 #include "view/ViewList.h"
 
@@ -204,40 +205,60 @@ LRESULT ServeDbReadNextMember(HWND, WPARAM, LPARAM lParam)
     return reinterpret_cast<LRESULT>(MZioReadNextMember(member, &s_memberBuffer, db));
 }
 
-// Interim: the service of CWM_DB_UNGROUP is not built yet; it refuses the request.
-LRESULT ServeDbUngroup(HWND, WPARAM, LPARAM)
+// Dissolves a figure reference: the figure's members, turned and scaled about the figure's base
+// point and moved onto the insertion point, become elements on the reference's own page; the
+// reference goes.
+LRESULT ServeDbUngroup(HWND, WPARAM, LPARAM lParam)
 {
-    return 0;
-}
-
-// Interim: the service of CWM_DB_COPY_MARKED is not built yet; it refuses the request.
-LRESULT ServeDbCopyMarked(HWND, WPARAM, LPARAM)
-{
-    return 0;
-}
-
-// Interim: the service of CWM_DB_REPLACE_MARKED is not built yet; it refuses the request.
-LRESULT ServeDbReplaceMarked(HWND, WPARAM, LPARAM)
-{
-    return 0;
-}
-
-// Interim: the service of CWM_DB_COPY_MARKED_EX is not built yet; it refuses the request.
-LRESULT ServeDbCopyMarkedEx(HWND, WPARAM, LPARAM)
-{
-    return 0;
-}
-
-// Interim: the service of CWM_DB_REPLACE_MARKED_EX is not built yet; it refuses the request.
-LRESULT ServeDbReplaceMarkedEx(HWND, WPARAM, LPARAM)
-{
-    return 0;
-}
-
-// Interim: the service of CWM_DB_COPY_ELEMENTS is not built yet; it refuses the request.
-LRESULT ServeDbCopyElements(HWND, WPARAM, LPARAM)
-{
-    return 0;
+    CmdRequest* req = reinterpret_cast<CmdRequest*>(lParam);
+    DrawingDb* db = CheckedViewDb(req->hView);
+    ElementRecord* reference = ElementArg(req->pMember);
+    if (!db || !IsLiveElement(reference) || reference->type != ELT_FIGURE_REF)
+        return 0;
+    ElementRecord* header = MZioGetFgroupHeaderIdx(reference, db);
+    if (!header || !CheckEditablePage(PageOf(*reference)))
+        return 0;
+    g_viewsDirty = 1;
+    DrawElementInViews(req->hView, 0, reference);
+    ElementRecord ref;
+    std::memset(static_cast<void*>(&ref), 0, sizeof ref);
+    MZioReadElement(reference, READ_FIRST_OR_THIS, &ref, db);
+    const double baseX = header->header.baseX, baseY = header->header.baseY;
+    auto place = [&](ElementRecord* r) {
+        RotateScaleElement(r, ref.ref.angle, ref.ref.scale, ref.ref.scale, ref.ref.x, ref.ref.y, baseX, baseY);
+        r->page = ref.page;
+        r->pageKind = ref.pageKind;
+    };
+    MemberCopy nested;
+    nested.fromDb = nested.toDb = db;
+    nested.prepare = [&](ElementRecord* r) {
+        place(r);
+        return true;
+    };
+    // The figure's direct members become free elements; a nested group keeps its members.
+    ElementRecord record;
+    std::memset(static_cast<void*>(&record), 0, sizeof record);
+    int pending = MZioGetMemberNum(header, db);
+    for (ElementRecord* m = MZioReadFirstMember(header, &record, db); m && pending > 0;
+         m = MZioReadNextMember(m, &record, db)) {
+        --pending;
+        const bool isGroup = IsGroupType(record.type);
+        if (isGroup)
+            pending += MZioGetMemberNum(m, db);
+        if (m->groupHeader != header)
+            continue;
+        place(&record);
+        ElementRecord* free = MZioAppendElement(&record, db);
+        if (!free)
+            continue;
+        MZioElementParamCopy(m, free);
+        if (isGroup)
+            CopyMemberTree(nested, m, free, false);
+        DrawElementInViews(req->hView, kOwnColors, free);
+    }
+    MZioDeleteElement(reference, db);
+    SetDrawingModified(req->hView);
+    return 1;
 }
 
 void ResetCopiedExtraData(ElementRecord* element, int copyMode)
@@ -298,51 +319,4 @@ LRESULT ServeDbCopyElement(HWND, WPARAM, LPARAM lParam)
     MZioDestroyMark(work);
     SetDrawingModified(req->hView);
     return 1;
-}
-
-// Interim: the service of CWM_DB_CHANGE_MEMBER is not built yet; it refuses the request.
-LRESULT ServeDbChangeMember(HWND, WPARAM, LPARAM)
-{
-    return 0;
-}
-
-// Interim: drawn elements and groups are copied as they are (the copy block is not applied);
-// figure references, whose headers live in the source drawing, are left out with a log line.
-namespace {
-
-ElementRecord* CopyInto(const ElementRecord* source, ElementRecord* group, DrawingDb* from, DrawingDb* to, int page)
-{
-    ElementRecord copy = {};
-    if (!MZioReadElement(const_cast<ElementRecord*>(source), READ_FIRST_OR_THIS, &copy, from))
-        return nullptr;
-    copy.page = page;
-    copy.next = copy.prev = copy.member = copy.memberLink = copy.groupHeader = nullptr;
-    ElementRecord* made = group ? MZioAppendMemberElement(&copy, group, to) : MZioAppendElement(&copy, to);
-    if (made && IsGroupType(source->type))
-        for (ElementRecord* m = source->member; m; m = m->member)
-            CopyInto(m, made, from, to, page);
-    return made;
-}
-
-}  // namespace
-
-ElementMark* CopyMarkedToPage(const char*, ElementMark* mark, int, int page, int)
-{
-    DrawingDb* to = GetActiveDb();
-    if (!mark || !mark->db || !to || page < 0 || page > kMaxPage)
-        return nullptr;
-    ElementMark* copies = MZioCreateMark(to);
-    int skipped = 0;
-    for (ElementRecord* e = MZioGetNextMark(nullptr, mark); e; e = MZioGetNextMark(e, mark)) {
-        if (e->type == ELT_FIGURE_REF || e->type == ELT_FIGURE_HEADER) {
-            ++skipped;
-            continue;
-        }
-        if (ElementRecord* made = CopyInto(e, nullptr, mark->db, to, page))
-            if (copies)
-                MZioSetMark(made, copies);
-    }
-    if (skipped)
-        WriteLog(0, "copy to page %d: %d figure references left out", page, skipped);
-    return copies;
 }

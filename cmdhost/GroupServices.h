@@ -5,6 +5,9 @@
 
 #include <windows.h>
 
+#include <functional>
+#include <vector>
+
 struct CmdRequest;
 struct ElementRecord;
 
@@ -46,13 +49,73 @@ LRESULT ServeDbReadNextMember(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM
 LRESULT ServeDbChangeMember(HWND hWnd, WPARAM wParam, LPARAM lParam);   // CWM_DB_CHANGE_MEMBER
 
 struct ElementMark;
+struct DrawingDb;
+
+// The overrides of the bulk copy services: -1 (none) except while one runs.
+constexpr int kNoOverride = -1;
+extern int g_pageOverride;        // the page of the copy-to-page services
+extern int g_pageKindOverride;    // their page-kind byte
+extern int g_layerOverride;       // the layer argument of the current bulk call
+// Set while the group copier copies one group of a bulk call (in place: into its own drawing).
+extern int g_groupCopyMode;
+extern int g_groupCopyInPlace;
+// 1 while the members being copied belong to a transformed special group: bare points
+// (colour word 0) are left out.
+extern int g_skipBarePoints;
+
+// Copies the marked elements into the active view's drawing with the copy block; between
+// drawings the scale and points follow both views' input scales and copies land on the active
+// drawing's current page. A mark of the copies (the caller's), 0 on failure (a failed group copy
+// takes back what the call made).
+ElementMark* CopyMarkedElements(ElementMark* mark, int layer);
+// Replaces the marked elements by their transformed copies. Flags: 1 no erase, redraw or
+// highlight; 2 the results stay in the source drawing. The given mark is destroyed; a mark of
+// the results, 0 on failure (the drawing and the mark then stay as they were).
+ElementMark* ReplaceMarkedElements(int flags, ElementMark* mark, int layer);
+// Replace (flags 1) with every result on the page (page-kind byte: -1 none, 1 page 0).
+ElementMark* ReplaceMarkedOnPage(ElementMark* mark, int layer, int page, int pageKind);
+// Changes the marked elements of the database in place by the copy block (group members by the
+// member rules); the mark.
+ElementMark* TransformMarkedElements(DrawingDb* db, ElementMark* mark, int layer);
+
+// One run of the group copier. With `group` it copies that group of `source` (group-copy mode,
+// overrides and transform applied to the members); otherwise the `marked` elements of the target
+// drawing become the members of a new group and leave the drawing.
+struct GroupCopyArgs {
+    HWND view = nullptr;                                   // shows the target drawing
+    DrawingDb* target = nullptr;
+    DrawingDb* source = nullptr;
+    ElementRecord* group = nullptr;
+    const std::vector<ElementRecord*>* marked = nullptr;
+    ElementMark* mark = nullptr;
+    int groupType = 21;
+    int copyMode = 0;
+    int autoPage = kNoOverride;                            // the automatic page, -1 for none
+    int autoPageKind = 0;
+};
+// The new group, 0 on refusal or after the memory message (then nothing of it stays).
+ElementRecord* BuildGroupCopy(const GroupCopyArgs& args);
+
+// How CopyMemberTree copies: `prepare` may change each member record, or leave it out (false).
+struct MemberCopy {
+    DrawingDb* fromDb = nullptr;
+    DrawingDb* toDb = nullptr;
+    int copyMode = 0;
+    std::function<bool(ElementRecord* record)> prepare;
+};
+// Copies the members of `from` under `to` in chain order, nested groups with their own members.
+// False when the engine refuses a member.
+bool CopyMemberTree(const MemberCopy& copy, ElementRecord* from, ElementRecord* to, bool skipBarePoints);
+// A copy of a figure-group header of `source` with its members in `target`; 0 on failure.
+ElementRecord* CopyFgroupHeader(DrawingDb* source, DrawingDb* target, ElementRecord* header);
 
 // Sets the copy block: mode 1 all eleven values, any other mode the first nine with the x and y
 // scales set to s; null sets the identity.
 void SetCopyParams(int mode, const double* params);
-// Copies the mark's elements into the active drawing, every copy placed on the target page;
-// a mark of the copies (the caller destroys it), 0 when nothing was copied.
-ElementMark* CopyMarkedToPage(const char* text, ElementMark* mark, int selector1, int page, int selector2);
+// The bulk copy with every copy on the page (page-kind byte: -1 none, 1 page 0); the mode text
+// is not read. A mark of the copies (the caller destroys it), 0 for a page that may not be
+// edited or on failure.
+ElementMark* CopyMarkedToPage(const char* mode, ElementMark* mark, int layer, int page, int pageKind);
 
 // The figure-group header of the request's element (pElement) in the database of the request's
 // drawing view (hView) or, without a view, in the request's database (nArg1); 0 when none.

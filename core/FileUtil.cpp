@@ -95,6 +95,17 @@ bool ParseSaveTempTail(const std::string& tail, DWORD& pid)
     return true;
 }
 
+// A file's time stamps come from the file system's coarse clock, which lags the clock of the
+// process start times by up to a clock tick (several milliseconds, more on a loaded machine): a file
+// made just after its writer started may carry a time before that start. Only a process that
+// started clearly after the file was made has taken over the id of the file's writer.
+constexpr ULONGLONG kFileClockSlack = 2ULL * 10000000;  // 2 s in 100 ns units
+
+ULONGLONG FileTimeValue(const FILETIME& t)
+{
+    return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+}
+
 // True when the process that created a file at the given time no longer runs: no process has its
 // id, or the one that has it started after the file was made. A process this one may not look at
 // counts as running.
@@ -105,7 +116,8 @@ bool WriterHasEnded(DWORD pid, const FILETIME& created)
     if (!h) return GetLastError() == ERROR_INVALID_PARAMETER;
     FILETIME start, exit, kernel, user;
     const bool ended = WaitForSingleObject(h, 0) == WAIT_OBJECT_0 ||
-                       (GetProcessTimes(h, &start, &exit, &kernel, &user) && CompareFileTime(&created, &start) < 0);
+                       (GetProcessTimes(h, &start, &exit, &kernel, &user) &&
+                        FileTimeValue(created) + kFileClockSlack < FileTimeValue(start));
     CloseHandle(h);
     return ended;
 }

@@ -2,8 +2,6 @@
 // The raster image attached to a drawing.
 #include <windows.h>
 
-// 1 when the file can be opened for reading, else 0.
-int IsFileReadable(const char* path);
 // Rotates the active drawing's raster image by the choice of the rotation
 // dialog ("RotDialog"), and its raster element with it: 1, or 0 when memory
 // runs out (text 7456). Without a raster image text 7227 is shown (1).

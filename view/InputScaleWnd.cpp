@@ -48,7 +48,12 @@ double DrawingScale() {
 
 // r = drawing scale / input scale for a view; 1.0 where the input scale does not apply,
 // and for a drawing or input scale that is not a positive number.
+// Ratios set by tests for single views (input-to-drawing), taken before the window's.
+std::vector<std::pair<HWND, double>> s_ratioOverrides;
+
 double DrawingToInputRatioOf(HWND view) {
+    for (const auto& o : s_ratioOverrides)
+        if (o.first == view && view) return 1.0 / o.second;
     const InputScaleState& st = g_inputScale;
     if (!IsInputScaleActive() || !view || !st.boundDb || GetViewDb(view) != st.boundDb) return 1.0;
     const double sd = DrawingScale(), si = st.inputScale;
@@ -346,6 +351,15 @@ int EnableInputScaleCombo(int enable) {
     if (!g_inputScale.inputCombo) return 0;
     EnableWindow(g_inputScale.inputCombo, enable ? TRUE : FALSE);
     return 1;
+}
+
+void SetViewInputRatioOverride(HWND view, double inputToDrawing) {
+    for (auto it = s_ratioOverrides.begin(); it != s_ratioOverrides.end(); ++it)
+        if (it->first == view) {
+            s_ratioOverrides.erase(it);
+            break;
+        }
+    if (view && UsableScale(inputToDrawing)) s_ratioOverrides.emplace_back(view, inputToDrawing);
 }
 
 double GetDrawingToInputRatio() { return DrawingToInputRatioOf(GetActiveView()); }

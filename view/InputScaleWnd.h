@@ -53,6 +53,9 @@ int InputToDrawingPoint(double* point);
 int InputToDrawingPointOfView(HWND view, double* point);
 int ConvertPointToInput(double* point);
 int ConvertPointToDrawing(double* point);
+// For tests: the input-to-drawing ratio of one view, taken instead of the input-scale window's;
+// 0 (or any value that is not a positive number) removes it.
+void SetViewInputRatioOverride(HWND view, double inputToDrawing);
 
 // --- element records, scaled about the origin
 int ScaleElementToInput(ElementRecord* record);

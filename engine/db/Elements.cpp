@@ -1,5 +1,6 @@
 // Databases, information blocks, elements, groups and figure groups, user data,
 // tags and raster data.
+#include "engine/db/AppendSeam.h"
 #include "engine/db/Database.h"
 #include "engine/db/EngineState.h"
 #include "engine/db/MarkImpl.h"
@@ -522,6 +523,12 @@ int MZioExpandRstrData(DrawingDb* db, ElementRecord* element, int /*flag*/)
 
 // ---- groups and figure groups ---------------------------------------------------------------
 
+namespace {
+int g_memberAppendRefusal = 0;
+}
+
+void kelvora_engine::SetMemberAppendRefusal(int n) { g_memberAppendRefusal = n > 0 ? n : 0; }
+
 ElementRecord* MZioReadFirstMember(ElementRecord* previous, ElementRecord* buffer, DrawingDb* db)
 {
     Database* d = Resolve(db, previous);
@@ -560,6 +567,7 @@ int MZioGetMemberNum(ElementRecord* group, DrawingDb* db)
 ElementRecord* MZioAppendMemberElementExt(const ElementRecord* record, ElementRecord* group,
                                           DrawingDb* db, ElementRecord* previous)
 {
+    if (g_memberAppendRefusal > 0 && --g_memberAppendRefusal == 0) return nullptr;
     Database* d = FromBlock(db);
     if (!LiveElement(d, group) || !(IsGroupType(group->type) || group->type == ELT_FIGURE_HEADER)) return nullptr;
     if (!Readable(record, kElementDataSize)) return nullptr;

@@ -462,10 +462,11 @@ TEST_F(CmdExecutorTest, SplitViewSharesTheDrawing)
 
 }  // namespace
 
-// Every command module, freed when its command ends, loads again for the next command.
+// Every command module, freed when its command ends, loads again for the next command; so does
+// the TIFF reader, which the host loads for each raster file.
 TEST(CmdModuleReload, EveryModuleLoadsAgainAfterItWasFreed)
 {
-    for (const char* name : {"KvTestCmd.dll", "KvLine.dll", "KvDxfImport.dll", "KvRaster.dll"}) {
+    for (const char* name : {"KvTestCmd.dll", "KvLine.dll", "KvDxfImport.dll", "KvRaster.dll", "s_rasread.dll"}) {
         const std::string path = testutil::ProgramFolder() + "\\" + name;
         ASSERT_EQ(nullptr, GetModuleHandleA(path.c_str())) << name << " is held by another test";
         for (int load = 0; load < 3; ++load) {

@@ -203,4 +203,68 @@ TEST_F(GroupServicesTest, ExplodeGroupFreesItsDrawnMembers)
     EXPECT_EQ(0, Send(CWM_DB_COPY_ELEMENT, 0, &req));
 }
 
+// A figure group made from a mark, two references appended, one exploded: its members come back
+// turned, scaled and moved onto its insertion point, on the reference's own page; the other
+// reference and the figure stay.
+TEST_F(GroupServicesTest, ExplodedReferencePlacesTheFigureOnItsPage)
+{
+    DrawingDb* db = Db(m_view);
+    ASSERT_NE(0, MZioAddPage(1, nullptr, db));
+    SetPageBit(db->pageState.pageDetectMask, 1, true);
+    ElementMark* mark = Mark({m_a, m_b});
+    ElementRecord* header = MakeGroup(mark, Header(5, 5));
+    MZioDestroyMark(mark);
+    ASSERT_NE(nullptr, header);
+    auto append = [&](double x, double y, double scale, double angle, int page) {
+        ElementRecord ref;
+        std::memset(static_cast<void*>(&ref), 0, sizeof ref);
+        ref.type = ELT_FIGURE_REF;
+        ref.page = page;
+        ref.ref.scale = scale;
+        ref.ref.angle = angle;
+        ref.ref.x = x;
+        ref.ref.y = y;
+        CmdRequest req = Req(m_view, header);
+        req.pMember = reinterpret_cast<INT_PTR>(&ref);
+        return reinterpret_cast<ElementRecord*>(Send(CWM_DB_APPEND_GROUP, 0, &req));
+    };
+    ElementRecord* turned = append(100, 50, 2, 1.5707963267948966, 1);
+    ElementRecord* plain = append(0, 0, 1, 0, 0);
+    ASSERT_TRUE(turned && plain);
+    Saved(m_view);
+
+    CmdRequest req = Req(m_view);
+    req.pMember = reinterpret_cast<INT_PTR>(turned);
+    EXPECT_EQ(1, Send(CWM_DB_UNGROUP, 0, &req));
+    EXPECT_FALSE(IsLiveElement(turned));
+    EXPECT_TRUE(IsLiveElement(plain));
+    EXPECT_EQ(2u, Members(header).size());
+    EXPECT_EQ(1, Modified(m_view));
+    std::vector<ElementRecord*> lines;
+    for (ElementRecord* e = MZioReadElement(nullptr, READ_FIRST_OR_THIS, nullptr, db); e;
+         e = MZioReadElement(e, READ_NEXT, nullptr, db))
+        if (e->type == ELT_LINE)
+            lines.push_back(e);
+    ASSERT_EQ(2u, lines.size());
+    const double want[2][4] = {{110, 40, 110, 60}, {100, 40, 100, 60}};
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_NEAR(want[i][0], lines[i]->line.x1, 1e-9) << i;
+        EXPECT_NEAR(want[i][1], lines[i]->line.y1, 1e-9) << i;
+        EXPECT_NEAR(want[i][2], lines[i]->line.x2, 1e-9) << i;
+        EXPECT_NEAR(want[i][3], lines[i]->line.y2, 1e-9) << i;
+        EXPECT_EQ(1, lines[i]->page) << "the reference's page, not the figure's";
+        EXPECT_EQ(nullptr, lines[i]->groupHeader);
+    }
+
+    // A reference on a page that may not be edited stays; a line is no reference.
+    ElementRecord* locked = append(0, 0, 1, 0, 1);
+    ReadOnlyPage(m_view, 1);
+    testutil::BoxAnswerer box("要素チェック");
+    req.pMember = reinterpret_cast<INT_PTR>(locked);
+    EXPECT_EQ(0, Send(CWM_DB_UNGROUP, 0, &req));
+    EXPECT_TRUE(IsLiveElement(locked));
+    req.pMember = reinterpret_cast<INT_PTR>(lines[0]);
+    EXPECT_EQ(0, Send(CWM_DB_UNGROUP, 0, &req));
+}
+
 }  // namespace

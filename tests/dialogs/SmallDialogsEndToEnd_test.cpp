@@ -177,7 +177,9 @@ TEST(SmallDialogsEndToEnd, MarginDialogStoresOnOkRefusesABadMarginAndKeepsItAcro
     PostMessageA(box, WM_COMMAND, IDOK, 0);
     EXPECT_TRUE(WaitUntil([box] { return !IsWindow(box); }, 5000));
     EXPECT_TRUE(IsWindowVisible(dlg)) << "the dialog stays";
-    EXPECT_EQ(GetDlgItem(dlg, 1306), FocusOf(dlg));
+    // The field takes the focus once the message box's call has returned.
+    HWND field = GetDlgItem(dlg, 1306);
+    EXPECT_TRUE(WaitUntil([dlg, field] { return FocusOf(dlg) == field; }, 5000)) << "the bad field has the focus";
     EXPECT_EQ(nullptr, again.Box("入力チェック", 500)) << "one message";
     Program::Press(dlg, IDCANCEL);
     EXPECT_TRUE(WaitUntil([dlg] { return !IsWindow(dlg); }, 5000));

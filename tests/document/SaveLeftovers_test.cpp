@@ -32,6 +32,12 @@ public:
         if (m_pi.hProcess) CloseHandle(m_pi.hProcess);
     }
     DWORD Id() const { return m_pi.dwProcessId; }
+    FILETIME Start() const
+    {
+        FILETIME start = {}, exit, kernel, user;
+        GetProcessTimes(m_pi.hProcess, &start, &exit, &kernel, &user);
+        return start;
+    }
     void Kill()
     {
         if (m_pi.hProcess && WaitForSingleObject(m_pi.hProcess, 0) != WAIT_OBJECT_0) {
@@ -47,6 +53,23 @@ private:
 class SaveLeftoversTest : public FileRoadFixture {
 protected:
     // The name a save of path by the given process gives its temporary file.
+    // Stamps a file as made and last written at the given time moved by offset (100 ns units); Wine
+    // takes the time a file was made from its last write.
+    static void SetCreationTime(const std::string& path, FILETIME at, LONGLONG offset)
+    {
+        ULARGE_INTEGER t;
+        t.LowPart = at.dwLowDateTime;
+        t.HighPart = at.dwHighDateTime;
+        t.QuadPart += offset;
+        at.dwLowDateTime = t.LowPart;
+        at.dwHighDateTime = t.HighPart;
+        HANDLE h = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, h) << path;
+        EXPECT_TRUE(SetFileTime(h, &at, nullptr, &at)) << path;
+        CloseHandle(h);
+    }
+
     static std::string SaveTemp(const std::string& path, DWORD pid, unsigned serial)
     {
         char tail[40];
@@ -102,6 +125,14 @@ TEST_F(SaveLeftoversTest, NextSaveRemovesWhatAKilledSaveLeft)
     const std::string killed = SaveTemp(path, writer.Id(), 7);
     ASSERT_TRUE(testutil::WriteFileBytes(killed, ""));
     ASSERT_TRUE(testutil::WriteFileBytes(killed + ".kvtmp", std::string(65536, 'x')));
+    // The file system's clock is coarser than the one of process start times: a file made just
+    // after its writer started may be stamped a few milliseconds before that start.
+    SetCreationTime(killed, writer.Start(), -50 * 10000LL);
+    // Made an hour before the process with its id started: that process took over the id of an
+    // ended writer.
+    const std::string reused = SaveTemp(path, writer.Id(), 8);
+    ASSERT_TRUE(testutil::WriteFileBytes(reused, ""));
+    SetCreationTime(reused, writer.Start(), -3600 * 10000000LL);
     const std::string gone = SaveTemp(path, 0xFFFFFFF0u, 1);  // no process has this id
     ASSERT_TRUE(testutil::WriteFileBytes(gone + ".kvtmp", "half"));
     const std::string held = path + ".kvtmp";
@@ -125,6 +156,7 @@ TEST_F(SaveLeftoversTest, NextSaveRemovesWhatAKilledSaveLeft)
     EXPECT_TRUE(Exists(killed)) << "its process still runs";
     EXPECT_TRUE(Exists(killed + ".kvtmp")) << "its process still runs";
     EXPECT_FALSE(Exists(gone + ".kvtmp"));
+    EXPECT_FALSE(Exists(reused)) << "its id belongs to a later process";
     EXPECT_TRUE(Exists(held)) << "held open";
 
     writer.Kill();

@@ -83,7 +83,7 @@ TEST(CustCmdPanelEndToEnd, InsertedCommandIsSavedAndCancelChangesNothing) {
     ASSERT_FALSE(before.empty()) << "the user's copy exists once the panel has read it";
     HWND grid = GetDlgItem(editor, 1809);
     ASSERT_NE(nullptr, grid);
-    PostMessageA(grid, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 4 * 35 + 17));
+    PostMessageA(grid, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 5 * 35 + 17));
     Ask(GetDlgItem(editor, 1136), LB_SETCURSEL, 0);
     PressButton(editor, 1806);
     PressButton(editor, IDCANCEL);
@@ -94,7 +94,7 @@ TEST(CustCmdPanelEndToEnd, InsertedCommandIsSavedAndCancelChangesNothing) {
     // Inserted at the free place below the last command of the first page.
     ASSERT_TRUE(OpenEditor(frame, pid, 1803, "コマンドメニュー編集", sheet, editor));
     grid = GetDlgItem(editor, 1809);
-    PostMessageA(grid, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 4 * 35 + 17));
+    PostMessageA(grid, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 5 * 35 + 17));
     Ask(GetDlgItem(editor, 1136), LB_SETCURSEL, 0);
     PressButton(editor, 1806);
     Sleep(500);
@@ -147,7 +147,7 @@ TEST(CustCmdPanelEndToEnd, InsertedButtonShowsAfterARestartAndStartsItsCommand) 
         HWND sheet = nullptr, editor = nullptr;
         ASSERT_TRUE(OpenEditor(program.frame, program.pid, 1803, "コマンドメニュー編集", sheet, editor));
         // The free place below the last command of the first page, and the line command.
-        PostMessageA(GetDlgItem(editor, 1809), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 4 * 35 + 17));
+        PostMessageA(GetDlgItem(editor, 1809), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 5 * 35 + 17));
         Ask(GetDlgItem(editor, 1136), LB_SETCURSEL, 0);
         PressButton(editor, 1806);
         PressButton(editor, IDOK);

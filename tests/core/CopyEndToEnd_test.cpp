@@ -1,0 +1,179 @@
+#include "common/TestCommon.h"
+
+#include <vector>
+
+#include "cmdhost/HostInterface.h"
+#include "common/ProgramRun.h"
+
+using testutil::AnswerBox;
+using testutil::Ask;
+using testutil::ClickAt;
+using testutil::PixelsAround;
+using testutil::ProcessGuard;
+using testutil::StartProgram;
+using testutil::WaitForBox;
+using testutil::WaitForFrame;
+using testutil::WaitUntil;
+
+namespace {
+
+constexpr int kCopyCommand = 5102;
+constexpr int kLineCommand = 5101;
+
+// The drawing windows of the frame's MDI client with their views, in z-order.
+std::vector<std::pair<HWND, HWND>> DrawingWindows(HWND client)
+{
+    std::vector<std::pair<HWND, HWND>> out;
+    for (HWND child = GetWindow(client, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (HWND view = FindWindowExA(child, nullptr, "CadwinView", nullptr))
+            out.emplace_back(child, view);
+    return out;
+}
+
+void PressEscape(HWND view)
+{
+    PostMessageA(view, WM_KEYDOWN, VK_ESCAPE, 0);
+    PostMessageA(view, WM_KEYUP, VK_ESCAPE, 0);
+}
+
+// The screen around a point once it shows the same twice in a row.
+std::vector<COLORREF> SettledPixels(HWND view, POINT p)
+{
+    std::vector<COLORREF> before;
+    WaitUntil([&] {
+        std::vector<COLORREF> now = PixelsAround(view, p);
+        const bool same = now == before;
+        before = now;
+        return same;
+    }, 5000);
+    return before;
+}
+
+bool Activate(HWND client, HWND child)
+{
+    Ask(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(child));
+    return WaitUntil([&] { return Ask(client, WM_MDIGETACTIVE) == reinterpret_cast<LRESULT>(child); }, 3000);
+}
+
+BOOL CALLBACK PrintLeft(HWND w, LPARAM pid)
+{
+    DWORD owner = 0;
+    GetWindowThreadProcessId(w, &owner);
+    char text[128] = {}, cls[64] = {};
+    GetWindowTextA(w, text, sizeof text);
+    GetClassNameA(w, cls, sizeof cls);
+    if (owner == static_cast<DWORD>(pid) && IsWindowVisible(w)) {
+        printf("left: %s [%s]\n", text, cls);
+        for (HWND c = GetWindow(w, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+            GetWindowTextA(c, text, sizeof text);
+            GetClassNameA(c, cls, sizeof cls);
+            printf("   child: %s [%s] %d\n", text, cls, GetDlgCtrlID(c));
+        }
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+// The copy command as a user runs it: in a drawing with a line, a click on the line, a base point
+// and a target point 200 pixels to the right copy the line there, the original stays, undo takes
+// the copy away alone. With the target point in another drawing's view the copy goes into that
+// drawing, which then asks to be saved when it is closed.
+TEST(CopyEndToEndTest, CopyInOneDrawingAndIntoAnother)
+{
+    ASSERT_EQ(nullptr, FindWindowA("Trevik001", nullptr)) << "another Kelvora is running";
+    ASSERT_TRUE(StartProgram());
+    HWND frame = WaitForFrame(30000);
+    ASSERT_NE(nullptr, frame) << "no frame window";
+    DWORD pid = 0;
+    GetWindowThreadProcessId(frame, &pid);
+    ProcessGuard guard;
+    guard.process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, pid);
+    ASSERT_NE(nullptr, guard.process);
+    testutil::AnswerStartBoxes(pid);
+    HWND client = FindWindowExA(frame, nullptr, "MDICLIENT", nullptr);
+    ASSERT_NE(nullptr, client);
+
+    // A new drawing, and a second one beside it.
+    ASSERT_EQ(1, Ask(frame, CWM_DB_NEW_WINDOW));
+    ASSERT_EQ(1, Ask(frame, CWM_DB_NEW_WINDOW));
+    ASSERT_TRUE(WaitUntil([&] { return DrawingWindows(client).size() >= 2; }, 5000));
+    const auto windows = DrawingWindows(client);
+    const HWND firstChild = windows[1].first, first = windows[1].second;
+    const HWND secondChild = windows[0].first, second = windows[0].second;
+    Ask(client, WM_MDITILE, MDITILE_HORIZONTAL);
+    ASSERT_TRUE(Activate(client, firstChild));
+    SetForegroundWindow(frame);
+    EXPECT_EQ(0, Ask(frame, CWM_GET_ELEMENT_COUNT));
+
+    RECT rc = {};
+    GetClientRect(first, &rc);
+    // A slanted line: the cursor's cross, drawn through the last click, crosses it at one place.
+    const POINT a = {rc.right / 2 - 150, rc.bottom / 2 - 30};
+    const POINT b = {rc.right / 2 - 30, rc.bottom / 2 + 30};
+    const POINT middle = {(a.x + b.x) / 2, (a.y + b.y) / 2};
+    const POINT moved = {middle.x + 200, middle.y};
+    const POINT quarter = {a.x + 30, a.y + 15};   // on the line, off every click's row and column
+    const POINT quarterMoved = {quarter.x + 200, quarter.y};
+    const std::vector<COLORREF> empty = SettledPixels(first, quarterMoved);
+
+    PostMessageA(frame, WM_COMMAND, kLineCommand, 0);
+    ClickAt(first, a);
+    ClickAt(first, b);
+    PressEscape(first);
+    ASSERT_TRUE(WaitUntil([&] { return Ask(frame, CWM_GET_ELEMENT_COUNT) == 1; }, 10000)) << "the line";
+    ASSERT_TRUE(WaitUntil([&] { return Ask(frame, CWM_GET_RUNNING_CMD) == 0; }, 5000));
+    const std::vector<COLORREF> line = SettledPixels(first, quarter);
+
+    // Copy it 200 pixels to the right.
+    PostMessageA(frame, WM_COMMAND, kCopyCommand, 0);
+    ASSERT_TRUE(WaitUntil([&] { return Ask(frame, CWM_GET_RUNNING_CMD) == kCopyCommand; }, 5000));
+    ClickAt(first, middle);   // the line
+    ClickAt(first, middle);   // the base point
+    ClickAt(first, moved);    // the target point
+    EXPECT_TRUE(WaitUntil([&] { return Ask(frame, CWM_GET_ELEMENT_COUNT) == 2; }, 10000)) << "the copy";
+    PressEscape(first);
+    EXPECT_TRUE(WaitUntil([&] { return Ask(frame, CWM_GET_RUNNING_CMD) == 0; }, 5000)) << "Esc ends the command";
+    EXPECT_TRUE(WaitUntil([&] { return PixelsAround(first, quarterMoved) == line; }, 5000)) << "the copy is painted";
+    EXPECT_EQ(line, PixelsAround(first, quarter)) << "the original is still there";
+
+    EXPECT_EQ(1, Ask(frame, CWM_DB_UNDO));
+    EXPECT_EQ(1, Ask(frame, CWM_GET_ELEMENT_COUNT)) << "undo takes the copy away alone";
+    EXPECT_TRUE(WaitUntil([&] { return PixelsAround(first, quarterMoved) == empty; }, 5000))
+        << "and it is gone from the screen";
+
+    // Copy it into the second drawing: the target point is given in its view once it is active.
+    PostMessageA(frame, WM_COMMAND, kCopyCommand, 0);
+    ASSERT_TRUE(WaitUntil([&] { return Ask(frame, CWM_GET_RUNNING_CMD) == kCopyCommand; }, 5000));
+    ClickAt(first, middle);
+    ClickAt(first, middle);
+    ASSERT_TRUE(WaitUntil([&] { return Ask(frame, CWM_GET_RUNNING_CMD) == kCopyCommand; }, 2000));
+    Sleep(500);
+    ASSERT_TRUE(Activate(client, secondChild));
+    EXPECT_EQ(kCopyCommand, Ask(frame, CWM_GET_RUNNING_CMD)) << "the command waits on";
+    RECT rc2 = {};
+    GetClientRect(second, &rc2);
+    ClickAt(second, POINT{rc2.right / 2, rc2.bottom / 2});
+    EXPECT_TRUE(WaitUntil([&] { return Ask(frame, CWM_GET_ELEMENT_COUNT) == 1; }, 10000));
+    PressEscape(second);
+    EXPECT_TRUE(WaitUntil([&] { return Ask(frame, CWM_GET_RUNNING_CMD) == 0; }, 5000));
+    EXPECT_EQ(1, Ask(frame, CWM_GET_ELEMENT_COUNT)) << "the second drawing holds the copy";
+    ASSERT_TRUE(Activate(client, firstChild));
+    EXPECT_EQ(1, Ask(frame, CWM_GET_ELEMENT_COUNT)) << "the first keeps its line";
+
+    // The second drawing was changed: closing it asks whether to save.
+    PostMessageA(secondChild, WM_CLOSE, 0, 0);
+    HWND question = WaitForBox(pid, 5000);
+    EXPECT_NE(nullptr, question) << "closing the second drawing asks to save it";
+    if (question) {
+        AnswerBox(question, IDNO);
+        if (HWND again = WaitForBox(pid, 500)) AnswerBox(again, IDCANCEL);
+    }
+
+    PostMessageA(frame, WM_CLOSE, 0, 0);
+    for (HWND box = WaitForBox(pid, 3000); box; box = WaitForBox(pid, 3000)) AnswerBox(box, IDNO);
+    const DWORD ended = WaitForSingleObject(guard.process, 30000);
+    EXPECT_EQ(WAIT_OBJECT_0, ended) << "the process did not end";
+    if (ended != WAIT_OBJECT_0)
+        EnumWindows(PrintLeft, static_cast<LPARAM>(pid));
+}
