@@ -699,7 +699,10 @@ void CLayerManagerDlg::RestoreAndRepaint() {
 
 LRESULT CLayerManagerDlg::OnCancel(WORD, WORD, HWND, BOOL&) {
     HWND focus = GetFocus();
-    static const int kOwnIds[] = {IDOK, IDCANCEL, IDC_LM_TREE, IDC_LM_ALL_ON, IDC_LM_DELETE, IDC_LM_ALL_OFF, IDC_LM_PATTERN};
+    // Only the in-place edit keeps Esc to itself; the page list holds the focus when the
+    // dialog opens, so Cancel (Esc or a click that leaves the focus there) must end it too.
+    static const int kOwnIds[] = {IDOK,          IDCANCEL,       IDC_LM_TREE,    IDC_LM_ALL_ON,
+                                  IDC_LM_DELETE, IDC_LM_ALL_OFF, IDC_LM_PATTERN, IDC_LM_PAGES};
     bool own = false;
     for (int id : kOwnIds) own = own || (focus && focus == GetDlgItem(m_hWnd, id));
     if (!own) {

@@ -3,7 +3,9 @@
 // one of its modes: open (0), placement (1), delete (10), external reference (20).
 #include <windows.h>
 #include <commdlg.h>
+#include <dlgs.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -139,6 +141,46 @@ void OnListButton(HWND child, HWND frame) {
     }
 }
 
+// Centred on its monitor and raised by 100 pixels, kept whole on the monitor. Done once the
+// standard dialog has laid out its controls and ours: before that its size is not final.
+void PlaceOpenDialog(HWND frame) {
+    // The monitor call answers whether the monitor is a secondary one; the rectangle is always filled.
+    RECT monitor, r;
+    GetWindowMonitorRect(frame, &monitor);
+    if (!GetWindowRect(frame, &r)) return;
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    int x = monitor.left + (monitor.right - monitor.left - w) / 2;
+    int y = monitor.top + (monitor.bottom - monitor.top - h) / 2 - 100;
+    x = std::max(static_cast<int>(monitor.left), std::min(x, static_cast<int>(monitor.right) - w));
+    y = std::max(static_cast<int>(monitor.top), std::min(y, static_cast<int>(monitor.bottom) - h));
+    SetWindowPos(frame, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The "look in" label of the standard dialog is sized for short texts; a longer one would be
+// hidden under the folder box, so the label grows and the box gives up that width on its left.
+void WidenLookInLabel(HWND frame) {
+    HWND label = GetDlgItem(frame, stc4), box = GetDlgItem(frame, cmb2);
+    if (!label || !box) return;
+    char text[128] = {};
+    GetWindowTextA(label, text, sizeof text);
+    RECT lr, br;
+    GetWindowRect(label, &lr);
+    GetWindowRect(box, &br);
+    MapWindowPoints(nullptr, frame, reinterpret_cast<POINT*>(&lr), 2);
+    MapWindowPoints(nullptr, frame, reinterpret_cast<POINT*>(&br), 2);
+    HDC dc = GetDC(label);
+    if (!dc) return;
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(label, WM_GETFONT, 0, 0)));
+    SIZE extent = {};
+    GetTextExtentPoint32A(dc, text, lstrlenA(text), &extent);
+    SelectObject(dc, old);
+    ReleaseDC(label, dc);
+    const int need = lr.left + extent.cx + 4 - br.left;
+    if (need <= 0 || br.right - br.left - need < 80) return;
+    SetWindowPos(label, nullptr, 0, 0, lr.right - lr.left + need, lr.bottom - lr.top, SWP_NOMOVE | SWP_NOZORDER);
+    SetWindowPos(box, nullptr, br.left + need, br.top, br.right - br.left - need, br.bottom - br.top, SWP_NOZORDER);
+}
+
 UINT_PTR CALLBACK OpenDialogHook(HWND child, UINT msg, WPARAM wParam, LPARAM lParam) {
     HWND frame = GetParent(child);
     switch (msg) {
@@ -147,13 +189,6 @@ UINT_PTR CALLBACK OpenDialogHook(HWND child, UINT msg, WPARAM wParam, LPARAM lPa
         if (g_sysParam.LANGUAGE) {
             SetDlgItemTextA(child, IDC_OPEN_LIST, "List");
             SetDlgItemTextA(child, IDC_OPEN_SETTINGS, "Setting");
-        }
-        RECT monitor, r;
-        if (GetWindowMonitorRect(frame, &monitor) && GetWindowRect(frame, &r)) {
-            const int w = r.right - r.left, h = r.bottom - r.top;
-            const int x = monitor.left + (monitor.right - monitor.left - w) / 2;
-            const int y = monitor.top + (monitor.bottom - monitor.top - h) / 2 - 100;
-            SetWindowPos(frame, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
         }
         Eslib_ChgBtnStyleOwnerDraw(frame, 1);
         g_open.frameProc = reinterpret_cast<WNDPROC>(
@@ -171,6 +206,10 @@ UINT_PTR CALLBACK OpenDialogHook(HWND child, UINT msg, WPARAM wParam, LPARAM lPa
         return 0;
     case WM_NOTIFY: {
         const OFNOTIFYA* n = reinterpret_cast<const OFNOTIFYA*>(lParam);
+        if (n->hdr.code == CDN_INITDONE) {
+            WidenLookInLabel(frame);
+            PlaceOpenDialog(frame);
+        }
         if (n->hdr.code == CDN_SELCHANGE) OnSelectionChange(child, frame);
         if (n->hdr.code == CDN_TYPECHANGE && n->lpOFN) g_open.typeIndex = int(n->lpOFN->nFilterIndex);
         return 0;

@@ -233,6 +233,26 @@ TEST_F(LayerDialogsTest, ManagerEscInTheRenameEditClosesOnlyTheEdit) {
     EXPECT_TRUE(stillOpen);
 }
 
+// The page list holds the focus when the dialog opens: Cancel from there (Esc, or a
+// click on the button that left the focus in place) ends the dialog and restores.
+TEST_F(LayerDialogsTest, ManagerCancelEndsWithTheFocusWhereTheDialogPutIt) {
+    CLayerManagerDlg dlg;
+    bool focusOnPages = false, hidden = false;
+    DialogDriver driver;
+    driver.Then([&](HWND d) {
+        focusOnPages = GetFocus() == GetDlgItem(d, IDC_LM_PAGES);
+        ClickButton(d, IDC_LM_ALL_OFF);
+        hidden = !Displayed(0, 0);
+        SetFocus(GetDlgItem(d, IDC_LM_PAGES));
+        SendMessageA(d, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(d, IDCANCEL)));
+    });
+    EXPECT_EQ(IDCANCEL, driver.Run([&] { return dlg.DoModal(m_frame); }));
+    EXPECT_FALSE(driver.TimedOut()) << "the first Cancel ends the dialog";
+    EXPECT_TRUE(focusOnPages);
+    EXPECT_TRUE(hidden);
+    EXPECT_TRUE(Displayed(0, 0)) << "Cancel restores";
+}
+
 TEST_F(LayerDialogsTest, ManagerRenameAndOkWriteTheDrawing) {
     CLayerManagerDlg dlg;
     std::string refused;

@@ -1,6 +1,7 @@
 // The drawing open dialog driven as a user drives it (names typed into the
 // standard dialog, the thumbnail list opened with "一覧" and cells ticked) in
 // each of its modes: open, placement, delete and external reference.
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <string>
@@ -187,6 +188,41 @@ TEST_F(OpenDialogTest, OpenModeOpensEveryChosenDrawing) {
     Run(0);
     EXPECT_EQ(CountViews(), views + 2);
     EXPECT_EQ(GetFileListCount(), 0);
+}
+
+// Once laid out, the dialog sits centred on its monitor, 100 pixels up but whole; the
+// place holder of the standard controls is not shown and the "look in" label is not
+// covered by the folder box.
+TEST_F(OpenDialogTest, DialogSitsOnItsMonitorWithItsLabelsWhole) {
+    g_steps.push_back({GetMsgText(5123), [](HWND frame) {
+                           RECT r, monitor;
+                           GetWindowRect(frame, &r);
+                           MONITORINFO mi = {sizeof mi};
+                           ASSERT_TRUE(GetMonitorInfoA(MonitorFromWindow(frame, MONITOR_DEFAULTTONEAREST), &mi));
+                           monitor = mi.rcMonitor;
+                           const int h = r.bottom - r.top;
+                           const long wantY = std::max<long>(monitor.top, (monitor.top + monitor.bottom - h) / 2 - 100);
+                           EXPECT_NEAR((r.left + r.right) / 2, (monitor.left + monitor.right) / 2, 1);
+                           EXPECT_NEAR(r.top, wantY, 1);
+                           EXPECT_FALSE(IsWindowVisible(GetDlgItem(ChildOf(frame), IDC_OPEN_PLACEHOLDER)));
+
+                           HWND label = GetDlgItem(frame, stc4), box = GetDlgItem(frame, cmb2);
+                           ASSERT_TRUE(label && box);
+                           char text[128] = {};
+                           GetWindowTextA(label, text, sizeof text);
+                           RECT lr, br;
+                           GetWindowRect(label, &lr);
+                           GetWindowRect(box, &br);
+                           HDC dc = GetDC(label);
+                           HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(label, WM_GETFONT, 0, 0)));
+                           SIZE extent = {};
+                           GetTextExtentPoint32A(dc, text, lstrlenA(text), &extent);
+                           SelectObject(dc, old);
+                           ReleaseDC(label, dc);
+                           EXPECT_LE(lr.left + extent.cx, br.left) << text;
+                           PostMessageA(frame, WM_COMMAND, IDCANCEL, 0);
+                       }});
+    Run(0);
 }
 
 TEST_F(OpenDialogTest, ListChoiceOpensTheTickedDrawingsAlthoughTheDialogWasCancelled) {
