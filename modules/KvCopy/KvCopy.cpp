@@ -5,45 +5,17 @@
 #include <windows.h>
 
 #include "cmdhost/HostInterface.h"
+#include "modules/CommandSteps.h"
 
 namespace {
 
-constexpr int kCancelId = 1;
-constexpr int kBoxWidth = 160;
-constexpr int kBoxHeight = 60;
-constexpr WPARAM kInputToDrawing = 9;  // CWM_INPUT_SCALE: a point from input scale to drawing units
+using namespace cmdsteps;
 
 // The copy block: scale, matrix, base point, target point (the x and y scales follow the scale).
 struct CopyBlock {
     double s, m11, m12, m21, m22, bx, by, tx, ty;
 };
 static_assert(sizeof(CopyBlock) == 72, "CopyBlock is the 72-byte copy block");
-
-enum class Got { Done, Cancel, End };
-
-LRESULT Host(HWND main, UINT msg, WPARAM w = 0, LPARAM l = 0)
-{
-    return SendMessageA(main, msg, w, l);
-}
-
-// Waits for one of the events in `mask`; Esc and the box end the question, other events
-// (redraws, undo, information) are let pass.
-Got Wait(HWND main, const char* prompt, UINT32 mask, UINT32 wanted, CmdWaitRequest* req)
-{
-    Host(main, CWM_SET_PROMPT, 0, reinterpret_cast<LPARAM>(prompt));
-    Host(main, CWM_WAIT_CLEAR_MASK);
-    Host(main, CWM_WAIT_ADD_MASK, 0, mask | PEV_ESC | PEV_PBOX | PEV_TRACK);
-    for (;;) {
-        *req = CmdWaitRequest();
-        const LRESULT ev = Host(main, CWM_WAIT_EVENT, 0, reinterpret_cast<LPARAM>(req));
-        if (ev == 0 || ev == PEV_END)
-            return Got::End;
-        if (ev == PEV_ESC || ev == PEV_PBOX)
-            return Got::Cancel;
-        if (static_cast<UINT32>(ev) == wanted)
-            return Got::Done;
-    }
-}
 
 // A point in drawing units of the view it was given in.
 Got WaitPoint(HWND main, const char* prompt, CmdPoint3* pt)
@@ -55,28 +27,6 @@ Got WaitPoint(HWND main, const char* prompt, CmdPoint3* pt)
         Host(main, CWM_INPUT_SCALE, kInputToDrawing, reinterpret_cast<LPARAM>(pt));
     }
     return got;
-}
-
-int OpenBox(HWND main)
-{
-    const int box = static_cast<int>(Host(main, CWM_PBOX_OPEN, 0, reinterpret_cast<LPARAM>("複写")));
-    if (!box)
-        return 0;
-    PBoxRequest push = {};
-    push.addBox = box;
-    push.addId = kCancelId;
-    push.addLabel = reinterpret_cast<INT_PTR>("キャンセル");
-    push.x = 4;
-    push.y = 4;
-    push.cx = 80;
-    push.cy = 24;
-    Host(main, CWM_PBOX_ADD_PUSH, 0, reinterpret_cast<LPARAM>(&push));
-    PBoxRequest show = {};
-    show.addBox = box;
-    show.addId = kBoxWidth;
-    show.addLabel = kBoxHeight;
-    Host(main, CWM_PBOX_DISPLAY, 0, reinterpret_cast<LPARAM>(&show));
-    return box;
 }
 
 // Copies the element of the drawing `db` by base and target point; 1 when a copy was made.
@@ -109,7 +59,7 @@ extern "C" int WINAPI StartCmd(HWND main, LPSTR)
 {
     if (!Host(main, CWM_GET_ACTIVE_DB))
         return 0;
-    const int box = OpenBox(main);
+    const int box = OpenCancelBox(main, "複写");
     int result = 1;
     for (;;) {
         CmdWaitRequest pick;

@@ -7,15 +7,13 @@
 #include <memory>
 
 #include "cmdhost/HostInterface.h"
+#include "modules/CommandSteps.h"
 #include "engine/DrawingRecords.h"
 #include "engine/ElementRecords.h"
 
 namespace {
 
-constexpr int kCancelId = 1;
-constexpr int kBoxWidth = 160;
-constexpr int kBoxHeight = 60;
-constexpr WPARAM kInputToDrawing = 9;  // CWM_INPUT_SCALE: a point from input scale to drawing units
+using namespace cmdsteps;
 
 // The head of the current-attribute record: pen colour, line type, width and line ends.
 struct CurAttrHead {
@@ -27,53 +25,14 @@ struct CurAttrHead {
 };
 constexpr size_t kCurAttrSize = 339;
 
-enum class Got { Point, Cancel, End };
-
-LRESULT Host(HWND main, UINT msg, WPARAM w = 0, LPARAM l = 0)
-{
-    return SendMessageA(main, msg, w, l);
-}
-
-// Waits for a point; other events (redraws, undo, information) are let pass.
+// Waits for a point.
 Got WaitPoint(HWND main, const char* prompt, CmdPoint3* pt)
 {
-    Host(main, CWM_SET_PROMPT, 0, reinterpret_cast<LPARAM>(prompt));
-    Host(main, CWM_WAIT_CLEAR_MASK);
-    Host(main, CWM_WAIT_ADD_MASK, 0, PEV_GETPOS | PEV_ESC | PEV_PBOX | PEV_TRACK);
-    for (;;) {
-        CmdWaitRequest req = {};
-        const LRESULT ev = Host(main, CWM_WAIT_EVENT, 0, reinterpret_cast<LPARAM>(&req));
-        if (ev == 0 || ev == PEV_END)
-            return Got::End;
-        if (ev == PEV_ESC || ev == PEV_PBOX)
-            return Got::Cancel;
-        if (ev == PEV_GETPOS) {
-            *pt = req.pt;
-            return Got::Point;
-        }
-    }
-}
-
-int OpenBox(HWND main)
-{
-    const int box = static_cast<int>(Host(main, CWM_PBOX_OPEN, 0, reinterpret_cast<LPARAM>("線分")));
-    if (!box)
-        return 0;
-    PBoxRequest push = {};
-    push.addBox = box;
-    push.addId = kCancelId;
-    push.addLabel = reinterpret_cast<INT_PTR>("キャンセル");
-    push.x = 4;
-    push.y = 4;
-    push.cx = 80;
-    push.cy = 24;
-    Host(main, CWM_PBOX_ADD_PUSH, 0, reinterpret_cast<LPARAM>(&push));
-    PBoxRequest show = {};
-    show.addBox = box;
-    show.addId = kBoxWidth;
-    show.addLabel = kBoxHeight;
-    Host(main, CWM_PBOX_DISPLAY, 0, reinterpret_cast<LPARAM>(&show));
-    return box;
+    CmdWaitRequest req;
+    const Got got = Wait(main, prompt, PEV_GETPOS, PEV_GETPOS, &req);
+    if (got == Got::Done)
+        *pt = req.pt;
+    return got;
 }
 
 // A line record on the current page and input layer with the current attributes.
@@ -116,14 +75,14 @@ extern "C" int WINAPI StartCmd(HWND main, LPSTR)
     if (!Host(main, CWM_GET_ACTIVE_DB))
         return 0;
     HWND view = reinterpret_cast<HWND>(Host(main, CWM_ACTIVATE_VIEW, 0, 0));
-    const int box = OpenBox(main);
+    const int box = OpenCancelBox(main, "線分");
     int result = 1;
     for (;;) {
         CmdPoint3 start = {}, end = {};
         Got got = WaitPoint(main, "線分の始点を指示してください。", &start);
-        if (got == Got::Point)
+        if (got == Got::Done)
             got = WaitPoint(main, "線分の終点を指示してください。", &end);
-        if (got != Got::Point) {
+        if (got != Got::Done) {
             if (got == Got::End)
                 result = 0;
             break;
