@@ -75,6 +75,9 @@ LRESULT CALLBACK OpenDialogFrameProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM 
             DrawDefaultColorButton(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
             return 1;
         }
+        // The standard dialog's other push buttons (its Cancel) were made owner-drawn with
+        // the OK button; the standard procedure draws nothing for them.
+        if (Eslib_OnDrawItem(hWnd, lParam)) return 1;
         break;
     default: break;
     }

@@ -220,6 +220,32 @@ TEST_F(OpenDialogTest, DialogSitsOnItsMonitorWithItsLabelsWhole) {
                            SelectObject(dc, old);
                            ReleaseDC(label, dc);
                            EXPECT_LE(lr.left + extent.cx, br.left) << text;
+
+                           // The Cancel button, owner-drawn with the OK button, paints its face.
+                           HWND cancel = GetDlgItem(frame, IDCANCEL);
+                           ASSERT_NE(nullptr, cancel);
+                           EXPECT_EQ(BS_OWNERDRAW, GetWindowLongA(cancel, GWL_STYLE) & BS_TYPEMASK);
+                           HDC screen = GetDC(nullptr);
+                           HDC mem = CreateCompatibleDC(screen);
+                           HBITMAP bmp = CreateCompatibleBitmap(screen, 40, 20);
+                           ReleaseDC(nullptr, screen);
+                           HGDIOBJ oldBmp = SelectObject(mem, bmp);
+                           RECT cell = {0, 0, 40, 20};
+                           HBRUSH magenta = CreateSolidBrush(RGB(255, 0, 255));
+                           FillRect(mem, &cell, magenta);
+                           DeleteObject(magenta);
+                           DRAWITEMSTRUCT item = {};
+                           item.CtlType = ODT_BUTTON;
+                           item.CtlID = IDCANCEL;
+                           item.itemAction = ODA_DRAWENTIRE;
+                           item.hwndItem = cancel;
+                           item.hDC = mem;
+                           item.rcItem = cell;
+                           EXPECT_NE(0, SendMessageA(frame, WM_DRAWITEM, IDCANCEL, reinterpret_cast<LPARAM>(&item)));
+                           EXPECT_NE(RGB(255, 0, 255), GetPixel(mem, 20, 10)) << "the face is painted";
+                           SelectObject(mem, oldBmp);
+                           DeleteObject(bmp);
+                           DeleteDC(mem);
                            PostMessageA(frame, WM_COMMAND, IDCANCEL, 0);
                        }});
     Run(0);
