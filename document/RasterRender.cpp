@@ -70,9 +70,9 @@ int AllocRasterWorkBuffers() {
     const long w = GetSystemMetrics(SM_CXSCREEN) + 10, h = GetSystemMetrics(SM_CYSCREEN) + 10;
     g_rasterWorkSize.cx = w;
     g_rasterWorkSize.cy = h;
-    // Big enough for word-aligned rows of the whole work size.
-    const size_t spec = size_t(w / 8 + 1) * size_t(h + 1) + 1;
-    g_rasterWork.bitmapSize = std::max(spec, WordStride(w) * size_t(h + 1) + 1);
+    // The byte-row size modules expect, grown to word-aligned rows of the whole work size.
+    const size_t byteRows = size_t(w / 8 + 1) * size_t(h + 1) + 1;
+    g_rasterWork.bitmapSize = std::max(byteRows, WordStride(w) * size_t(h + 1) + 1);
     g_rasterWork.bitmap = Commit(g_rasterWork.bitmapSize);
     g_rasterWork.lineX = Commit(200 * size_t(w) + 4);
     g_rasterWork.lineY = Commit(200 * size_t(h) + 4);
