@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 
-#include "document/FileRoadFixture.h"
+#include "document/RasterModuleFixture.h"
 
 #include "cmdhost/CadAppCmd.h"
 #include "cmdhost/HostInterface.h"
@@ -152,7 +152,9 @@ TEST(TiffReader, RefusesEverythingElseQuietly) {
             EXPECT_EQ(image, nullptr) << c.name;
         }
         if (image) FreeGlobalPointer(image);
-        if (!image) EXPECT_EQ(w + h, 0u) << c.name;
+        if (!image) {
+            EXPECT_EQ(w + h, 0u) << c.name;
+        }
     }
 }
 
@@ -280,32 +282,7 @@ TEST(RasterRotation, TurnsBackToTheSameImage) {
     EXPECT_EQ(RotateRasterBits(one, 1, 1, 0, a, b), nullptr);
 }
 
-class RasterModuleTest : public FileRoadFixture {
-protected:
-    void SetUp() override {
-        FileRoadFixture::SetUp();
-        m_main = &testutil::SharedFrame();
-        if (GetCadSystem().m_appCmd.m_groups.empty()) GetCadSystem().m_appCmd.LoadDefFile();
-        m_main->handler = [](UINT msg, WPARAM w, LPARAM l, LRESULT& result) {
-            switch (msg) {
-            case CWM_RASTER:
-                result = HandleRasterRequest(nullptr, w, l);
-                return true;
-            case CWM_DB_ADD_ELEMENT:
-                result = reinterpret_cast<LRESULT>(
-                    MZioAppendElement(reinterpret_cast<const ElementRecord*>(l), GetActiveDb()));
-                return true;
-            default:
-                return false;
-            }
-        };
-    }
-    void TearDown() override {
-        m_main->handler = nullptr;
-        FileRoadFixture::TearDown();
-    }
-    testutil::StandInFrame* m_main = nullptr;
-};
+class RasterModuleTest : public filetest::RasterModuleFixture {};
 
 TEST_F(RasterModuleTest, TiffOpensAsAnUntitledDrawingWithItsRasterElement) {
     Picture p = LPicture();

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "document/FileRoadFixture.h"
+#include "document/RasterModuleFixture.h"
 
 #include "cmdhost/CadAppCmd.h"
 #include "cmdhost/HostInterface.h"
@@ -59,30 +59,11 @@ void CALLBACK DialogTimer(HWND, UINT, UINT_PTR id, DWORD) {
     }
 }
 
-class ScannedDrawingTest : public FileRoadFixture {
+class ScannedDrawingTest : public filetest::RasterModuleFixture {
 protected:
-    void SetUp() override {
-        FileRoadFixture::SetUp();
-        m_main = &testutil::SharedFrame();
-        if (GetCadSystem().m_appCmd.m_groups.empty()) GetCadSystem().m_appCmd.LoadDefFile();
-        m_main->handler = [](UINT msg, WPARAM w, LPARAM l, LRESULT& result) {
-            switch (msg) {
-            case CWM_RASTER:
-                result = HandleRasterRequest(nullptr, w, l);
-                return true;
-            case CWM_DB_ADD_ELEMENT:
-                result = reinterpret_cast<LRESULT>(
-                    MZioAppendElement(reinterpret_cast<const ElementRecord*>(l), GetActiveDb()));
-                return true;
-            default:
-                return false;
-            }
-        };
-    }
     void TearDown() override {
-        m_main->handler = nullptr;
         g_onDialog = nullptr;
-        FileRoadFixture::TearDown();
+        RasterModuleFixture::TearDown();
     }
 
     // Opens the scan; its view.
@@ -127,8 +108,6 @@ protected:
         EXPECT_EQ(RotateRasterImage(view, 0, 0), 1);
         Pump();
     }
-
-    testutil::StandInFrame* m_main = nullptr;
 };
 
 TEST_F(ScannedDrawingTest, SnapFindsTheEndsOfTheScannedLineBeforeAndAfterATurn) {
