@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/BenchMainFrame.h"
 #include "bench/BenchTiming.h"
 #include "cmdhost/HostInterface.h"
 #include "core/CadSystem.h"
@@ -22,25 +23,6 @@ namespace {
 int kLines = 100000;
 constexpr int kRuns = 5;
 
-struct Spread {
-    double median, min, max;
-};
-
-Spread Of(std::vector<double> t)
-{
-    std::sort(t.begin(), t.end());
-    return {t[t.size() / 2], t.front(), t.back()};
-}
-
-void Pump()
-{
-    MSG m;
-    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&m);
-        DispatchMessageA(&m);
-    }
-}
-
 void CloseDrawings(HWND client)
 {
     for (HWND v : g_viewList)
@@ -51,7 +33,7 @@ void CloseDrawings(HWND client)
         SendMessageA(child, WM_CLOSE, 0, 0);
         if (IsWindow(child)) SendMessageA(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(child), 0);
     }
-    Pump();
+    PumpBenchMessages();
 }
 
 }  // namespace
@@ -60,21 +42,9 @@ int main(int argc, char** argv)
 {
     setvbuf(stdout, nullptr, _IONBF, 0);
     if (argc > 1 && atoi(argv[1]) > 0) kLines = atoi(argv[1]);
-    strcpy(g_mainWndClassName, "KvBenchCopyFrame");
-    g_cadSystemTestHooks.quietMessageBoxes = true;
     CMainFrame frame;
-    RECT rc = {0, 0, 1000, 800};
-    if (!frame.CreateEx(nullptr, &rc)) {
-        std::printf("no main frame (run under an X display)\n");
+    if (!StartBenchMainFrame(frame, "KvBenchCopyFrame"))
         return 1;
-    }
-    MSG msg;
-    while (PeekMessageA(&msg, frame.m_hWnd, CWM_RESTORE_LAYOUT, CWM_RESTORE_LAYOUT, PM_REMOVE)) {
-    }
-    g_cadSystemTestHooks.loadRecentCmdList = [] { return 0; };
-    GetCadSystem().InitMainWindow(frame.m_hWnd, frame.m_statusBar, "");
-    SetMDIClientWnd(frame.m_hWndClient);
-    ClearViewList();
     HWND main = frame.m_hWnd;
 
     const double move[9] = {1, 1, 0, 0, 1, 0, 0, 5, 5};
@@ -85,7 +55,7 @@ int main(int argc, char** argv)
             std::printf("no drawing window\n");
             return 1;
         }
-        Pump();
+        PumpBenchMessages();
         DrawingDb* db = GetActiveDb();
         ElementMark* mark = MZioCreateMark(db);
         for (int i = 0; i < kLines; ++i) {
@@ -114,7 +84,7 @@ int main(int argc, char** argv)
         bare.push_back(BenchNow() - t0);
         MZioDeleteDB(&target);
     }
-    const Spread c = Of(copy), b = Of(bare);
+    const BenchSpread c = BenchSpreadOf(copy), b = BenchSpreadOf(bare);
     std::printf("bench_copy: CWM_DB_COPY_MARKED of %d lines, median of %d runs (min .. max)\n", kLines, kRuns);
     std::printf("bulk copy  %8.4f s (%.4f .. %.4f)\n", c.median, c.min, c.max);
     std::printf("bare append %7.4f s (%.4f .. %.4f)\n", b.median, b.min, b.max);
@@ -122,6 +92,6 @@ int main(int argc, char** argv)
                 c.max / b.min);
     std::printf("elements   copied %d, appended %d\n", copied, appended);
     DestroyWindow(main);
-    Pump();
+    PumpBenchMessages();
     return 0;
 }

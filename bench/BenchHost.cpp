@@ -11,6 +11,8 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/BenchMainFrame.h"
+#include "bench/BenchTiming.h"
 #include "cmdhost/HostInterface.h"
 #include "core/CadSystem.h"
 #include "core/MainFrame.h"
@@ -24,34 +26,6 @@ namespace {
 int kRequests = 1000000;
 constexpr int kRuns = 5;
 
-double Now() {
-    static LARGE_INTEGER freq = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return double(t.QuadPart) / double(freq.QuadPart);
-}
-
-struct Spread {
-    double median, min, max;
-};
-
-Spread Of(std::vector<double> t) {
-    std::sort(t.begin(), t.end());
-    return {t[t.size() / 2], t.front(), t.back()};
-}
-
-void Pump() {
-    MSG m;
-    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&m);
-        DispatchMessageA(&m);
-    }
-}
-
 void CloseDrawings(HWND client) {
     for (HWND v : g_viewList)
         if (PDBINFO* r = GetViewInfo(v)) r->modified = 0;
@@ -61,7 +35,7 @@ void CloseDrawings(HWND client) {
         SendMessageA(child, WM_CLOSE, 0, 0);
         if (IsWindow(child)) SendMessageA(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(child), 0);
     }
-    Pump();
+    PumpBenchMessages();
 }
 
 LRESULT CALLBACK BareWindowProc(HWND h, UINT m, WPARAM w, LPARAM l) {
@@ -72,21 +46,9 @@ LRESULT CALLBACK BareWindowProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 
 int main(int argc, char** argv) {
     if (argc > 1 && atoi(argv[1]) > 0) kRequests = atoi(argv[1]);  // a smaller run for profiling
-    strcpy(g_mainWndClassName, "KvBenchHostFrame");
-    g_cadSystemTestHooks.quietMessageBoxes = true;
     CMainFrame frame;
-    RECT rc = {0, 0, 1000, 800};
-    if (!frame.CreateEx(nullptr, &rc)) {
-        std::printf("no main frame (run under an X display)\n");
+    if (!StartBenchMainFrame(frame, "KvBenchHostFrame"))
         return 1;
-    }
-    MSG msg;
-    while (PeekMessageA(&msg, frame.m_hWnd, CWM_RESTORE_LAYOUT, CWM_RESTORE_LAYOUT, PM_REMOVE)) {
-    }
-    g_cadSystemTestHooks.loadRecentCmdList = [] { return 0; };
-    GetCadSystem().InitMainWindow(frame.m_hWnd, frame.m_statusBar, "");
-    SetMDIClientWnd(frame.m_hWndClient);
-    ClearViewList();
     HWND main = frame.m_hWnd;
 
     // The message road alone: the same number of messages to an ANSI window of
@@ -105,55 +67,56 @@ int main(int argc, char** argv) {
             std::printf("no drawing window\n");
             return 1;
         }
-        Pump();
+        PumpBenchMessages();
         ElementRecord record;
-        double t0 = Now();
+        double t0 = BenchNow();
         for (int i = 0; i < kRequests; ++i) {
             record = BenchLineRecord(i);
             if (SendMessageA(main, CWM_DB_ADD_ELEMENT, 0, reinterpret_cast<LPARAM>(&record))) ++hostAdded;
         }
-        host.push_back(Now() - t0);
+        host.push_back(BenchNow() - t0);
         CloseDrawings(frame.m_hWndClient);
 
         DrawingDb db;
         std::memset(&db, 0, sizeof db);
         MZioCreateDB(&db);
-        t0 = Now();
+        t0 = BenchNow();
         for (int i = 0; i < kRequests; ++i) {
             record = BenchLineRecord(i);
             if (MZioAppendElement(&record, &db)) ++bareAdded;
         }
-        bare.push_back(Now() - t0);
+        bare.push_back(BenchNow() - t0);
         MZioDeleteDB(&db);
 
         // The engine's append as the host's drawing does it: with undo recording.
         std::memset(&db, 0, sizeof db);
         MZioCreateDB(&db);
         MZioUndoFgSet(&db, g_sysParam.iUndoCount);
-        t0 = Now();
+        t0 = BenchNow();
         for (int i = 0; i < kRequests; ++i) {
             record = BenchLineRecord(i);
             MZioAppendElement(&record, &db);
         }
-        undo.push_back(Now() - t0);
+        undo.push_back(BenchNow() - t0);
         MZioDeleteDB(&db);
 
         // The host's own road without the service: a no-op request to the main frame.
-        t0 = Now();
+        t0 = BenchNow();
         for (int i = 0; i < kRequests; ++i) {
             record = BenchLineRecord(i);
             SendMessageA(main, CWM_DB_NOOP, 0, reinterpret_cast<LPARAM>(&record));
         }
-        noop.push_back(Now() - t0);
+        noop.push_back(BenchNow() - t0);
 
-        t0 = Now();
+        t0 = BenchNow();
         for (int i = 0; i < kRequests; ++i) {
             record = BenchLineRecord(i);
             SendMessageA(plain, CWM_DB_ADD_ELEMENT, 0, reinterpret_cast<LPARAM>(&record));
         }
-        road.push_back(Now() - t0);
+        road.push_back(BenchNow() - t0);
     }
-    const Spread h = Of(host), b = Of(bare), u = Of(undo), n = Of(noop), m = Of(road);
+    const BenchSpread h = BenchSpreadOf(host), b = BenchSpreadOf(bare), u = BenchSpreadOf(undo),
+                      n = BenchSpreadOf(noop), m = BenchSpreadOf(road);
     std::printf("bench_host: %d CWM_DB_ADD_ELEMENT requests, median of %d runs (min .. max)\n", kRequests, kRuns);
     std::printf("host add   %8.3f s (%.3f .. %.3f)\n", h.median, h.min, h.max);
     std::printf("bare add   %8.3f s (%.3f .. %.3f)\n", b.median, b.min, b.max);
@@ -169,6 +132,6 @@ int main(int argc, char** argv) {
                 h.min / (b.max + m.max), h.max / (b.min + m.min));
     std::printf("elements   host %d, bare %d\n", hostAdded, bareAdded);
     DestroyWindow(main);
-    Pump();
+    PumpBenchMessages();
     return 0;
 }

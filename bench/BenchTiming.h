@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 inline double BenchNow() {
@@ -17,22 +18,16 @@ inline double BenchNow() {
     return double(t.QuadPart) / double(freq.QuadPart);
 }
 
-template <class F>
-double BenchMedian(int runs, F run) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const double t0 = BenchNow();
-        run();
-        times.push_back(BenchNow() - t0);
-    }
-    std::sort(times.begin(), times.end());
-    return times[runs / 2];
-}
-
 // The median, smallest and largest time of several runs of one piece of work.
 struct BenchSpread {
     double median, min, max;
 };
+
+// The spread of times measured by the caller (interleaved runs of several pieces of work).
+inline BenchSpread BenchSpreadOf(std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    return {times[times.size() / 2], times.front(), times.back()};
+}
 
 template <class F>
 BenchSpread BenchMedianSpread(int runs, F run) {
@@ -42,6 +37,10 @@ BenchSpread BenchMedianSpread(int runs, F run) {
         run();
         times.push_back(BenchNow() - t0);
     }
-    std::sort(times.begin(), times.end());
-    return {times[runs / 2], times.front(), times.back()};
+    return BenchSpreadOf(std::move(times));
+}
+
+template <class F>
+double BenchMedian(int runs, F run) {
+    return BenchMedianSpread(runs, run).median;
 }
