@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cmdhost/HostInterface.h"
+#include "modules/KvTestCmd/BoxText.h"
 
 namespace {
 
@@ -23,18 +24,6 @@ void AddItem(HWND main, UINT msg, int box, int id, const char* label, INT_PTR va
     req.cy = 22;
     req.addValue = value;
     Host(main, msg, &req);
-}
-
-std::string ItemText(HWND main, UINT msg, int box, int id)
-{
-    static char text[5000];
-    text[0] = '\0';
-    PBoxRequest req = {};
-    req.box = box;
-    req.id = id;
-    req.text = text;
-    Host(main, msg, &req);
-    return text;
 }
 
 // One classic control for item id of the box, named by the creation record.
@@ -106,9 +95,9 @@ int RunClassicBox(HWND main)
         if (event == PEV_EBOX_ESC)
             line = "esc:" + std::to_string(request.itemId);
         else if (request.itemKind == PBOX_EVENT_EDIT)
-            line += ItemText(main, CWM_PBOX_GET_LABEL, box, request.itemId);
+            line += BoxText(main, CWM_PBOX_GET_LABEL, box, request.itemId);
         else if (request.itemKind == PBOX_EVENT_COMBO)
-            line += ItemText(main, CWM_PBOX_GET_EDIT_TEXT, box, request.itemId);
+            line += BoxText(main, CWM_PBOX_GET_EDIT_TEXT, box, request.itemId);
         else
             line += std::to_string(static_cast<long long>(request.itemValue));
         if (window)

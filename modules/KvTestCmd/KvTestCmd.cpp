@@ -30,6 +30,7 @@
 #include <string>
 
 #include "cmdhost/HostInterface.h"
+#include "modules/KvTestCmd/BoxText.h"
 #include "modules/KvTestCmd/ClassicBox.h"
 #include "modules/KvTestCmd/PickerDialog.h"
 
@@ -86,18 +87,6 @@ void SetBoxText(HWND main, int box, int id, const std::string& text)
     req.id = id;
     req.text = const_cast<char*>(text.c_str());
     Host(main, CWM_PBOX_SET_LABEL, &req);
-}
-
-std::string BoxText(HWND main, UINT msg, int box, int id)
-{
-    static char text[5000];
-    text[0] = '\0';
-    PBoxRequest req = {};
-    req.box = box;
-    req.id = id;
-    req.text = text;
-    Host(main, msg, &req);
-    return text;
 }
 
 // A box of every item kind, shown with the given height, reporting its events in item 9.
