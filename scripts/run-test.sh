@@ -25,11 +25,10 @@ if [ ! -f "$prefix/system.reg" ]; then
     for link in "$tmp"/drive_c/users/*/*; do
         if [ -L "$link" ]; then rm "$link" && mkdir "$link"; fi
     done
-    # There is no window manager on the virtual display, and Wine would wait up to two seconds
-    # for one at every window it hides. The test program's own windows are therefore not handed
-    # to a window manager. The program the end-to-end tests start (kelvora.exe) keeps the
-    # default, as users run it, and so does test_core, whose frame tests check how the frame
-    # comes up on X as the program's does.
+    # The test program's own windows are not handed to the window manager: its tests place,
+    # activate and click them directly. The program the end-to-end tests start (kelvora.exe)
+    # keeps the default, as users run it, and so does test_core, whose frame tests check how the
+    # frame comes up on X as the program's does.
     if [ "${name%%-*}" != core ]; then
         WINEPREFIX="$tmp" wine reg add "HKCU\\Software\\Wine\\AppDefaults\\$(basename "$1")\\X11 Driver" \
             /v Managed /d N /f >/dev/null 2>&1
@@ -44,8 +43,10 @@ export WINEPREFIX="$prefix"
 numfile=$(mktemp)
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$numfile" >/dev/null 2>&1 &
 xvfb=$!
+wm=
 cleanup() {
     wineserver -k 2>/dev/null || true
+    if [ -n "$wm" ]; then kill "$wm" 2>/dev/null || true; wait "$wm" 2>/dev/null || true; fi
     kill "$xvfb" 2>/dev/null || true
     wait "$xvfb" 2>/dev/null || true
     rm -f "$numfile"
@@ -58,6 +59,16 @@ for _ in $(seq 100); do
 done
 [ -s "$numfile" ] || { echo "Xvfb gave no display number" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$numfile")"
+
+# A window manager on the display, as on every user's desktop: the program the end-to-end tests
+# start hands its frame and dialogs to it.
+openbox --sm-disable >/dev/null 2>&1 &
+wm=$!
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    kill -0 "$wm" 2>/dev/null || { echo "openbox did not start" >&2; exit 1; }
+    sleep 0.1
+done
 
 set +e
 "$@"
