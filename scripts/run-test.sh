@@ -46,7 +46,11 @@ xvfb=$!
 wm=
 cleanup() {
     wineserver -k 2>/dev/null || true
-    if [ -n "$wm" ]; then kill "$wm" 2>/dev/null || true; wait "$wm" 2>/dev/null || true; fi
+    if [ -n "$wm" ]; then
+        kill -CONT "$wm" 2>/dev/null || true    # a test may have held it back
+        kill "$wm" 2>/dev/null || true
+        wait "$wm" 2>/dev/null || true
+    fi
     kill "$xvfb" 2>/dev/null || true
     wait "$xvfb" 2>/dev/null || true
     rm -f "$numfile"
@@ -64,6 +68,8 @@ export DISPLAY=":$(head -n1 "$numfile")"
 # start hands its frame and dialogs to it.
 openbox --sm-disable >/dev/null 2>&1 &
 wm=$!
+# Its process, for the tests that hold it back for a moment, as a busy desktop's manager is late.
+export KELVORA_TEST_WM_PID=$wm
 for _ in $(seq 100); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
     kill -0 "$wm" 2>/dev/null || { echo "openbox did not start" >&2; exit 1; }
