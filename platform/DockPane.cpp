@@ -138,8 +138,8 @@ LRESULT CDockPane::OnNcPaint(UINT, WPARAM, LPARAM, BOOL& handled) {
     CWindowDC dc(m_hWnd);
     RECT wr = GetWindowRect();
     RECT all = {0, 0, wr.right - wr.left, wr.bottom - wr.top};
-    // A window DC is not clipped to the frame: without this the fill would cover the client area
-    // and the inner panel, which a resize that keeps them valid does not repaint afterwards.
+    // A window DC reaches over the client area and the children: the fill keeps to the frame, since
+    // a resize that leaves the client valid repaints neither it nor the inner panel afterwards.
     RECT client = GetClientRect();
     MapWindowPoints(m_hWnd, nullptr, reinterpret_cast<POINT*>(&client), 2);
     OffsetRect(&client, -wr.left, -wr.top);
