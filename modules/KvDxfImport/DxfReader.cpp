@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <istream>
 #include <set>
 #include <streambuf>
@@ -230,12 +231,70 @@ SplinePoint SplineAt(const std::vector<SplinePoint>& p, const std::vector<double
 
 // ---- reading -----------------------------------------------------------------
 
-class MemoryBuffer : public std::streambuf {
+const size_t kPiece = 1 << 20;
+
+// The bytes of a file for dxflib's stream, read a piece at a time.
+class FileBuffer : public std::streambuf {
 public:
-    MemoryBuffer(const char* data, size_t size) {
-        char* p = const_cast<char*>(data);
-        setg(p, p, p + size);
+    explicit FileBuffer(HANDLE file) : m_file(file), m_bytes(kPiece) {}
+
+protected:
+    int_type underflow() override {
+        if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+        DWORD got = 0;
+        if (!ReadFile(m_file, m_bytes.data(), static_cast<DWORD>(m_bytes.size()), &got, nullptr) || got == 0)
+            return traits_type::eof();
+        setg(m_bytes.data(), m_bytes.data(), m_bytes.data() + got);
+        return traits_type::to_int_type(*gptr());
     }
+
+private:
+    HANDLE m_file;
+    std::vector<char> m_bytes;
+};
+
+// The lines of a file, read a piece at a time; a line longer than a piece
+// makes the piece grow.
+class LineReader {
+public:
+    explicit LineReader(HANDLE file) : m_file(file), m_bytes(kPiece) {}
+
+    // The next line without its line break; broken tells whether one ended it.
+    // False at the end of the file.
+    bool Next(const char*& begin, const char*& end, bool& broken) {
+        for (;;) {
+            const char* from = m_bytes.data() + m_at;
+            const char* stop = m_bytes.data() + m_have;
+            const char* nl = static_cast<const char*>(memchr(from, '\n', static_cast<size_t>(stop - from)));
+            if (nl || m_ended) {
+                if (!nl && from == stop) return false;
+                begin = from;
+                end = nl ? nl : stop;
+                broken = nl != nullptr;
+                m_at = static_cast<size_t>(end - m_bytes.data()) + (nl ? 1 : 0);
+                return true;
+            }
+            Refill();
+        }
+    }
+
+private:
+    void Refill() {
+        std::memmove(m_bytes.data(), m_bytes.data() + m_at, m_have - m_at);
+        m_have -= m_at;
+        m_at = 0;
+        if (m_have == m_bytes.size()) m_bytes.resize(m_bytes.size() * 2);
+        DWORD got = 0;
+        if (!ReadFile(m_file, m_bytes.data() + m_have, static_cast<DWORD>(m_bytes.size() - m_have), &got, nullptr) ||
+            got == 0)
+            m_ended = true;
+        m_have += got;
+    }
+
+    HANDLE m_file;
+    std::vector<char> m_bytes;
+    size_t m_at = 0, m_have = 0;
+    bool m_ended = false;
 };
 
 class Collector : public DL_CreationAdapter {
@@ -246,6 +305,8 @@ public:
     std::map<std::string, Block> blocks;
     std::vector<Shape> model;
     std::map<std::string, int> skipped;
+    // Takes the drawing's shapes as they come, when set; else they wait in model.
+    std::function<void(const Shape&)> stream;
 
     void Finish() { Flush(); }
 
@@ -457,7 +518,12 @@ private:
         s.u = u, s.v = v, s.t0 = t0, s.t1 = t1, s.full = full;
         return s;
     }
-    void Add(const Shape& s) { m_current->push_back(s); }
+    void Add(const Shape& s) {
+        if (m_current == &model && stream)
+            stream(s);
+        else
+            m_current->push_back(s);
+    }
 
     void Dimension() {
         Shape s = Begin(Shape::kInsert, false);
@@ -604,44 +670,56 @@ bool HasCounts(const std::string& kind) {
     return kind == "LWPOLYLINE" || kind == "SPLINE" || kind == "LEADER" || kind == "HATCH" || kind == "MLINE";
 }
 
-std::string Trimmed(const char* a, const char* b) {
+void Trim(const char*& a, const char*& b) {
     while (a < b && (*a == ' ' || *a == '\t')) ++a;
     while (b > a && (b[-1] == ' ' || b[-1] == '\t' || b[-1] == '\r')) --b;
-    return std::string(a, b);
 }
 
-// Walks the group codes: the file must be pairs of a numeric code and a value
-// ending in "0 EOF", counts must fit in what is left of the file. Entities
-// dxflib or the engine cannot take are counted by name.
-bool Scan(const std::string& bytes, std::map<std::string, int>& skipped, std::string& reason) {
-    const char* p = bytes.data();
-    const char* end = p + bytes.size();
-    const size_t lines = static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
-    size_t line = 0;
+// A whole group code, 0..1071; -1 for anything else.
+long GroupCode(const char* a, const char* b) {
+    Trim(a, b);
+    if (a == b || b - a > 6) return -1;
+    char text[8] = {};
+    std::memcpy(text, a, static_cast<size_t>(b - a));
+    char* stop = nullptr;
+    const long code = strtol(text, &stop, 10);
+    return *stop || code < 0 || code > 1071 ? -1 : code;
+}
+
+bool Scan(const DxfFile& file, DxfScan& scan, std::string& reason) {
+    LineReader in(file.Handle());
+    size_t line = 0, breaks = 0;
+    // The count that reaches furthest, as the line it must fit in, and its own line.
+    size_t furthest = 0, furthestAt = 0;
     std::string section, entity;
     bool sawEof = false, sawEntities = false;
-    while (p < end) {
-        const char* nl = static_cast<const char*>(memchr(p, '\n', static_cast<size_t>(end - p)));
-        const char* codeEnd = nl ? nl : end;
-        const std::string codeText = Trimmed(p, codeEnd);
+    const char *a, *b;
+    bool broken = false;
+    while (in.Next(a, b, broken)) {
+        breaks += broken;
         ++line;
-        if (codeText.empty() && !nl) break;  // the final line break
-        char* stop = nullptr;
-        const long code = strtol(codeText.c_str(), &stop, 10);
-        if (codeText.empty() || *stop || code < 0 || code > 1071) {
+        if (line == 1 && static_cast<size_t>(b - a) >= 18 && std::memcmp(a, "AutoCAD Binary DXF", 18) == 0) {
+            reason = "binary DXF is not supported";
+            return false;
+        }
+        const char *codeA = a, *codeB = b;
+        Trim(codeA, codeB);
+        if (codeA == codeB && !broken) break;  // the final line break
+        const long code = GroupCode(a, b);
+        if (code < 0) {
             reason = "a group code that is not a number (line " + std::to_string(line) + ")";
             return false;
         }
-        if (!nl) {
+        if (!broken) {
             reason = "a group code without a value at the end of the file";
             return false;
         }
-        p = nl + 1;
-        const char* valueNl = static_cast<const char*>(memchr(p, '\n', static_cast<size_t>(end - p)));
-        const char* valueEnd = valueNl ? valueNl : end;
+        const char *va = b, *vb = b;
+        if (in.Next(va, vb, broken)) breaks += broken;
         ++line;
         if (code == 0 || code == 2 || (code >= 70 && code <= 99)) {
-            const std::string value = Trimmed(p, valueEnd);
+            Trim(va, vb);
+            const std::string value(va, vb);
             if (code == 0) {
                 entity = value;
                 if (value == "EOF") {
@@ -649,26 +727,36 @@ bool Scan(const std::string& bytes, std::map<std::string, int>& skipped, std::st
                     break;
                 }
                 if (value == "ENDSEC") section.clear();
-                if ((section == "ENTITIES" || section == "BLOCKS") && !HandledEntities().count(value)) ++skipped[value];
+                if ((section == "ENTITIES" || section == "BLOCKS") && !HandledEntities().count(value))
+                    ++scan.skipped[value];
             } else if (code == 2 && entity == "SECTION") {
                 section = value;
+                scan.blocksAfterEntities = scan.blocksAfterEntities || (sawEntities && value == "BLOCKS");
                 sawEntities = sawEntities || value == "ENTITIES";
             } else if (HasCounts(entity) && ((code >= 72 && code <= 79) || code >= 90)) {
                 const long count = strtol(value.c_str(), nullptr, 10);
-                if (count < 0 || static_cast<size_t>(count) > lines - line) {
+                if (count < 0) {
                     reason = "a count larger than the rest of the file (line " + std::to_string(line) + ")";
                     return false;
                 }
+                if (line + static_cast<size_t>(count) > furthest) {
+                    furthest = line + static_cast<size_t>(count);
+                    furthestAt = line;
+                }
             }
         }
-        p = valueNl ? valueNl + 1 : end;
     }
+    while (in.Next(a, b, broken)) breaks += broken;
     if (!sawEof) {
         reason = "the file ends before its end mark (truncated)";
         return false;
     }
     if (!sawEntities) {
         reason = "no ENTITIES section";
+        return false;
+    }
+    if (furthest > breaks + 1) {
+        reason = "a count larger than the rest of the file (line " + std::to_string(furthestAt) + ")";
         return false;
     }
     return true;
@@ -678,26 +766,29 @@ bool Scan(const std::string& bytes, std::map<std::string, int>& skipped, std::st
 
 class Builder {
 public:
-    Builder(const Collector& c, const DxfColorMap& colors, DxfImport& out) : m_c(c), m_colors(colors), m_out(out) {}
+    Builder(const Collector& c, const DxfColorMap& colors, DxfSink& sink, DxfImport& out)
+        : m_c(c), m_colors(colors), m_sink(sink), m_out(out) {}
 
     void Expand(const std::vector<Shape>& shapes, const Affine& m, const std::string& parentLayer, int parentColor,
                 int depth) {
-        for (const Shape& s : shapes) {
-            const std::string layer = depth > 0 && s.layer == "0" ? parentLayer : s.layer;
-            int color = s.color;
-            if (color == kByBlock) color = depth > 0 ? parentColor : 7;
-            if (color == kByLayer) {
-                auto it = m_c.layerColors.find(layer);
-                color = it != m_c.layerColors.end() ? it->second : 7;
-            }
-            if (color < 1 || color > 255) color = 7;
-            const Affine sm = s.mirrored ? m.Of(Affine::Scale(-1, 1)) : m;
-            if (s.kind == Shape::kInsert) {
-                Insert(s, sm, layer, color, depth);
-                continue;
-            }
-            Emit(s, sm, Layer(layer), Color(color));
+        for (const Shape& s : shapes) ExpandOne(s, m, parentLayer, parentColor, depth);
+    }
+
+    void ExpandOne(const Shape& s, const Affine& m, const std::string& parentLayer, int parentColor, int depth) {
+        const std::string& layer = depth > 0 && s.layer == "0" ? parentLayer : s.layer;
+        int color = s.color;
+        if (color == kByBlock) color = depth > 0 ? parentColor : 7;
+        if (color == kByLayer) {
+            auto it = m_c.layerColors.find(layer);
+            color = it != m_c.layerColors.end() ? it->second : 7;
         }
+        if (color < 1 || color > 255) color = 7;
+        const Affine sm = s.mirrored ? m.Of(Affine::Scale(-1, 1)) : m;
+        if (s.kind == Shape::kInsert) {
+            Insert(s, sm, layer, color, depth);
+            return;
+        }
+        Emit(s, sm, Layer(layer), Color(color));
     }
 
 private:
@@ -709,7 +800,7 @@ private:
             return;
         }
         const Block& b = it->second;
-        if (m_out.entities.size() + b.shapes.size() * static_cast<size_t>(s.rows) * static_cast<size_t>(s.cols) >
+        if (m_out.elements + b.shapes.size() * static_cast<size_t>(s.rows) * static_cast<size_t>(s.cols) >
             kMaxElements) {
             ++m_out.skipped[kind];
             return;
@@ -736,7 +827,7 @@ private:
         if (it != m_layers.end()) return it->second;
         int n = name == "0" ? 0 : std::min(m_nextLayer++, kLayerCount - 1);
         m_layers[name] = static_cast<int16_t>(n);
-        if (!m_out.layerNames.count(n)) m_out.layerNames[n] = name.substr(0, kLayerNameSize - 1);
+        if (m_named.insert(n).second) m_sink.Layer(n, name.substr(0, kLayerNameSize - 1));
         return static_cast<int16_t>(n);
     }
 
@@ -746,7 +837,7 @@ private:
     }
 
     void Grow(double x, double y) {
-        if (m_out.entities.size() == 1 && !m_grown) {
+        if (m_out.elements == 0 && !m_grown) {
             m_out.minX = m_out.maxX = x;
             m_out.minY = m_out.maxY = y;
             m_grown = true;
@@ -756,13 +847,18 @@ private:
     }
 
     ElementRecord& NewRecord(int16_t type, int16_t layer) {
-        m_out.entities.emplace_back();
-        m_grown = false;
-        ElementRecord& r = m_out.entities.back().record;
+        ElementRecord& r = m_record;
         std::memset(&r, 0, sizeof r);
         r.type = type;
         r.layer = layer;
+        m_text.clear();
         return r;
+    }
+
+    // Hands the record made last to the sink.
+    void Put() {
+        m_sink.Element(m_record, m_text);
+        ++m_out.elements;
     }
 
     void Emit(const Shape& s, const Affine& m, int16_t layer, int16_t color) {
@@ -775,6 +871,7 @@ private:
             r.line.x1 = a.x, r.line.y1 = a.y, r.line.z1 = s.z1;
             r.line.x2 = b.x, r.line.y2 = b.y, r.line.z2 = s.z2;
             Grow(a.x, a.y), Grow(b.x, b.y);
+            Put();
             return;
         }
         case Shape::kPoint: {
@@ -785,6 +882,7 @@ private:
             r.point.x = a.x, r.point.y = a.y, r.point.z = s.z1;
             r.point.size = 1.0;
             Grow(a.x, a.y);
+            Put();
             return;
         }
         case Shape::kConic: EmitConic(s, m, layer, color); return;
@@ -822,6 +920,7 @@ private:
                 e.arc.d99 = 1.0;
             }
             Grow(c.x - r, c.y - r), Grow(c.x + r, c.y + r);
+            Put();
             return;
         }
         // Principal axes from the conjugate half-axes.
@@ -849,6 +948,7 @@ private:
         }
         const double hx = std::hypot(a.x, b.x), hy = std::hypot(a.y, b.y);
         Grow(c.x - hx, c.y - hy), Grow(c.x + hx, c.y + hy);
+        Put();
     }
 
     void EmitText(const Shape& s, const Affine& m, int16_t layer, int16_t color) {
@@ -856,27 +956,30 @@ private:
         const Vec dir = m.Dir({std::cos(s.angle), std::sin(s.angle)});
         const Vec up = m.Dir({-std::sin(s.angle), std::cos(s.angle)});
         if (!Finite(p) || Len(dir) == 0 || Len(up) == 0) return;
-        DxfEntity* entity = nullptr;
         ElementRecord& r = NewRecord(ELT_TEXT, layer);
-        entity = &m_out.entities.back();
-        entity->text = s.text.substr(0, kTextStringSize - 1);
+        m_text.assign(s.text, 0, kTextStringSize - 1);
         r.text.color = color;
         r.text.x = p.x, r.text.y = p.y, r.text.z = s.z1;
         r.text.angle = Angle(dir);
         r.text.height = s.height * Len(up);
         r.text.aspect = s.aspect * Len(dir) / Len(up);
         r.text.lineHeight = r.text.height;
-        r.text.width = r.text.height * r.text.aspect * static_cast<double>(entity->text.size()) / 2.0;
+        r.text.width = r.text.height * r.text.aspect * static_cast<double>(m_text.size()) / 2.0;
         r.text.d156 = 1.0;
         const double c = std::cos(r.text.angle), sn = std::sin(r.text.angle);
         const double w = r.text.width, h = r.text.height;
         Grow(p.x, p.y), Grow(p.x + w * c, p.y + w * sn), Grow(p.x - h * sn, p.y + h * c),
             Grow(p.x + w * c - h * sn, p.y + w * sn + h * c);
+        Put();
     }
 
     const Collector& m_c;
     const DxfColorMap& m_colors;
+    DxfSink& m_sink;
     DxfImport& m_out;
+    ElementRecord m_record;
+    std::string m_text;
+    std::set<int> m_named;
     std::set<std::string> m_open;
     std::map<std::string, int16_t> m_layers;
     int m_nextLayer = 1;
@@ -899,20 +1002,54 @@ DxfColorMap NearestColors(const std::vector<unsigned long>& table) {
     return map;
 }
 
-bool ReadDxf(const std::string& bytes, const DxfColorMap& colors, DxfImport& out, std::string& reason) {
-    out = DxfImport();
-    if (bytes.empty()) {
+DxfFile::~DxfFile() {
+    if (m_handle != INVALID_HANDLE_VALUE) CloseHandle(m_handle);
+}
+
+bool DxfFile::Open(const char* path) {
+    m_handle = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
+                           nullptr);
+    if (m_handle == INVALID_HANDLE_VALUE) return false;
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(m_handle, &size) || size.QuadPart >= (256LL << 20)) return false;
+    m_size = static_cast<uint64_t>(size.QuadPart);
+    return true;
+}
+
+bool DxfFile::Rewind() const {
+    LARGE_INTEGER zero = {};
+    return SetFilePointerEx(m_handle, zero, nullptr, FILE_BEGIN) != 0;
+}
+
+bool ScanDxf(const DxfFile& file, DxfScan& scan, std::string& reason) {
+    scan = DxfScan();
+    if (file.Size() == 0) {
         reason = "the file is empty";
         return false;
     }
-    if (bytes.compare(0, 18, "AutoCAD Binary DXF") == 0) {
-        reason = "binary DXF is not supported";
+    if (!file.Rewind()) {
+        reason = "the file cannot be read";
         return false;
     }
-    if (!Scan(bytes, out.skipped, reason)) return false;
+    return Scan(file, scan, reason);
+}
+
+bool ReadDxf(const DxfFile& file, const DxfScan& scan, const DxfColorMap& colors, DxfSink& sink, DxfImport& out,
+             std::string& reason) {
+    out = DxfImport();
+    out.skipped = scan.skipped;
+    if (!file.Rewind()) {
+        reason = "the file cannot be read";
+        return false;
+    }
     DL_Dxf dxf;
     Collector collector(dxf);
-    MemoryBuffer buffer(bytes.data(), bytes.size());
+    Builder builder(collector, colors, sink, out);
+    // With the blocks read before the drawing's entities, each entity is taken
+    // apart as soon as it is complete.
+    if (!scan.blocksAfterEntities)
+        collector.stream = [&builder](const Shape& s) { builder.ExpandOne(s, Affine(), "0", 7, 0); };
+    FileBuffer buffer(file.Handle());
     std::istream stream(&buffer);
     if (!dxf.in(stream, &collector)) {
         reason = "not a DXF file";
@@ -920,7 +1057,6 @@ bool ReadDxf(const std::string& bytes, const DxfColorMap& colors, DxfImport& out
     }
     collector.Finish();
     for (const auto& s : collector.skipped) out.skipped[s.first] += s.second;
-    Builder builder(collector, colors, out);
     builder.Expand(collector.model, Affine(), "0", 7, 0);
     return true;
 }

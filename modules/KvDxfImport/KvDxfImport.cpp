@@ -13,20 +13,6 @@
 
 namespace {
 
-bool ReadFileBytes(const char* path, std::string& out) {
-    HANDLE h = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
-    LARGE_INTEGER size;
-    bool ok = GetFileSizeEx(h, &size) && size.QuadPart < (256LL << 20);
-    if (ok) {
-        out.resize(static_cast<size_t>(size.QuadPart));
-        DWORD got = 0;
-        ok = out.empty() || (ReadFile(h, &out[0], static_cast<DWORD>(out.size()), &got, nullptr) && got == out.size());
-    }
-    CloseHandle(h);
-    return ok;
-}
-
 void Report(HWND main, const char* path, const std::string& reason) {
     std::string text = std::string(path) + "\nDXF: " + reason;
     MessageBoxA(main, text.c_str(), "DXF", MB_OK | MB_ICONWARNING);
@@ -44,19 +30,31 @@ DxfColorMap HostColors(HWND main) {
     return any ? NearestColors(table) : DxfColorMap();
 }
 
-void NameLayers(HWND main, const std::map<int, std::string>& names) {
-    for (const auto& layer : names) {
+// Hands every element to the host as the reader makes it.
+class HostSink : public DxfSink {
+public:
+    explicit HostSink(HWND main) : m_main(main) {}
+    size_t added = 0;
+
+    void Layer(int number, const std::string& name) override {
         CmdRequest req = {};
-        req.nArg1 = layer.first;
-        std::string name = layer.second;
-        req.pText = &name[0];
-        SendMessageA(main, CWM_DB_SET_LAYER_NAME, 0, reinterpret_cast<LPARAM>(&req));
+        req.nArg1 = number;
+        std::string text = name;
+        req.pText = &text[0];
+        SendMessageA(m_main, CWM_DB_SET_LAYER_NAME, 0, reinterpret_cast<LPARAM>(&req));
     }
-}
+    void Element(ElementRecord& record, const std::string& text) override {
+        if (record.type == ELT_TEXT) record.text.string = text.c_str();
+        if (SendMessageA(m_main, CWM_DB_ADD_ELEMENT, 0, reinterpret_cast<LPARAM>(&record))) ++added;
+    }
+
+private:
+    HWND m_main;
+};
 
 // The view shows every imported element, with a small margin.
 void ZoomToDrawing(HWND main, const DxfImport& dxf) {
-    if (dxf.entities.empty()) {
+    if (dxf.elements == 0) {
         SendMessageA(main, CWM_VIEW_FIT_PAPER, 0, 0);
         return;
     }
@@ -82,27 +80,25 @@ void ReportSkipped(HWND main, const char* path, const std::map<std::string, int>
 // which this module has none of).
 extern "C" int WINAPI StartCmd(HWND main, const char* argument) {
     if (!main || !argument || !*argument) return -1;
-    std::string bytes, reason;
-    if (!ReadFileBytes(argument, bytes)) {
+    std::string reason;
+    DxfFile file;
+    if (!file.Open(argument)) {
         Report(main, argument, "the file cannot be read");
         return -1;
     }
-    DxfImport dxf;
-    if (!ReadDxf(bytes, HostColors(main), dxf, reason)) {
+    DxfScan scan;
+    if (!ScanDxf(file, scan, reason)) {
         Report(main, argument, reason);
         return -1;
     }
-    std::string().swap(bytes);
     if (!SendMessageA(main, CWM_DB_NEW_WINDOW_DB, 0, 0)) return -1;
-    NameLayers(main, dxf.layerNames);
-    size_t added = 0;
-    for (DxfEntity& e : dxf.entities) {
-        if (e.record.type == ELT_TEXT) e.record.text.string = e.text.c_str();
-        if (SendMessageA(main, CWM_DB_ADD_ELEMENT, 0, reinterpret_cast<LPARAM>(&e.record))) ++added;
-    }
+    HostSink sink(main);
+    DxfImport dxf;
+    const bool read = ReadDxf(file, scan, HostColors(main), sink, dxf, reason);
     SendMessageA(main, CWM_DB_UNDO_PASS, 0, 0);
     ZoomToDrawing(main, dxf);
     SendMessageA(main, CWM_VIEW_REPAINT, 0, 0);
+    if (!read) Report(main, argument, reason);
     ReportSkipped(main, argument, dxf.skipped);
-    return added == dxf.entities.size() ? 1 : -1;
+    return read && sink.added == dxf.elements ? 1 : -1;
 }
