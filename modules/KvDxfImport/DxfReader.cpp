@@ -7,8 +7,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <istream>
 #include <set>
 #include <sstream>
+#include <streambuf>
 #include <string_view>
 
 #include <dxflib/dl_codes.h>
@@ -718,22 +720,39 @@ bool Scan(const std::string& bytes, std::map<std::string, int>& skipped, DxfFaul
     return true;
 }
 
+// One group at a time for dxflib's reader: the code line and the value line,
+// each ended by LF and cut to what the reader's line buffer holds (longer
+// values are texts and names that the drawing cuts shorter still).
+class GroupBuffer : public std::streambuf {
+public:
+    void Set(std::string_view code, std::string_view value) {
+        m_text.assign(Cut(code));
+        m_text += '\n';
+        m_text.append(Cut(value));
+        m_text += '\n';
+        setg(&m_text[0], &m_text[0], &m_text[0] + m_text.size());
+    }
+
+private:
+    static std::string_view Cut(std::string_view line) { return line.substr(0, DL_DXF_MAXLINE - 1); }
+    std::string m_text;
+};
+
 // Hands the groups of a scanned file to dxflib, up to "0 EOF". dxflib's own
-// loop reads each line into a fixed buffer and never ends on a longer line
-// (the stream fails, and the loop waits for an end of file that never comes),
-// so the lines are split here and given to its group handler, stripped as
-// its own loop strips them.
+// loop reads the whole stream line by line into a fixed buffer and never ends
+// on a longer line (the stream fails, and the loop waits for an end of file
+// that never comes); here the loop is ours and dxflib reads one group at a
+// time from lines already split and checked.
 void Feed(const std::string& bytes, DL_Dxf& dxf, DL_CreationInterface& to) {
     LineCursor cursor(bytes);
     std::string_view codeLine, valueLine;
-    std::string buffer;
+    GroupBuffer group;
+    std::istream stream(&group);
     while (cursor.Next(codeLine) && cursor.Next(valueLine)) {
-        const int code = GroupCode(codeLine);
-        buffer.assign(TextOf(valueLine));
-        char* value = &buffer[0];
-        DL_Dxf::stripWhiteSpace(&value, false);
-        dxf.processDXFGroup(&to, code, value);
-        if (code == 0 && Trimmed(valueLine) == "EOF") break;
+        group.Set(codeLine, valueLine);
+        stream.clear();
+        dxf.readDxfGroups(stream, &to);
+        if (GroupCode(codeLine) == 0 && Trimmed(valueLine) == "EOF") break;
     }
 }
 

@@ -132,6 +132,19 @@ void ReportSkipped(HWND main, const char* path, const std::map<std::string, int>
     Report(main, path, Filled(HostText(main, kTextNotConverted), {list}));
 }
 
+// The DXF name of an element, for the list of what the drawing did not take.
+const char* EntityName(const ElementRecord& r) {
+    switch (r.type) {
+    case ELT_POINT: return "POINT";
+    case ELT_CIRCLE: return "CIRCLE";
+    case ELT_ARC: return "ARC";
+    case ELT_ELLIPSE:
+    case ELT_ELLIPTIC_ARC: return "ELLIPSE";
+    case ELT_TEXT: return "TEXT";
+    default: return "LINE";
+    }
+}
+
 }  // namespace
 
 // The argument is the path of the file (after the command's own arguments,
@@ -157,6 +170,7 @@ extern "C" int WINAPI StartCmd(HWND main, const char* argument) {
     for (DxfEntity& e : dxf.entities) {
         if (e.record.type == ELT_TEXT) e.record.text.string = e.text.c_str();
         if (SendMessageA(main, CWM_DB_ADD_ELEMENT, 0, reinterpret_cast<LPARAM>(&e.record))) ++added;
+        else ++dxf.skipped[EntityName(e.record)];  // beyond the drawing's coordinates, say
     }
     SendMessageA(main, CWM_DB_UNDO_PASS, 0, 0);
     ZoomToDrawing(main, dxf);
