@@ -672,8 +672,8 @@ int GroupCode(std::string_view line) {
     return *stop || code < 0 || code > 1071 ? -1 : static_cast<int>(code);
 }
 
-bool Refuse(DxfFault& fault, int detail, size_t line = 0) {
-    fault.message = kTextNotADrawing;
+bool Refuse(DxfFault& fault, int detail, size_t line = 0, int message = kTextNotADrawing) {
+    fault.message = message;
     fault.detail = detail;
     fault.line = line;
     return false;
@@ -1023,11 +1023,7 @@ DxfColorMap NearestColors(const std::vector<unsigned long>& table) {
 bool ReadDxf(const std::string& bytes, const DxfColorMap& colors, DxfImport& out, DxfFault& fault) {
     out = DxfImport();
     if (bytes.empty()) return Refuse(fault, kTextEmptyFile);
-    if (bytes.compare(0, 18, "AutoCAD Binary DXF") == 0) {
-        Refuse(fault, kTextBinaryDxf);
-        fault.message = kTextFormatUnsupported;
-        return false;
-    }
+    if (bytes.compare(0, 18, "AutoCAD Binary DXF") == 0) return Refuse(fault, kTextBinaryDxf, 0, kTextFormatUnsupported);
     if (!Scan(bytes, out.skipped, fault)) return false;
     DL_Dxf dxf;
     Collector collector(dxf);

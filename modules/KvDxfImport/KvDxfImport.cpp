@@ -66,7 +66,7 @@ void Report(HWND main, const char* path, const std::string& message) {
     MessageBoxA(main, text.c_str(), HostText(main, kTextDxfCaption).c_str(), MB_OK | MB_ICONWARNING);
 }
 
-// The fault's message, and its detail with the line on a line of its own.
+// The fault's message, and below it the detail with the line it was found on.
 void ReportFault(HWND main, const char* path, const DxfFault& fault) {
     std::string text = HostText(main, fault.message);
     if (fault.detail) text += "\n" + HostText(main, fault.detail);
