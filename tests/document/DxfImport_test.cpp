@@ -413,6 +413,41 @@ TEST_F(DxfThroughHostTest, RefusedFilesSayWhyAndLeaveTheOpenDrawingAlone) {
                  DxfCaption());
 }
 
+// The import reads a file a megabyte at a time: a CR LF split between two
+// pieces is one line end, and lines cross the pieces whole.
+TEST_F(DxfThroughHostTest, LineEndsAcrossThePiecesOfABigFile) {
+    SetMDIClientWnd(s_frame->m_hWndClient);
+    ClearViewList();
+    DxfImportTest::LoadCommandTable();
+    testutil::TempDir dir;
+    const size_t piece = 1 << 20, lines = 30000;
+    std::string entities;
+    for (size_t i = 0; i < lines; ++i)
+        entities += "  0\nLINE\n  8\n0\n 10\n" + std::to_string(i) + "\n 20\n0\n 11\n" + std::to_string(i) + "\n 21\n1\n";
+    std::string body;
+    for (char ch : DxfFile(entities)) body += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+    // A comment first, as long as it takes to put a CR at the last byte of the first piece.
+    const size_t cr = body.rfind('\r', piece - 1 - 8);
+    const std::string dxf = "999\r\n" + std::string(piece - 1 - cr - 7, 'x') + "\r\n" + body;
+    ASSERT_EQ(dxf[piece - 1], '\r');
+    ASSERT_EQ(dxf[piece], '\n');
+    const std::string path = dir.File("big.dxf");
+    ASSERT_TRUE(testutil::WriteFileBytes(path, dxf));
+    ASSERT_EQ(OpenDrawingFile(s_frame->m_hWnd, path.c_str()), 1);
+    HWND view = GetActiveView();
+    ASSERT_NE(view, nullptr);
+    DrawingDb* db = GetViewDb(view);
+    ElementRecord buf;
+    size_t count = 0;
+    double lastX = -1;
+    for (ElementRecord* e = MZioReadElement(nullptr, 0, &buf, db); e; e = MZioReadElement(e, 1, &buf, db)) {
+        ++count;
+        lastX = buf.line.x1;
+    }
+    EXPECT_EQ(count, lines);
+    EXPECT_EQ(lastX, static_cast<double>(lines - 1));
+}
+
 // Files that are odd but readable are read to their end: other line ends, NUL
 // bytes in a value, numbers beyond a double, endless angles and references
 // that hold themselves or multiply without end. What the drawing cannot hold
