@@ -16,6 +16,10 @@
 # wineserver, the test programs and the programs they start).
 # A report is a failure even when the test program's exit status is 0: the output of every test
 # program is searched for heap reports and for failed tests.
+# Last full run (13 programs side by side on a loaded 8-core machine, 13 min): no Wine heap
+# report and no glibc malloc report in any program; +heap on test_view: none either. The runs
+# that failed did so on timing-dependent end-to-end and click tests, which pass when their
+# program runs alone with the checks on.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
