@@ -70,8 +70,24 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 
+# GoogleTest writes its result to a file of its own as well: a Winelib program whose exit-time
+# clean-up (destructors of objects with windows or menus, run after Wine shut the process down)
+# calls the Wine server ends with status 0 whatever main returned, so the status alone can hide
+# failed tests.
+result="$BUILD_DIR/test-results/$name.xml"
+mkdir -p "$(dirname "$result")"
+rm -f "$result"
 set +e
-"$@"
+GTEST_OUTPUT="xml:$result" "$@"
 rc=$?
 set -e
+if [ $rc -eq 0 ]; then
+    if [ ! -s "$result" ]; then
+        echo "run-test.sh: $name wrote no test result ($result)" >&2
+        rc=1
+    elif grep -qE '<testsuites [^>]*(failures|errors)="[1-9]' "$result"; then
+        echo "run-test.sh: $name has failed tests but ended with status 0" >&2
+        rc=1
+    fi
+fi
 exit $rc
