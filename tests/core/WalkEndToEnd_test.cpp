@@ -3,11 +3,8 @@
 // single colour was not painted (or lost its paint to the window manager's first map).
 #include "common/TestCommon.h"
 
-#include <shellapi.h>
-
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,29 +23,18 @@ namespace {
 constexpr DWORD kShowWait = 15000;   // a window shows (or goes) within this
 constexpr DWORD kPaintWait = 10000;  // a shown window is painted within this
 
-void DeleteTree(const std::string& path)
-{
-    std::string from = path;
-    from.push_back('\0');
-    SHFILEOPSTRUCTA op = {};
-    op.wFunc = FO_DELETE;
-    op.pFrom = from.c_str();
-    op.fFlags = FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT;
-    SHFileOperationA(&op);
-}
-
 // A new user: the user settings folder is moved aside while the test runs and put back after.
 struct FreshUserFolder {
     std::string path = GetUserLocalAppDataDir(false);
     std::string aside = path + ".walk";
     FreshUserFolder()
     {
-        DeleteTree(aside);
+        testutil::DeleteTree(aside);
         MoveFileA(path.c_str(), aside.c_str());
     }
     ~FreshUserFolder()
     {
-        DeleteTree(path);
+        testutil::DeleteTree(path);
         MoveFileA(aside.c_str(), path.c_str());
     }
 };
@@ -102,11 +88,24 @@ bool NothingToShow(HWND w)
     return false;
 }
 
+// A code-page-932 text as UTF-8, for the test's report.
+std::string Utf8(const std::string& text)
+{
+    std::vector<WCHAR> wide(text.size() + 1);
+    const int n = MultiByteToWideChar(932, 0, text.c_str(), -1, wide.data(), static_cast<int>(wide.size()));
+    std::string out(text.size() * 3 + 1, '\0');
+    const int m = n > 0 ? WideCharToMultiByte(CP_UTF8, 0, wide.data(), -1, &out[0], static_cast<int>(out.size()),
+                                              nullptr, nullptr)
+                        : 0;
+    out.resize(m > 0 ? m - 1 : 0);
+    return out;
+}
+
 std::string Describe(HWND w, const RECT& rc)
 {
     char line[400];
-    snprintf(line, sizeof line, "%s id %d \"%s\" at (%d,%d)-(%d,%d)", ClassOf(w).c_str(),
-             GetDlgCtrlID(w), TextOf(w).c_str(), int(rc.left), int(rc.top), int(rc.right), int(rc.bottom));
+    snprintf(line, sizeof line, "%s id %d \"%s\" at (%d,%d)-(%d,%d)", ClassOf(w).c_str(), GetDlgCtrlID(w),
+             Utf8(TextOf(w)).c_str(), int(rc.left), int(rc.top), int(rc.right), int(rc.bottom));
     return line;
 }
 
@@ -148,12 +147,13 @@ struct Walk {
     // stay blank are reported as failures of the window named.
     void ExpectPainted(HWND top, const std::string& what) const
     {
-        ASSERT_TRUE(top && WaitUntil([top] { return IsWindowVisible(top) != 0; }, kShowWait)) << what << " shows";
+        const std::string name = Utf8(what);
+        ASSERT_TRUE(top && WaitUntil([top] { return IsWindowVisible(top) != 0; }, kShowWait)) << name << " shows";
         // The application panel is empty while no command shows a box in it.
         const std::vector<HWND> empty = {Pane(2)};
         std::vector<std::string> blank;
         WaitUntil([&] { return (blank = BlankParts(top, empty)).empty(); }, kPaintWait);
-        for (const std::string& part : blank) ADD_FAILURE() << what << ": blank " << part;
+        for (const std::string& part : blank) ADD_FAILURE() << name << ": blank " << part;
     }
 };
 
@@ -328,13 +328,14 @@ TEST(WalkEndToEnd, EveryWindowPaintsUnderTheWindowManager)
     // Each docking pane floating (a double click on its caption), then docked again.
     for (const char* caption : kPanes) {
         const std::string what = std::string("the pane ") + caption;
+        SCOPED_TRACE(Utf8(what));
         HWND pane = FindChild(frame, "KvDockPane", caption);
-        ASSERT_NE(nullptr, pane) << what;
+        ASSERT_NE(nullptr, pane);
         PostMessageA(pane, WM_NCLBUTTONDBLCLK, HTCAPTION, 0);
-        ASSERT_TRUE(WaitUntil([pane] { return !IsChild(pane) && IsWindowVisible(pane); }, kShowWait)) << what;
+        ASSERT_TRUE(WaitUntil([pane] { return !IsChild(pane) && IsWindowVisible(pane); }, kShowWait)) << "floats";
         walk.ExpectPainted(pane, what + " floating");
         PostMessageA(pane, WM_NCLBUTTONDBLCLK, HTCAPTION, 0);
-        ASSERT_TRUE(WaitUntil([pane] { return IsChild(pane) && IsWindowVisible(pane); }, kShowWait)) << what;
+        ASSERT_TRUE(WaitUntil([pane] { return IsChild(pane) && IsWindowVisible(pane); }, kShowWait)) << "docks";
     }
     walk.ExpectPainted(frame, "the frame with its panes docked again");
 
