@@ -30,7 +30,8 @@ public:
             if (!found)
                 return false;
             Attach(found);
-            testutil::AnswerStartBoxes(pid);
+            if (!testutil::AnswerStartBoxes(pid))
+                return false;
         } else if (!RunningProgram::Start()) {
             return false;
         }

@@ -90,7 +90,7 @@ TEST(CopyEndToEndTest, CopyInOneDrawingAndIntoAnother)
     ProcessGuard guard;
     guard.process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, pid);
     ASSERT_NE(nullptr, guard.process);
-    testutil::AnswerStartBoxes(pid);
+    ASSERT_TRUE(testutil::AnswerStartBoxes(pid)) << "the start dialog";
     HWND client = FindWindowExA(frame, nullptr, "MDICLIENT", nullptr);
     ASSERT_NE(nullptr, client);
 

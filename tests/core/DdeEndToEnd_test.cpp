@@ -249,7 +249,7 @@ protected:
         GetWindowThreadProcessId(m_frame, &m_pid);
         m_guard.process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, m_pid);
         ASSERT_NE(nullptr, m_guard.process);
-        AnswerStartBoxes(m_pid);
+        ASSERT_TRUE(AnswerStartBoxes(m_pid)) << "the start dialog";
         ASSERT_EQ(1, Ask(m_frame, CWM_DB_NEW_WINDOW)) << "a new drawing";
         ASSERT_NE(nullptr, FindDrawingView(m_frame, 5000));
     }
