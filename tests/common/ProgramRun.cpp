@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "cmdhost/HostInterface.h"
 #include "core/Log.h"
 
 namespace testutil {
@@ -197,6 +198,17 @@ bool BringToFront(HWND window)
     // With a window manager the activation goes through it and arrives a little later.
     SetForegroundWindow(window);
     return WaitUntil([window] { return GetForegroundWindow() == window; }, kProgramBound);
+}
+
+bool WaitHandled(HWND frame, HWND view)
+{
+    // Posted messages are handled in the order they were posted: the line command, posted after
+    // what the test posted, starts once that is handled; Esc ends it again.
+    PostMessageA(frame, WM_COMMAND, 5101, 0);
+    const bool started = AskUntil(frame, CWM_GET_RUNNING_CMD, 5101) == 5101;
+    PostMessageA(view, WM_KEYDOWN, VK_ESCAPE, 0);
+    PostMessageA(view, WM_KEYUP, VK_ESCAPE, 0);
+    return started && AskUntil(frame, CWM_GET_RUNNING_CMD, 0) == 0;
 }
 
 LRESULT AskUntil(HWND window, UINT msg, LRESULT expected, WPARAM w, LPARAM l)

@@ -45,6 +45,9 @@ bool WaitUntil(Condition condition, DWORD ms)
     }
 }
 
+// Waits until the program, with no command running, has handled what was posted to its windows
+// so far (a check that something did not happen needs this); whether it did within the bound.
+bool WaitHandled(HWND frame, HWND view);
 // Makes the top-level window the foreground window and waits until it is; whether it is.
 bool BringToFront(HWND window);
 // A click as a user makes it: the cursor placed at the pixel first, then the button.
