@@ -4,6 +4,7 @@
 
 #include "cmdhost/HostInterface.h"
 #include "core/Log.h"
+#include "view/CadStatusBar.h"
 
 namespace testutil {
 
@@ -128,7 +129,30 @@ void RunningProgram::Attach(HWND programFrame)
 {
     frame = programFrame;
     GetWindowThreadProcessId(frame, &pid);
-    guard.process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_INFORMATION, FALSE, pid);
+    guard.process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_INFORMATION | PROCESS_VM_OPERATION |
+                                    PROCESS_VM_READ | PROCESS_VM_WRITE,
+                                FALSE, pid);
+}
+
+std::string RunningProgram::BarText(int pane) const
+{
+    HWND bar = FindWindowExA(frame, nullptr, "CadStatusBar", nullptr);
+    void* remote = bar ? VirtualAllocEx(guard.process, nullptr, kStatusTextSize, MEM_COMMIT, PAGE_READWRITE) : nullptr;
+    if (!remote)
+        return "?";
+    SendMessageA(bar, WM_COMMAND, MAKEWPARAM(kStatusCmdGetText, pane), reinterpret_cast<LPARAM>(remote));
+    char text[kStatusTextSize] = {};
+    SIZE_T got = 0;
+    ReadProcessMemory(guard.process, remote, text, sizeof text - 1, &got);
+    VirtualFreeEx(guard.process, remote, 0, MEM_RELEASE);
+    return text;
+}
+
+std::string RunningProgram::WaitBarText(int pane, const std::string& expected) const
+{
+    std::string text;
+    WaitUntil([&] { return (text = BarText(pane)) == expected; }, kProgramBound);
+    return text;
 }
 
 long RunningProgram::WaitExit(DWORD ms)

@@ -75,6 +75,11 @@ struct RunningProgram {
     bool Start(const std::string& arguments = "");
     // Takes the process of a frame found otherwise.
     void Attach(HWND programFrame);
+    // A pane of the prompt bar (0 the prompt, 1 the message), read through a buffer in the
+    // program; "?" when it cannot be read.
+    std::string BarText(int pane) const;
+    // The pane's text once it is the expected one (within the bound), else the last one read.
+    std::string WaitBarText(int pane, const std::string& expected) const;
     // The exit code once the process ended, or -1 when it did not within ms.
     long WaitExit(DWORD ms);
     // WM_CLOSE, "No" to every save question; the exit code, or -1 when the process did not

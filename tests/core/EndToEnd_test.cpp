@@ -179,9 +179,7 @@ TEST(EndToEndTest, LineCommandDrawsAndUndoRedo)
 
     // The drawing the start dialog made holds the drawing information entered there, so it is
     // changed too: leaving the program asks about it, and the user does not save it.
-    PostMessageA(frame, WM_CLOSE, 0, 0);
-    for (HWND box = WaitForBox(pid, 3000); box; box = WaitForBox(pid, 1000)) AnswerBox(box, IDNO);
-    EXPECT_NE(-1, program.WaitExit(30000)) << "the process did not end";
+    EXPECT_NE(-1, program.Close()) << "the process did not end";
 }
 
 namespace {
@@ -356,7 +354,6 @@ void CheckMaximizedFrameOnScreen(const char* when)
     RunningProgram program;
     ASSERT_TRUE(program.Start()) << "no frame window";
     const HWND frame = program.frame;
-    const DWORD pid = program.pid;
     EXPECT_TRUE(IsZoomed(frame));
     ASSERT_NE(nullptr, FindDrawingView(frame, 5000));
 
@@ -380,9 +377,7 @@ void CheckMaximizedFrameOnScreen(const char* when)
             << child.name << " at " << child.rc.left << "," << child.rc.top << "-" << child.rc.right << ","
             << child.rc.bottom << " shows the desktop";
 
-    PostMessageA(frame, WM_CLOSE, 0, 0);
-    for (HWND box = WaitForBox(pid, 2000); box; box = WaitForBox(pid, 1000)) AnswerBox(box, IDNO);
-    EXPECT_NE(-1, program.WaitExit(30000)) << "the process did not end";
+    EXPECT_NE(-1, program.Close()) << "the process did not end";
 }
 
 }  // namespace
