@@ -7,9 +7,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <istream>
 #include <set>
+#include <sstream>
 #include <streambuf>
+#include <string_view>
 
 #include <dxflib/dl_codes.h>
 #include <dxflib/dl_creationadapter.h>
@@ -23,6 +26,12 @@ const int kMaxBlockDepth = 16;
 // Block references may multiply without end (arrays, nesting): the import stops
 // taking them apart at this many elements and counts the rest as left out.
 const size_t kMaxElements = 20000000;
+// Every element and every copy of a block taken apart is one step; references
+// that multiply beyond this many steps (empty blocks repeated without end) are
+// left out.
+const size_t kMaxSteps = 2 * kMaxElements;
+// Splines of a higher degree are drawn through their control points.
+const int kMaxSplineDegree = 25;
 const int kByBlock = 0, kByLayer = 256;
 
 struct Vec {
@@ -32,6 +41,14 @@ double Dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y; }
 double Cross(Vec a, Vec b) { return a.x * b.y - a.y * b.x; }
 double Len(Vec a) { return std::hypot(a.x, a.y); }
 double Angle(Vec a) { return std::atan2(a.y, a.x); }
+
+// The end of a sweep from a0 to a1 counterclockwise: a1 moved by whole turns
+// into (a0, a0 + 2 pi]; NaN for an angle that is not finite.
+double SweepEnd(double a0, double a1) {
+    double d = std::fmod(a1 - a0, kTwoPi);
+    if (d <= 0) d += kTwoPi;
+    return a0 + d;
+}
 
 // x' = a x + b y + tx, y' = c x + d y + ty
 struct Affine {
@@ -210,8 +227,8 @@ struct SplinePoint {
 // A point of a rational B-spline (de Boor).
 SplinePoint SplineAt(const std::vector<SplinePoint>& p, const std::vector<double>& u, int deg, double t) {
     const int n = static_cast<int>(p.size());
-    int k = deg;
-    while (k < n - 1 && t >= u[k + 1]) ++k;
+    // The knot span of t: the last k in deg..n-1 with u[k] <= t.
+    const int k = std::max(deg, static_cast<int>(std::upper_bound(u.begin() + deg + 1, u.begin() + n, t) - u.begin()) - 1);
     std::vector<SplinePoint> d(deg + 1);
     for (int j = 0; j <= deg; ++j) {
         const SplinePoint& q = p[j + k - deg];
@@ -230,14 +247,6 @@ SplinePoint SplineAt(const std::vector<SplinePoint>& p, const std::vector<double
 
 // ---- reading -----------------------------------------------------------------
 
-class MemoryBuffer : public std::streambuf {
-public:
-    MemoryBuffer(const char* data, size_t size) {
-        char* p = const_cast<char*>(data);
-        setg(p, p, p + size);
-    }
-};
-
 class Collector : public DL_CreationAdapter {
 public:
     explicit Collector(DL_Dxf& dxf) : m_dxf(dxf) {}
@@ -245,6 +254,8 @@ public:
     std::map<std::string, int> layerColors;
     std::map<std::string, Block> blocks;
     std::vector<Shape> model;
+    // Takes the drawing's shapes as they come, when set; else they wait in model.
+    std::function<void(const Shape&)> stream;
     std::map<std::string, int> skipped;
 
     void Finish() { Flush(); }
@@ -302,16 +313,16 @@ public:
     }
     void addArc(const DL_ArcData& d) override {
         if (!(d.radius > 0)) return Count("ARC");
-        double a0 = d.angle1 * kPi / 180, a1 = d.angle2 * kPi / 180;
-        while (a1 <= a0) a1 += kTwoPi;
+        const double a0 = std::fmod(d.angle1 * kPi / 180, kTwoPi), a1 = SweepEnd(a0, d.angle2 * kPi / 180);
+        if (!std::isfinite(a1)) return Count("ARC");
         Add(Conic(d.cx, d.cy, d.cz, {d.radius, 0}, {0, d.radius}, a0, a1, false));
     }
     void addEllipse(const DL_EllipseData& d) override {
         const Vec u{d.mx, d.my};
         if (!(Len(u) > 0) || !(d.ratio > 0)) return Count("ELLIPSE");
         const Vec v{-u.y * d.ratio, u.x * d.ratio};
-        double t0 = d.angle1, t1 = d.angle2;
-        while (t1 <= t0) t1 += kTwoPi;
+        const double t0 = std::fmod(d.angle1, kTwoPi), t1 = SweepEnd(t0, d.angle2);
+        if (!std::isfinite(t1)) return Count("ELLIPSE");
         const bool full = std::fabs(t1 - t0 - kTwoPi) < 1e-9;
         // The centre of an ellipse is in drawing coordinates, its axes too.
         Shape s = Begin(Shape::kConic, false);
@@ -457,7 +468,12 @@ private:
         s.u = u, s.v = v, s.t0 = t0, s.t1 = t1, s.full = full;
         return s;
     }
-    void Add(const Shape& s) { m_current->push_back(s); }
+    void Add(const Shape& s) {
+        if (m_current == &model && stream)
+            stream(s);
+        else
+            m_current->push_back(s);
+    }
 
     void Dimension() {
         Shape s = Begin(Shape::kInsert, false);
@@ -524,13 +540,13 @@ private:
     }
 
     // A spline becomes short lines that stay within a thousandth of the size of
-    // its control polygon from the curve.
+    // its control polygon from the curve, at most a few hundred per control point.
     void FlushSpline() {
         const int deg = m_splineDegree;
         const std::vector<SplinePoint>& p = m_control;
         const int n = static_cast<int>(p.size());
         std::vector<SplinePoint> points;
-        if (deg >= 1 && n > deg && static_cast<int>(m_knots.size()) == n + deg + 1) {
+        if (deg >= 1 && deg <= kMaxSplineDegree && n > deg && static_cast<int>(m_knots.size()) == n + deg + 1) {
             double minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
             for (const SplinePoint& q : p) {
                 minX = std::min(minX, q.x), maxX = std::max(maxX, q.x);
@@ -540,6 +556,7 @@ private:
             const double ta = m_knots[deg], tb = m_knots[n];
             if (!(tb > ta)) return Count("SPLINE");
             const int start = std::max(8, 4 * n);
+            m_splineBudget = static_cast<size_t>(start) * 64;
             points.push_back(SplineAt(p, m_knots, deg, ta));
             for (int i = 0; i < start; ++i) {
                 const double a = ta + (tb - ta) * i / start;
@@ -566,7 +583,7 @@ private:
         const double len = std::hypot(cx, cy);
         const double off = len > 0 ? std::fabs(cx * (m.y - a.y) - cy * (m.x - a.x)) / len
                                    : std::hypot(m.x - a.x, m.y - a.y);
-        if (off > tolerance && depth < 12) {
+        if (off > tolerance && depth < 12 && out.size() < m_splineBudget) {
             Refine(ta, tm, a, m, tolerance, depth + 1, out);
             Refine(tm, tb, m, b, tolerance, depth + 1, out);
             return;
@@ -588,6 +605,7 @@ private:
     Shape m_spline;
     std::vector<SplinePoint> m_control, m_fit;
     std::vector<double> m_knots;
+    size_t m_splineBudget = 0;  // the most points of the spline being drawn
 };
 
 // ---- checks before dxflib sees the file ------------------------------------------
@@ -604,44 +622,117 @@ bool HasCounts(const std::string& kind) {
     return kind == "LWPOLYLINE" || kind == "SPLINE" || kind == "LEADER" || kind == "HATCH" || kind == "MLINE";
 }
 
-std::string Trimmed(const char* a, const char* b) {
-    while (a < b && (*a == ' ' || *a == '\t')) ++a;
-    while (b > a && (b[-1] == ' ' || b[-1] == '\t' || b[-1] == '\r')) --b;
-    return std::string(a, b);
+// The lines of a file, read a piece at a time: a line ends at LF, CR LF or a
+// lone CR, and a line break at the end makes no empty last line. A line longer
+// than a piece makes the piece grow.
+class LineCursor {
+public:
+    explicit LineCursor(HANDLE file) : m_file(file), m_bytes(kPiece) {}
+
+    // The next line without its end; false after the last one.
+    bool Next(std::string_view& line) {
+        for (;;) {
+            const char* from = m_bytes.data() + m_at;
+            const char* stop = m_bytes.data() + m_have;
+            const char* e = static_cast<const char*>(memchr(from, '\n', static_cast<size_t>(stop - from)));
+            if (const void* cr = memchr(from, '\r', static_cast<size_t>((e ? e : stop) - from)))
+                e = static_cast<const char*>(cr);
+            // A CR at the end of the piece may be the first half of a CR LF.
+            if (e && (*e == '\n' || e + 1 < stop || m_ended)) {
+                line = std::string_view(from, static_cast<size_t>(e - from));
+                m_at = static_cast<size_t>(e - m_bytes.data()) + (*e == '\r' && e + 1 < stop && e[1] == '\n' ? 2 : 1);
+                ++m_number;
+                return true;
+            }
+            if (!e && m_ended) {
+                if (from == stop) return false;
+                line = std::string_view(from, static_cast<size_t>(stop - from));
+                m_at = m_have;
+                ++m_number;
+                return true;
+            }
+            Refill();
+        }
+    }
+    // The number of the line Next gave last (the first is 1).
+    size_t Number() const { return m_number; }
+
+private:
+    static constexpr size_t kPiece = 1 << 20;
+
+    void Refill() {
+        std::memmove(m_bytes.data(), m_bytes.data() + m_at, m_have - m_at);
+        m_have -= m_at;
+        m_at = 0;
+        if (m_have == m_bytes.size()) m_bytes.resize(m_bytes.size() * 2);
+        DWORD got = 0;
+        if (!ReadFile(m_file, m_bytes.data() + m_have, static_cast<DWORD>(m_bytes.size() - m_have), &got, nullptr) ||
+            got == 0)
+            m_ended = true;
+        m_have += got;
+    }
+
+    HANDLE m_file;
+    std::vector<char> m_bytes;
+    size_t m_at = 0, m_have = 0;
+    size_t m_number = 0;
+    bool m_ended = false;
+};
+
+// A line as text: a NUL byte ends it, as it ends a C string.
+std::string_view TextOf(std::string_view line) {
+    const size_t nul = line.find('\0');
+    return nul == std::string_view::npos ? line : line.substr(0, nul);
+}
+
+// The text of a line without the blanks around it.
+std::string Trimmed(std::string_view line) {
+    line = TextOf(line);
+    size_t a = 0, b = line.size();
+    while (a < b && (line[a] == ' ' || line[a] == '\t')) ++a;
+    while (b > a && (line[b - 1] == ' ' || line[b - 1] == '\t')) --b;
+    return std::string(line.substr(a, b - a));
+}
+
+// A group code: a number 0..1071 alone on its line, or -1.
+int GroupCode(std::string_view line) {
+    const std::string text = Trimmed(line);
+    if (text.empty() || text.size() > 9) return -1;
+    char* stop = nullptr;
+    const long code = strtol(text.c_str(), &stop, 10);
+    return *stop || code < 0 || code > 1071 ? -1 : static_cast<int>(code);
+}
+
+bool Refuse(DxfFault& fault, int detail, size_t line = 0, int message = kTextNotADrawing) {
+    fault.message = message;
+    fault.detail = detail;
+    fault.line = line;
+    return false;
 }
 
 // Walks the group codes: the file must be pairs of a numeric code and a value
-// ending in "0 EOF", counts must fit in what is left of the file. Entities
-// dxflib or the engine cannot take are counted by name.
-bool Scan(const std::string& bytes, std::map<std::string, int>& skipped, std::string& reason) {
-    const char* p = bytes.data();
-    const char* end = p + bytes.size();
-    const size_t lines = static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
-    size_t line = 0;
+// ending in "0 EOF", no line longer than DXF allows, counts must fit in what is
+// left of the file. Entities dxflib or the engine cannot take are counted by name.
+bool Scan(const DxfFile& file, DxfScan& scan, DxfFault& fault) {
+    LineCursor cursor(file.Handle());
+    std::string_view codeLine, valueLine;
+    // The count that reaches furthest, as the line it must fit in, and its own line:
+    // the number of lines is known at the end.
+    size_t furthest = 0, furthestAt = 0;
+    std::map<std::string, int>& skipped = scan.skipped;
     std::string section, entity;
     bool sawEof = false, sawEntities = false;
-    while (p < end) {
-        const char* nl = static_cast<const char*>(memchr(p, '\n', static_cast<size_t>(end - p)));
-        const char* codeEnd = nl ? nl : end;
-        const std::string codeText = Trimmed(p, codeEnd);
-        ++line;
-        if (codeText.empty() && !nl) break;  // the final line break
-        char* stop = nullptr;
-        const long code = strtol(codeText.c_str(), &stop, 10);
-        if (codeText.empty() || *stop || code < 0 || code > 1071) {
-            reason = "a group code that is not a number (line " + std::to_string(line) + ")";
-            return false;
-        }
-        if (!nl) {
-            reason = "a group code without a value at the end of the file";
-            return false;
-        }
-        p = nl + 1;
-        const char* valueNl = static_cast<const char*>(memchr(p, '\n', static_cast<size_t>(end - p)));
-        const char* valueEnd = valueNl ? valueNl : end;
-        ++line;
+    while (cursor.Next(codeLine)) {
+        if (cursor.Number() == 1 && codeLine.substr(0, 18) == "AutoCAD Binary DXF")
+            return Refuse(fault, kTextBinaryDxf, 0, kTextFormatUnsupported);
+        if (codeLine.size() > kDxfMaxLine) return Refuse(fault, kTextLineTooLong, cursor.Number());
+        const int code = GroupCode(codeLine);
+        if (code < 0) return Refuse(fault, kTextCodeNotANumber, cursor.Number());
+        if (!cursor.Next(valueLine)) return Refuse(fault, kTextCodeWithoutValue, cursor.Number());
+        const size_t line = cursor.Number();
+        if (valueLine.size() > kDxfMaxLine) return Refuse(fault, kTextLineTooLong, line);
         if (code == 0 || code == 2 || (code >= 70 && code <= 99)) {
-            const std::string value = Trimmed(p, valueEnd);
+            const std::string value = Trimmed(valueLine);
             if (code == 0) {
                 entity = value;
                 if (value == "EOF") {
@@ -652,65 +743,105 @@ bool Scan(const std::string& bytes, std::map<std::string, int>& skipped, std::st
                 if ((section == "ENTITIES" || section == "BLOCKS") && !HandledEntities().count(value)) ++skipped[value];
             } else if (code == 2 && entity == "SECTION") {
                 section = value;
+                scan.blocksAfterEntities = scan.blocksAfterEntities || (sawEntities && value == "BLOCKS");
                 sawEntities = sawEntities || value == "ENTITIES";
             } else if (HasCounts(entity) && ((code >= 72 && code <= 79) || code >= 90)) {
                 const long count = strtol(value.c_str(), nullptr, 10);
-                if (count < 0 || static_cast<size_t>(count) > lines - line) {
-                    reason = "a count larger than the rest of the file (line " + std::to_string(line) + ")";
-                    return false;
+                if (count < 0) return Refuse(fault, kTextCountTooLarge, line);
+                if (line + static_cast<size_t>(count) > furthest) {
+                    furthest = line + static_cast<size_t>(count);
+                    furthestAt = line;
                 }
             }
         }
-        p = valueNl ? valueNl + 1 : end;
     }
-    if (!sawEof) {
-        reason = "the file ends before its end mark (truncated)";
-        return false;
+    while (cursor.Next(codeLine)) {
     }
-    if (!sawEntities) {
-        reason = "no ENTITIES section";
-        return false;
-    }
+    if (furthest > cursor.Number()) return Refuse(fault, kTextCountTooLarge, furthestAt);
+    if (!sawEof) return Refuse(fault, kTextNoEndMark);
+    if (!sawEntities) return Refuse(fault, kTextNoEntities);
     return true;
+}
+
+// One group at a time for dxflib's reader: the code line and the value line,
+// each ended by LF and cut to what the reader's line buffer holds (longer
+// values are texts and names that the drawing cuts shorter still).
+class GroupBuffer : public std::streambuf {
+public:
+    void Set(std::string_view code, std::string_view value) {
+        m_text.assign(Cut(code));
+        m_text += '\n';
+        m_text.append(Cut(value));
+        m_text += '\n';
+        setg(&m_text[0], &m_text[0], &m_text[0] + m_text.size());
+    }
+
+private:
+    static std::string_view Cut(std::string_view line) { return line.substr(0, DL_DXF_MAXLINE - 1); }
+    std::string m_text;
+};
+
+// Hands the groups of a scanned file to dxflib, up to "0 EOF". dxflib's own
+// loop reads the whole stream line by line into a fixed buffer and never ends
+// on a longer line (the stream fails, and the loop waits for an end of file
+// that never comes); here the loop is ours and dxflib reads one group at a
+// time from lines already split and checked.
+void Feed(const DxfFile& file, DL_Dxf& dxf, DL_CreationInterface& to) {
+    LineCursor cursor(file.Handle());
+    std::string_view codeLine, valueLine;
+    GroupBuffer group;
+    std::istream stream(&group);
+    while (cursor.Next(codeLine) && cursor.Next(valueLine)) {
+        group.Set(codeLine, valueLine);
+        stream.clear();
+        dxf.readDxfGroups(stream, &to);
+        if (GroupCode(codeLine) == 0 && Trimmed(valueLine) == "EOF") break;
+    }
 }
 
 // ---- from shapes to element records ------------------------------------------
 
 class Builder {
 public:
-    Builder(const Collector& c, const DxfColorMap& colors, DxfImport& out) : m_c(c), m_colors(colors), m_out(out) {}
+    Builder(const Collector& c, const DxfColorMap& colors, DxfSink& sink, DxfImport& out)
+        : m_c(c), m_colors(colors), m_sink(sink), m_out(out) {}
 
     void Expand(const std::vector<Shape>& shapes, const Affine& m, const std::string& parentLayer, int parentColor,
                 int depth) {
-        for (const Shape& s : shapes) {
-            const std::string layer = depth > 0 && s.layer == "0" ? parentLayer : s.layer;
-            int color = s.color;
-            if (color == kByBlock) color = depth > 0 ? parentColor : 7;
-            if (color == kByLayer) {
-                auto it = m_c.layerColors.find(layer);
-                color = it != m_c.layerColors.end() ? it->second : 7;
-            }
-            if (color < 1 || color > 255) color = 7;
-            const Affine sm = s.mirrored ? m.Of(Affine::Scale(-1, 1)) : m;
-            if (s.kind == Shape::kInsert) {
-                Insert(s, sm, layer, color, depth);
-                continue;
-            }
-            Emit(s, sm, Layer(layer), Color(color));
+        for (const Shape& s : shapes)
+            if (!ExpandOne(s, m, parentLayer, parentColor, depth)) return;
+    }
+
+    // False when the steps ran out.
+    bool ExpandOne(const Shape& s, const Affine& m, const std::string& parentLayer, int parentColor, int depth) {
+        if (depth > 0 && !Step()) return false;  // the drawing's own entities are as many as the file holds
+        const std::string& layer = depth > 0 && s.layer == "0" ? parentLayer : s.layer;
+        int color = s.color;
+        if (color == kByBlock) color = depth > 0 ? parentColor : 7;
+        if (color == kByLayer) {
+            auto it = m_c.layerColors.find(layer);
+            color = it != m_c.layerColors.end() ? it->second : 7;
         }
+        if (color < 1 || color > 255) color = 7;
+        const Affine sm = s.mirrored ? m.Of(Affine::Scale(-1, 1)) : m;
+        if (s.kind == Shape::kInsert)
+            Insert(s, sm, layer, color, depth);
+        else
+            Emit(s, sm, Layer(layer), Color(color));
+        return true;
     }
 
 private:
     void Insert(const Shape& s, const Affine& m, const std::string& layer, int color, int depth) {
         const char* kind = s.dimension ? "DIMENSION" : "INSERT";
         auto it = m_c.blocks.find(s.name);
-        if (it == m_c.blocks.end() || depth >= kMaxBlockDepth || m_open.count(s.name)) {
+        if (it == m_c.blocks.end() || depth >= kMaxBlockDepth || m_open.count(s.name) || m_steps >= kMaxSteps) {
             ++m_out.skipped[kind];
             return;
         }
         const Block& b = it->second;
-        if (m_out.entities.size() + b.shapes.size() * static_cast<size_t>(s.rows) * static_cast<size_t>(s.cols) >
-            kMaxElements) {
+        const size_t need = Times(Copies(s), 1 + Weight(s.name, depth + 1));
+        if (m_out.elements + need > kMaxElements || m_steps + need > kMaxSteps) {
             ++m_out.skipped[kind];
             return;
         }
@@ -720,6 +851,10 @@ private:
         } else {
             for (int row = 0; row < s.rows; ++row)
                 for (int col = 0; col < s.cols; ++col) {
+                    if (!Step()) {
+                        row = s.rows;
+                        break;
+                    }
                     const Affine local = Affine::Move(s.x1, s.y1)
                                              .Of(Affine::Turn(s.angle))
                                              .Of(Affine::Move(col * s.colSp, row * s.rowSp))
@@ -729,6 +864,37 @@ private:
                 }
         }
         m_open.erase(s.name);
+        if (m_steps > kMaxSteps) ++m_out.skipped[kind];
+    }
+
+    bool Step() { return ++m_steps <= kMaxSteps; }
+
+    static size_t Copies(const Shape& s) {
+        return s.dimension ? 1 : static_cast<size_t>(s.rows) * static_cast<size_t>(s.cols);
+    }
+    // a times b, or kMaxSteps + 1 when that is more.
+    static size_t Times(size_t a, size_t b) {
+        const size_t most = kMaxSteps + 1;
+        return a != 0 && b > most / a ? most : std::min(a * b, most);
+    }
+    // The steps a copy of the block takes apart, up to kMaxSteps + 1: one for
+    // each of its entities, and for each reference its copies times one more
+    // than the steps of its block. A reference that Insert leaves out (to an
+    // unknown block, to itself, too deep) counts one; the steps it then takes
+    // stay within the budget that Step keeps.
+    size_t Weight(const std::string& name, int depth) {
+        auto known = m_weights.find(name);
+        if (known != m_weights.end()) return known->second;
+        auto it = m_c.blocks.find(name);
+        if (it == m_c.blocks.end() || depth >= kMaxBlockDepth || m_weighing.count(name)) return 1;
+        m_weighing.insert(name);
+        size_t w = 0;
+        for (const Shape& s : it->second.shapes)
+            w = std::min(w + (s.kind == Shape::kInsert ? Times(Copies(s), 1 + Weight(s.name, depth + 1)) : 1),
+                         kMaxSteps + 1);
+        m_weighing.erase(name);
+        m_weights[name] = w;
+        return w;
     }
 
     int16_t Layer(const std::string& name) {
@@ -736,7 +902,7 @@ private:
         if (it != m_layers.end()) return it->second;
         int n = name == "0" ? 0 : std::min(m_nextLayer++, kLayerCount - 1);
         m_layers[name] = static_cast<int16_t>(n);
-        if (!m_out.layerNames.count(n)) m_out.layerNames[n] = name.substr(0, kLayerNameSize - 1);
+        if (m_named.insert(n).second) m_sink.Layer(n, name.substr(0, kLayerNameSize - 1));
         return static_cast<int16_t>(n);
     }
 
@@ -746,7 +912,7 @@ private:
     }
 
     void Grow(double x, double y) {
-        if (m_out.entities.size() == 1 && !m_grown) {
+        if (m_out.elements == 0 && !m_grown) {
             m_out.minX = m_out.maxX = x;
             m_out.minY = m_out.maxY = y;
             m_grown = true;
@@ -756,13 +922,18 @@ private:
     }
 
     ElementRecord& NewRecord(int16_t type, int16_t layer) {
-        m_out.entities.emplace_back();
-        m_grown = false;
-        ElementRecord& r = m_out.entities.back().record;
+        ElementRecord& r = m_record;
         std::memset(&r, 0, sizeof r);
         r.type = type;
         r.layer = layer;
+        m_text.clear();
         return r;
+    }
+
+    // Hands the record made last to the sink.
+    void Put() {
+        m_sink.Element(m_record, m_text);
+        ++m_out.elements;
     }
 
     void Emit(const Shape& s, const Affine& m, int16_t layer, int16_t color) {
@@ -775,6 +946,7 @@ private:
             r.line.x1 = a.x, r.line.y1 = a.y, r.line.z1 = s.z1;
             r.line.x2 = b.x, r.line.y2 = b.y, r.line.z2 = s.z2;
             Grow(a.x, a.y), Grow(b.x, b.y);
+            Put();
             return;
         }
         case Shape::kPoint: {
@@ -785,6 +957,7 @@ private:
             r.point.x = a.x, r.point.y = a.y, r.point.z = s.z1;
             r.point.size = 1.0;
             Grow(a.x, a.y);
+            Put();
             return;
         }
         case Shape::kConic: EmitConic(s, m, layer, color); return;
@@ -822,6 +995,7 @@ private:
                 e.arc.d99 = 1.0;
             }
             Grow(c.x - r, c.y - r), Grow(c.x + r, c.y + r);
+            Put();
             return;
         }
         // Principal axes from the conjugate half-axes.
@@ -849,6 +1023,7 @@ private:
         }
         const double hx = std::hypot(a.x, b.x), hy = std::hypot(a.y, b.y);
         Grow(c.x - hx, c.y - hy), Grow(c.x + hx, c.y + hy);
+        Put();
     }
 
     void EmitText(const Shape& s, const Affine& m, int16_t layer, int16_t color) {
@@ -856,31 +1031,37 @@ private:
         const Vec dir = m.Dir({std::cos(s.angle), std::sin(s.angle)});
         const Vec up = m.Dir({-std::sin(s.angle), std::cos(s.angle)});
         if (!Finite(p) || Len(dir) == 0 || Len(up) == 0) return;
-        DxfEntity* entity = nullptr;
         ElementRecord& r = NewRecord(ELT_TEXT, layer);
-        entity = &m_out.entities.back();
-        entity->text = s.text.substr(0, kTextStringSize - 1);
+        m_text.assign(s.text, 0, kTextStringSize - 1);
         r.text.color = color;
         r.text.x = p.x, r.text.y = p.y, r.text.z = s.z1;
         r.text.angle = Angle(dir);
         r.text.height = s.height * Len(up);
         r.text.aspect = s.aspect * Len(dir) / Len(up);
         r.text.lineHeight = r.text.height;
-        r.text.width = r.text.height * r.text.aspect * static_cast<double>(entity->text.size()) / 2.0;
+        r.text.width = r.text.height * r.text.aspect * static_cast<double>(m_text.size()) / 2.0;
         r.text.d156 = 1.0;
         const double c = std::cos(r.text.angle), sn = std::sin(r.text.angle);
         const double w = r.text.width, h = r.text.height;
         Grow(p.x, p.y), Grow(p.x + w * c, p.y + w * sn), Grow(p.x - h * sn, p.y + h * c),
             Grow(p.x + w * c - h * sn, p.y + w * sn + h * c);
+        Put();
     }
 
     const Collector& m_c;
     const DxfColorMap& m_colors;
+    DxfSink& m_sink;
     DxfImport& m_out;
+    ElementRecord m_record;
+    std::string m_text;
+    std::set<int> m_named;
     std::set<std::string> m_open;
     std::map<std::string, int16_t> m_layers;
     int m_nextLayer = 1;
     bool m_grown = false;
+    size_t m_steps = 0;
+    std::map<std::string, size_t> m_weights;
+    std::set<std::string> m_weighing;
 };
 
 }  // namespace
@@ -899,28 +1080,52 @@ DxfColorMap NearestColors(const std::vector<unsigned long>& table) {
     return map;
 }
 
-bool ReadDxf(const std::string& bytes, const DxfColorMap& colors, DxfImport& out, std::string& reason) {
+DxfFile::~DxfFile() {
+    if (m_handle != INVALID_HANDLE_VALUE) CloseHandle(m_handle);
+}
+
+bool DxfFile::Open(const char* path, int& message) {
+    message = kTextReadError;
+    m_handle = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
+                           nullptr);
+    if (m_handle == INVALID_HANDLE_VALUE) return false;
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(m_handle, &size)) return false;
+    if (size.QuadPart >= (256LL << 20)) {
+        message = kTextNoMemory;
+        return false;
+    }
+    m_size = static_cast<uint64_t>(size.QuadPart);
+    return true;
+}
+
+bool DxfFile::Rewind() const {
+    LARGE_INTEGER zero = {};
+    return SetFilePointerEx(m_handle, zero, nullptr, FILE_BEGIN) != 0;
+}
+
+bool ScanDxf(const DxfFile& file, DxfScan& scan, DxfFault& fault) {
+    scan = DxfScan();
+    if (file.Size() == 0) return Refuse(fault, kTextEmptyFile);
+    if (!file.Rewind()) return Refuse(fault, 0, 0, kTextReadError);
+    return Scan(file, scan, fault);
+}
+
+void ReadDxf(const DxfFile& file, const DxfScan& scan, const DxfColorMap& colors, DxfSink& sink, DxfImport& out) {
     out = DxfImport();
-    if (bytes.empty()) {
-        reason = "the file is empty";
-        return false;
-    }
-    if (bytes.compare(0, 18, "AutoCAD Binary DXF") == 0) {
-        reason = "binary DXF is not supported";
-        return false;
-    }
-    if (!Scan(bytes, out.skipped, reason)) return false;
+    out.skipped = scan.skipped;
     DL_Dxf dxf;
     Collector collector(dxf);
-    MemoryBuffer buffer(bytes.data(), bytes.size());
-    std::istream stream(&buffer);
-    if (!dxf.in(stream, &collector)) {
-        reason = "not a DXF file";
-        return false;
-    }
+    Builder builder(collector, colors, sink, out);
+    // With the blocks read before the drawing's entities, each entity is taken
+    // apart as soon as it is complete.
+    if (!scan.blocksAfterEntities)
+        collector.stream = [&builder](const Shape& s) { builder.ExpandOne(s, Affine(), "0", 7, 0); };
+    // Reading an empty stream sets dxflib's reader up for a new file.
+    std::istringstream none;
+    dxf.in(none, &collector);
+    if (file.Rewind()) Feed(file, dxf, collector);
     collector.Finish();
     for (const auto& s : collector.skipped) out.skipped[s.first] += s.second;
-    Builder builder(collector, colors, out);
     builder.Expand(collector.model, Affine(), "0", 7, 0);
-    return true;
 }
