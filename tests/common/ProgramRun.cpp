@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/Log.h"
+#include "core/SettingsFolders.h"
 
 namespace testutil {
 
@@ -140,6 +141,14 @@ long RunningProgram::Close()
         Sleep(300);
     }
     return WaitExit(30000);
+}
+
+void FreshUserSettings()
+{
+    const std::string folder = GetUserLocalAppDataDir(false) + "\\";
+    for (const char* name : {"LocalSettings.xml", "LocalSettings.ini", "ConfigData.xml", "LocalSettings.bak",
+                             "ConfigData.bak", "configMain.xml"})
+        DeleteFileA((folder + name).c_str());
 }
 
 HWND WaitForDialog(DWORD pid, const char* caption, DWORD ms)
