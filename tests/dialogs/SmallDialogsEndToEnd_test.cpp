@@ -153,6 +153,7 @@ TEST(SmallDialogsEndToEnd, VersionDialogShowsTheTitleAndTheEnvironment) {
         }
         Program p;
         ASSERT_TRUE(p.Start());
+        testutil::AnswerStartBoxes(p.pid);  // a start dialog that came late
         HWND dlg = p.Open(4008, "バージョン情報");
         ASSERT_NE(nullptr, dlg);
         Shot("version");
