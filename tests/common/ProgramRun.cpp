@@ -4,6 +4,7 @@
 
 #include "cmdhost/HostInterface.h"
 #include "core/Log.h"
+#include "core/SettingsFolders.h"
 #include "view/CadStatusBar.h"
 
 namespace testutil {
@@ -174,6 +175,14 @@ long RunningProgram::Close()
             AnswerBox(box, IDNO);
     }
     return WaitExit(0);
+}
+
+void FreshUserSettings()
+{
+    const std::string folder = GetUserLocalAppDataDir(false) + "\\";
+    for (const char* name : {"LocalSettings.xml", "LocalSettings.ini", "ConfigData.xml", "LocalSettings.bak",
+                             "ConfigData.bak", "configMain.xml"})
+        DeleteFileA((folder + name).c_str());
 }
 
 HWND WaitForDialog(DWORD pid, const char* caption, DWORD ms)

@@ -87,6 +87,10 @@ struct RunningProgram {
     long Close();
 };
 
+// A new user's settings: the settings files of the user folder removed, so that the next start
+// copies them fresh from the program folder.
+void FreshUserSettings();
+
 // A visible dialog box of the process with exactly this caption, or null after ms.
 HWND WaitForDialog(DWORD pid, const char* caption, DWORD ms);
 // Whether the window is gone within ms.

@@ -1,9 +1,11 @@
 #include "common/TestCommon.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "cmdhost/HostInterface.h"
+#include "cmdhost/PickerInterface.h"
 #include "common/ProgramRun.h"
 #include "core/MsgText.h"
 #include "view/CadStatusBar.h"
@@ -142,4 +144,80 @@ TEST(InterruptEndToEndTest, CloseAndQuitDuringABoxZoom) {
         PostMessageA(p.frame, WM_QUIT, 0, 0);
         EXPECT_TRUE(p.Ended(kProgramBound)) << "the quit did not end the process";
     }
+}
+
+namespace {
+
+// The tool panel's colour (number) and line type, as its two choosers show them.
+struct PanelAttr {
+    int color = 0, lineType = 0;
+    bool operator==(const PanelAttr& o) const { return color == o.color && lineType == o.lineType; }
+};
+
+struct ToolPanelChoosers {
+    HWND panel = nullptr, color = nullptr, lineType = nullptr;
+    explicit ToolPanelChoosers(HWND frame) {
+        color = FindChild(frame, "LineAttrColorCombo");
+        lineType = FindChild(frame, "LineTypeCombo");
+        panel = color ? GetParent(color) : nullptr;
+    }
+    PanelAttr Shown() const {
+        return {static_cast<int>(Ask(color, CWM_ATTR_GETSEL)) + 1, static_cast<int>(Ask(lineType, CWM_ATTR_GETSEL))};
+    }
+    // A choice as the choosers report it to their panel.
+    void Choose(const PanelAttr& a) const {
+        Ask(color, CWM_ATTR_SETSEL, 0, a.color - 1);
+        Ask(panel, WM_COMMAND, 5001, reinterpret_cast<LPARAM>(color));
+        Ask(lineType, CWM_ATTR_SETSEL, 0, a.lineType);
+        Ask(panel, WM_COMMAND, 5002, reinterpret_cast<LPARAM>(lineType));
+    }
+    static HWND FindChild(HWND parent, const char* cls) {
+        for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+            char name[64] = {};
+            GetClassNameA(c, name, sizeof name);
+            if (strcmp(name, cls) == 0) return c;
+            if (HWND inner = FindChild(c, cls)) return inner;
+        }
+        return nullptr;
+    }
+};
+
+}  // namespace
+
+// Right after start with a new user's settings: a line drawn in another colour and line type
+// than the panel's, then "属性取込" and a click on the line: the panel takes the line's colour
+// and line type, and the prompt of the pick-up is gone.
+TEST(InterruptEndToEndTest, AttributePickUpRightAfterStart) {
+    testutil::FreshUserSettings();
+    Program p;
+    ASSERT_TRUE(p.Start());
+    ToolPanelChoosers choosers(p.frame);
+    ASSERT_TRUE(choosers.panel && choosers.lineType);
+    const PanelAttr current = choosers.Shown();
+    const PanelAttr lineAttr = {current.color % 200 + 3, current.lineType == 2 ? 3 : 2};
+    choosers.Choose(lineAttr);
+    ASSERT_EQ(lineAttr, choosers.Shown());
+
+    const POINT a = {p.client.right / 2 - 150, p.client.bottom / 2}, b = {p.client.right / 2 + 150, p.client.bottom / 2};
+    PostMessageA(p.frame, WM_COMMAND, 5101, 0);
+    Sleep(1000);
+    p.Click(a);
+    p.Click(b);
+    p.Escape();
+    ASSERT_EQ(1, Ask(p.frame, CWM_GET_ELEMENT_COUNT));
+    choosers.Choose(current);
+    ASSERT_EQ(current, choosers.Shown());
+
+    HWND button = FindWindowExA(choosers.panel, nullptr, "PanelCheckButton", "属性取込");
+    ASSERT_NE(nullptr, button);
+    RECT br;
+    GetWindowRect(button, &br);
+    testutil::PointerClick(POINT{(br.left + br.right) / 2, (br.top + br.bottom) / 2});
+    const std::string prompt = Shown("属性を取得したい要素を選択してください( ESC=取消 )");
+    ASSERT_TRUE(testutil::WaitUntil([&] { return p.BarText(0) == prompt; }, 5000)) << p.BarText(0);
+    p.Click(POINT{p.client.right / 2 + 40, p.client.bottom / 2});
+    EXPECT_TRUE(testutil::WaitUntil([&] { return choosers.Shown() == lineAttr; }, 5000))
+        << "colour " << choosers.Shown().color << " line type " << choosers.Shown().lineType;
+    EXPECT_NE(prompt, p.BarText(0)) << "the pick-up ended";
+    EXPECT_TRUE(p.CloseAnsweringNo()) << "the process did not end";
 }
