@@ -92,6 +92,13 @@ struct Adapter {
     std::function<void()> afterEach;  // closes what the open left behind
 };
 
+// A box text on one line.
+inline std::string OneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\r' || c == '\n' || c == '\t') c = ' ';
+    return text;
+}
+
 inline LONG WINAPI ReportCrash(EXCEPTION_POINTERS* info) {
     std::printf("CRASH exception %08lx at %p\n", static_cast<unsigned long>(info->ExceptionRecord->ExceptionCode),
                 info->ExceptionRecord->ExceptionAddress);
@@ -101,16 +108,16 @@ inline LONG WINAPI ReportCrash(EXCEPTION_POINTERS* info) {
 }
 
 inline void ReportTerminate() {
-    std::printf("CRASH uncaught C++ exception\n");
+    std::string what = "?";
+    try {
+        if (std::exception_ptr e = std::current_exception()) std::rethrow_exception(e);
+    } catch (const std::exception& e) {
+        what = e.what();
+    } catch (...) {
+    }
+    std::printf("CRASH uncaught C++ exception: %s\n", OneLine(what).c_str());
     std::fflush(stdout);
     TerminateProcess(GetCurrentProcess(), 3);
-}
-
-// A box text on one line.
-inline std::string OneLine(std::string text) {
-    for (char& c : text)
-        if (c == '\r' || c == '\n' || c == '\t') c = ' ';
-    return text;
 }
 
 inline int RunChild(int argc, char** argv, const Adapter& adapter) {

@@ -208,8 +208,8 @@ def reseal_drawing(data):
     return bytes(out)
 
 
-def mutate(r, data, reader, mode):
-    ops = TEXT_OPS if mode == "text" else BINARY_OPS
+def mutate(r, data, reader, mode, without=()):
+    ops = [op for op in (TEXT_OPS if mode == "text" else BINARY_OPS) if op.__name__[2:] not in without]
     out = data
     for _ in range(r.choice([1, 1, 1, 2, 3])):
         out = r.choice(ops)(r, out, reader)
@@ -306,6 +306,8 @@ def main():
     ap.add_argument("--out", help="output folder (default: build/fuzz-out/READER)")
     ap.add_argument("--timeout", type=float, default=10.0, help="seconds a mutant may take")
     ap.add_argument("--rng", type=int, default=1, help="first random seed (a run is repeatable)")
+    ap.add_argument("--without", action="append", default=[],
+                    help="leave a mutation out (long_line, byte_flips, ...), to look past a known fault")
     args = ap.parse_args()
 
     build = os.path.abspath(os.environ.get("BUILD_DIR", os.path.join(ROOT, "build")))
@@ -340,7 +342,7 @@ def main():
         for i in range(args.count):
             r = random.Random(args.rng * 1000003 + i)
             name, data = seeds[r.randrange(len(seeds))]
-            mutant = mutate(r, data, args.reader, mode)
+            mutant = mutate(r, data, args.reader, mode, args.without)
             resealed = False
             if sealed and r.random() < 0.5:
                 again = reseal_drawing(mutant)
