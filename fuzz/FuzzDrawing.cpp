@@ -1,7 +1,10 @@
-// Fuzz child of the drawing file loader (".tcf"): mutants open through the open
-// road into a drawing window. Seeds: drawings the engine writes, from an empty
-// one to one with pages, layers, groups, a figure group, a block and a raster.
-#include "fuzz/FuzzOpenRoad.h"
+// Fuzz child of the drawing file loader (".tcf"): each mutant is loaded by the
+// engine as the open road loads it, and its head as the open dialog's preview
+// reads it. The answer is 1 for a load without a damage flag (the open road
+// then shows no message), 2 for a load with one, 0 for a refusal. Seeds:
+// drawings the engine writes, from an empty one to one with pages, layers,
+// groups, a figure group, a block and a raster.
+#include "fuzz/FuzzChild.h"
 
 #include <cstring>
 #include <vector>
@@ -106,11 +109,21 @@ bool WriteSeeds(const std::string& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    fuzz::OpenRoad road;
     fuzz::Adapter adapter;
     adapter.writeSeeds = WriteSeeds;
-    adapter.open = [&road](const std::string&, const std::string& path) { return road.Open(path); };
-    adapter.afterEach = [&road] { road.CloseDrawings(); };
-    if (!(argc == 3 && strcmp(argv[1], "--seeds") == 0) && !road.Start()) return 2;
+    adapter.open = [](const std::string&, const std::string& path) {
+        DrawingDb info;
+        std::memset(&info, 0, sizeof info);
+        int flags = 0;
+        if (MZioCreateDB(&info)) MZioLoadInfoOfCWX(path.c_str(), &info, &flags);
+        MZioDeleteDB(&info);
+        DrawingDb db;
+        std::memset(&db, 0, sizeof db);
+        if (!MZioCreateDB(&db)) return -1;
+        flags = 0;
+        const int loaded = MZioLoadFileOfCWX(path.c_str(), &db, &flags);
+        MZioDeleteDB(&db);
+        return loaded != 1 ? 0 : flags == 0 ? 1 : 2;
+    };
     return fuzz::RunChild(argc, argv, adapter);
 }

@@ -1,7 +1,12 @@
-// Fuzz child of the TIFF reader: mutants open through the open road (the raster
-// module and its TIFF reader s_rasread). Seeds: 1-bit pictures in every
+// Fuzz child of the TIFF reader s_rasread: each mutant is handed to the reader as
+// the host's raster import hands it (head, then picture), and the picture is
+// sized for the paper as the import sizes it. Seeds: 1-bit pictures in every
 // compression the reader takes, written with libtiff.
-#include "fuzz/FuzzOpenRoad.h"
+#include "document/CadDatabase.h"
+#include "document/CadDbRaster.h"
+#include "document/RasterHeader.h"
+#include "fuzz/FuzzChild.h"
+#include "modules/s_rasread/TiffHead.h"
 #include "tests/document/TiffFixture.h"
 
 namespace {
@@ -40,12 +45,32 @@ bool WriteSeeds(const std::string& folder) {
 
 }  // namespace
 
+typedef int(WINAPI* HeadProc)(const void*, unsigned, TiffHead*);
+typedef void*(WINAPI* BmpProc)(const void*, unsigned, unsigned*, unsigned*);
+
 int main(int argc, char** argv) {
-    fuzz::OpenRoad road;
+    HMODULE reader = LoadLibraryA("s_rasread.dll");
+    HeadProc head = reader ? reinterpret_cast<HeadProc>(GetProcAddress(reader, "GetHeadfromTIFF")) : nullptr;
+    BmpProc bmp = reader ? reinterpret_cast<BmpProc>(GetProcAddress(reader, "GetBMPfromTIFF")) : nullptr;
+    if (!head || !bmp) {
+        std::printf("no s_rasread.dll\n");
+        return 2;
+    }
     fuzz::Adapter adapter;
     adapter.writeSeeds = WriteSeeds;
-    adapter.open = [&road](const std::string&, const std::string& path) { return road.Open(path); };
-    adapter.afterEach = [&road] { road.CloseDrawings(); };
-    if (!(argc == 3 && strcmp(argv[1], "--seeds") == 0) && !road.Start()) return 2;
+    adapter.open = [head, bmp](const std::string&, const std::string& path) {
+        const std::string bytes = fuzz::ReadBytes(path);
+        TiffHead th = {};
+        if (bytes.empty() || !head(bytes.data(), unsigned(bytes.size()), &th)) return 0;
+        unsigned w = 0, h = 0;
+        void* image = bmp(bytes.data(), unsigned(bytes.size()), &w, &h);
+        if (!image) return 0;
+        th.width = w;
+        th.height = h;
+        RasterHeader header = {};
+        SizeRasterImport(th, 420, 297, header);
+        FreeGlobalPointer(image);
+        return 1;
+    };
     return fuzz::RunChild(argc, argv, adapter);
 }

@@ -7,7 +7,8 @@ READER is one of dxf, tiff, drawing, settings, definitions, patterns. The
 driver writes the reader's seeds (its child program's --seeds) unless a seed
 folder is given, then writes N mutants of them one by one and hands each to one
 child process (build/fuzz_<reader>.exe) that opens it and answers. A child that
-dies is a crash, one that does not answer within the time limit is a hang:
+dies is a crash, one that does not answer within the time limit (10 s, and 10 s
+for each MB of a larger mutant) is a hang:
 either way the mutant is kept in the output folder and a new child starts. For
 drawing files, which carry checksums, a damaged file that loads without a
 message is kept as a silent damaged load. The figures go to stdout and to
@@ -304,11 +305,13 @@ def main():
     ap.add_argument("--count", type=int, default=2000)
     ap.add_argument("--seeds", help="seed folder (default: the child writes its seeds)")
     ap.add_argument("--out", help="output folder (default: build/fuzz-out/READER)")
-    ap.add_argument("--timeout", type=float, default=10.0, help="seconds a mutant may take")
+    ap.add_argument("--timeout", type=float, default=10.0, help="seconds a mutant under 1 MB may take")
     ap.add_argument("--rng", type=int, default=1, help="first random seed (a run is repeatable)")
     ap.add_argument("--without", action="append", default=[],
                     help="leave a mutation out (long_line, byte_flips, ...), to look past a known fault")
     args = ap.parse_args()
+    # Background jobs ignore SIGINT: a SIGTERM ends the run through the cleanup below too.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
 
     build = os.path.abspath(os.environ.get("BUILD_DIR", os.path.join(ROOT, "build")))
     program_name, mode, sealed = READERS[args.reader]
@@ -336,6 +339,7 @@ def main():
     figures = {"mutants": 0, "crashes": 0, "hangs": 0, "silent damaged loads": 0, "with a message": 0,
                "quiet": 0, "restarts": 0}
     findings = []
+    results = {}  # the reader's answers and how often each came
     start = time.monotonic()
     child = Child(program, env, build)
     try:
@@ -352,7 +356,9 @@ def main():
             with open(path, "wb") as f:
                 f.write(mutant)
             t0 = time.monotonic()
-            answer = child.ask(name, path, args.timeout)
+            # A file under 1 MB gets the time limit, a larger one the limit for each MB.
+            limit = args.timeout * max(1.0, len(mutant) / 1e6)
+            answer = child.ask(name, path, limit)
             spent = time.monotonic() - t0
             figures["mutants"] += 1
             fault = None
@@ -366,6 +372,7 @@ def main():
                 _, result, boxes, *text = answer.split(" ", 3)
                 loaded = int(result) == 1 and int(boxes) == 0
                 figures["with a message" if int(boxes) else "quiet"] += 1
+                results[int(result)] = results.get(int(result), 0) + 1
                 if sealed and loaded and mutant != data and not resealed:
                     fault = "silent"
                     figures["silent damaged loads"] += 1
@@ -390,9 +397,10 @@ def main():
             proc.wait()
     elapsed = time.monotonic() - start
     summary = ("%s: %d mutants of %d seeds, %d crashes, %d hangs, %d silent damaged loads "
-               "(%d answered with a message, %d quietly, %d restarts), %.0f s" %
+               "(%d answered with a message, %d quietly, %d restarts; reader results %s), %.0f s" %
                (args.reader, figures["mutants"], len(seeds), figures["crashes"], figures["hangs"],
                 figures["silent damaged loads"], figures["with a message"], figures["quiet"], figures["restarts"],
+                dict(sorted(results.items())),
                 elapsed))
     with open(os.path.join(out, "summary.txt"), "w") as f:
         f.write(summary + "\n" + "".join(x + "\n" for x in findings))
