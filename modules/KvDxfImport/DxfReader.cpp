@@ -9,7 +9,9 @@
 #include <cstring>
 #include <istream>
 #include <set>
+#include <sstream>
 #include <streambuf>
+#include <string_view>
 
 #include <dxflib/dl_codes.h>
 #include <dxflib/dl_creationadapter.h>
@@ -23,6 +25,12 @@ const int kMaxBlockDepth = 16;
 // Block references may multiply without end (arrays, nesting): the import stops
 // taking them apart at this many elements and counts the rest as left out.
 const size_t kMaxElements = 20000000;
+// Every element and every copy of a block taken apart is one step; references
+// that multiply beyond this many steps (empty blocks repeated without end) are
+// left out.
+const size_t kMaxSteps = 2 * kMaxElements;
+// Splines of a higher degree are drawn through their control points.
+const int kMaxSplineDegree = 25;
 const int kByBlock = 0, kByLayer = 256;
 
 struct Vec {
@@ -32,6 +40,14 @@ double Dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y; }
 double Cross(Vec a, Vec b) { return a.x * b.y - a.y * b.x; }
 double Len(Vec a) { return std::hypot(a.x, a.y); }
 double Angle(Vec a) { return std::atan2(a.y, a.x); }
+
+// The end of a sweep from a0 to a1 counterclockwise: a1 moved by whole turns
+// into (a0, a0 + 2 pi]; NaN for an angle that is not finite.
+double SweepEnd(double a0, double a1) {
+    double d = std::fmod(a1 - a0, kTwoPi);
+    if (d <= 0) d += kTwoPi;
+    return a0 + d;
+}
 
 // x' = a x + b y + tx, y' = c x + d y + ty
 struct Affine {
@@ -210,8 +226,8 @@ struct SplinePoint {
 // A point of a rational B-spline (de Boor).
 SplinePoint SplineAt(const std::vector<SplinePoint>& p, const std::vector<double>& u, int deg, double t) {
     const int n = static_cast<int>(p.size());
-    int k = deg;
-    while (k < n - 1 && t >= u[k + 1]) ++k;
+    // The knot span of t: the last k in deg..n-1 with u[k] <= t.
+    const int k = std::max(deg, static_cast<int>(std::upper_bound(u.begin() + deg + 1, u.begin() + n, t) - u.begin()) - 1);
     std::vector<SplinePoint> d(deg + 1);
     for (int j = 0; j <= deg; ++j) {
         const SplinePoint& q = p[j + k - deg];
@@ -229,14 +245,6 @@ SplinePoint SplineAt(const std::vector<SplinePoint>& p, const std::vector<double
 }
 
 // ---- reading -----------------------------------------------------------------
-
-class MemoryBuffer : public std::streambuf {
-public:
-    MemoryBuffer(const char* data, size_t size) {
-        char* p = const_cast<char*>(data);
-        setg(p, p, p + size);
-    }
-};
 
 class Collector : public DL_CreationAdapter {
 public:
@@ -302,16 +310,16 @@ public:
     }
     void addArc(const DL_ArcData& d) override {
         if (!(d.radius > 0)) return Count("ARC");
-        double a0 = d.angle1 * kPi / 180, a1 = d.angle2 * kPi / 180;
-        while (a1 <= a0) a1 += kTwoPi;
+        const double a0 = std::fmod(d.angle1 * kPi / 180, kTwoPi), a1 = SweepEnd(a0, d.angle2 * kPi / 180);
+        if (!std::isfinite(a1)) return Count("ARC");
         Add(Conic(d.cx, d.cy, d.cz, {d.radius, 0}, {0, d.radius}, a0, a1, false));
     }
     void addEllipse(const DL_EllipseData& d) override {
         const Vec u{d.mx, d.my};
         if (!(Len(u) > 0) || !(d.ratio > 0)) return Count("ELLIPSE");
         const Vec v{-u.y * d.ratio, u.x * d.ratio};
-        double t0 = d.angle1, t1 = d.angle2;
-        while (t1 <= t0) t1 += kTwoPi;
+        const double t0 = std::fmod(d.angle1, kTwoPi), t1 = SweepEnd(t0, d.angle2);
+        if (!std::isfinite(t1)) return Count("ELLIPSE");
         const bool full = std::fabs(t1 - t0 - kTwoPi) < 1e-9;
         // The centre of an ellipse is in drawing coordinates, its axes too.
         Shape s = Begin(Shape::kConic, false);
@@ -524,13 +532,13 @@ private:
     }
 
     // A spline becomes short lines that stay within a thousandth of the size of
-    // its control polygon from the curve.
+    // its control polygon from the curve, at most a few hundred per control point.
     void FlushSpline() {
         const int deg = m_splineDegree;
         const std::vector<SplinePoint>& p = m_control;
         const int n = static_cast<int>(p.size());
         std::vector<SplinePoint> points;
-        if (deg >= 1 && n > deg && static_cast<int>(m_knots.size()) == n + deg + 1) {
+        if (deg >= 1 && deg <= kMaxSplineDegree && n > deg && static_cast<int>(m_knots.size()) == n + deg + 1) {
             double minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
             for (const SplinePoint& q : p) {
                 minX = std::min(minX, q.x), maxX = std::max(maxX, q.x);
@@ -540,6 +548,7 @@ private:
             const double ta = m_knots[deg], tb = m_knots[n];
             if (!(tb > ta)) return Count("SPLINE");
             const int start = std::max(8, 4 * n);
+            m_splineBudget = static_cast<size_t>(start) * 64;
             points.push_back(SplineAt(p, m_knots, deg, ta));
             for (int i = 0; i < start; ++i) {
                 const double a = ta + (tb - ta) * i / start;
@@ -566,7 +575,7 @@ private:
         const double len = std::hypot(cx, cy);
         const double off = len > 0 ? std::fabs(cx * (m.y - a.y) - cy * (m.x - a.x)) / len
                                    : std::hypot(m.x - a.x, m.y - a.y);
-        if (off > tolerance && depth < 12) {
+        if (off > tolerance && depth < 12 && out.size() < m_splineBudget) {
             Refine(ta, tm, a, m, tolerance, depth + 1, out);
             Refine(tm, tb, m, b, tolerance, depth + 1, out);
             return;
@@ -588,6 +597,7 @@ private:
     Shape m_spline;
     std::vector<SplinePoint> m_control, m_fit;
     std::vector<double> m_knots;
+    size_t m_splineBudget = 0;  // the most points of the spline being drawn
 };
 
 // ---- checks before dxflib sees the file ------------------------------------------
@@ -604,44 +614,89 @@ bool HasCounts(const std::string& kind) {
     return kind == "LWPOLYLINE" || kind == "SPLINE" || kind == "LEADER" || kind == "HATCH" || kind == "MLINE";
 }
 
-std::string Trimmed(const char* a, const char* b) {
-    while (a < b && (*a == ' ' || *a == '\t')) ++a;
-    while (b > a && (b[-1] == ' ' || b[-1] == '\t' || b[-1] == '\r')) --b;
-    return std::string(a, b);
+// The lines of a file: a line ends at LF, CR LF or a lone CR, and a line break
+// at the end makes no empty last line.
+class LineCursor {
+public:
+    explicit LineCursor(const std::string& bytes) : m_p(bytes.data()), m_end(bytes.data() + bytes.size()) {}
+
+    // The next line without its end; false after the last one.
+    bool Next(std::string_view& line) {
+        if (m_p >= m_end) return false;
+        const char* e = m_p;
+        while (e < m_end && *e != '\n' && *e != '\r') ++e;
+        line = std::string_view(m_p, static_cast<size_t>(e - m_p));
+        if (e < m_end) e += *e == '\r' && e + 1 < m_end && e[1] == '\n' ? 2 : 1;
+        m_p = e;
+        ++m_number;
+        return true;
+    }
+    // The number of the line Next gave last (the first is 1).
+    size_t Number() const { return m_number; }
+
+    static size_t Count(const std::string& bytes) {
+        LineCursor c(bytes);
+        std::string_view line;
+        while (c.Next(line)) {
+        }
+        return c.Number();
+    }
+
+private:
+    const char* m_p;
+    const char* m_end;
+    size_t m_number = 0;
+};
+
+// A line as text: a NUL byte ends it, as it ends a C string.
+std::string_view TextOf(std::string_view line) {
+    const size_t nul = line.find('\0');
+    return nul == std::string_view::npos ? line : line.substr(0, nul);
+}
+
+// The text of a line without the blanks around it.
+std::string Trimmed(std::string_view line) {
+    line = TextOf(line);
+    size_t a = 0, b = line.size();
+    while (a < b && (line[a] == ' ' || line[a] == '\t')) ++a;
+    while (b > a && (line[b - 1] == ' ' || line[b - 1] == '\t')) --b;
+    return std::string(line.substr(a, b - a));
+}
+
+// A group code: a number 0..1071 alone on its line, or -1.
+int GroupCode(std::string_view line) {
+    const std::string text = Trimmed(line);
+    if (text.empty() || text.size() > 9) return -1;
+    char* stop = nullptr;
+    const long code = strtol(text.c_str(), &stop, 10);
+    return *stop || code < 0 || code > 1071 ? -1 : static_cast<int>(code);
+}
+
+bool Refuse(DxfFault& fault, int detail, size_t line = 0, int message = kTextNotADrawing) {
+    fault.message = message;
+    fault.detail = detail;
+    fault.line = line;
+    return false;
 }
 
 // Walks the group codes: the file must be pairs of a numeric code and a value
-// ending in "0 EOF", counts must fit in what is left of the file. Entities
-// dxflib or the engine cannot take are counted by name.
-bool Scan(const std::string& bytes, std::map<std::string, int>& skipped, std::string& reason) {
-    const char* p = bytes.data();
-    const char* end = p + bytes.size();
-    const size_t lines = static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
-    size_t line = 0;
+// ending in "0 EOF", no line longer than DXF allows, counts must fit in what is
+// left of the file. Entities dxflib or the engine cannot take are counted by name.
+bool Scan(const std::string& bytes, std::map<std::string, int>& skipped, DxfFault& fault) {
+    const size_t lines = LineCursor::Count(bytes);
+    LineCursor cursor(bytes);
+    std::string_view codeLine, valueLine;
     std::string section, entity;
     bool sawEof = false, sawEntities = false;
-    while (p < end) {
-        const char* nl = static_cast<const char*>(memchr(p, '\n', static_cast<size_t>(end - p)));
-        const char* codeEnd = nl ? nl : end;
-        const std::string codeText = Trimmed(p, codeEnd);
-        ++line;
-        if (codeText.empty() && !nl) break;  // the final line break
-        char* stop = nullptr;
-        const long code = strtol(codeText.c_str(), &stop, 10);
-        if (codeText.empty() || *stop || code < 0 || code > 1071) {
-            reason = "a group code that is not a number (line " + std::to_string(line) + ")";
-            return false;
-        }
-        if (!nl) {
-            reason = "a group code without a value at the end of the file";
-            return false;
-        }
-        p = nl + 1;
-        const char* valueNl = static_cast<const char*>(memchr(p, '\n', static_cast<size_t>(end - p)));
-        const char* valueEnd = valueNl ? valueNl : end;
-        ++line;
+    while (cursor.Next(codeLine)) {
+        if (codeLine.size() > kDxfMaxLine) return Refuse(fault, kTextLineTooLong, cursor.Number());
+        const int code = GroupCode(codeLine);
+        if (code < 0) return Refuse(fault, kTextCodeNotANumber, cursor.Number());
+        if (!cursor.Next(valueLine)) return Refuse(fault, kTextCodeWithoutValue, cursor.Number());
+        const size_t line = cursor.Number();
+        if (valueLine.size() > kDxfMaxLine) return Refuse(fault, kTextLineTooLong, line);
         if (code == 0 || code == 2 || (code >= 70 && code <= 99)) {
-            const std::string value = Trimmed(p, valueEnd);
+            const std::string value = Trimmed(valueLine);
             if (code == 0) {
                 entity = value;
                 if (value == "EOF") {
@@ -655,23 +710,50 @@ bool Scan(const std::string& bytes, std::map<std::string, int>& skipped, std::st
                 sawEntities = sawEntities || value == "ENTITIES";
             } else if (HasCounts(entity) && ((code >= 72 && code <= 79) || code >= 90)) {
                 const long count = strtol(value.c_str(), nullptr, 10);
-                if (count < 0 || static_cast<size_t>(count) > lines - line) {
-                    reason = "a count larger than the rest of the file (line " + std::to_string(line) + ")";
-                    return false;
-                }
+                if (count < 0 || static_cast<size_t>(count) > lines - line)
+                    return Refuse(fault, kTextCountTooLarge, line);
             }
         }
-        p = valueNl ? valueNl + 1 : end;
     }
-    if (!sawEof) {
-        reason = "the file ends before its end mark (truncated)";
-        return false;
-    }
-    if (!sawEntities) {
-        reason = "no ENTITIES section";
-        return false;
-    }
+    if (!sawEof) return Refuse(fault, kTextNoEndMark);
+    if (!sawEntities) return Refuse(fault, kTextNoEntities);
     return true;
+}
+
+// One group at a time for dxflib's reader: the code line and the value line,
+// each ended by LF and cut to what the reader's line buffer holds (longer
+// values are texts and names that the drawing cuts shorter still).
+class GroupBuffer : public std::streambuf {
+public:
+    void Set(std::string_view code, std::string_view value) {
+        m_text.assign(Cut(code));
+        m_text += '\n';
+        m_text.append(Cut(value));
+        m_text += '\n';
+        setg(&m_text[0], &m_text[0], &m_text[0] + m_text.size());
+    }
+
+private:
+    static std::string_view Cut(std::string_view line) { return line.substr(0, DL_DXF_MAXLINE - 1); }
+    std::string m_text;
+};
+
+// Hands the groups of a scanned file to dxflib, up to "0 EOF". dxflib's own
+// loop reads the whole stream line by line into a fixed buffer and never ends
+// on a longer line (the stream fails, and the loop waits for an end of file
+// that never comes); here the loop is ours and dxflib reads one group at a
+// time from lines already split and checked.
+void Feed(const std::string& bytes, DL_Dxf& dxf, DL_CreationInterface& to) {
+    LineCursor cursor(bytes);
+    std::string_view codeLine, valueLine;
+    GroupBuffer group;
+    std::istream stream(&group);
+    while (cursor.Next(codeLine) && cursor.Next(valueLine)) {
+        group.Set(codeLine, valueLine);
+        stream.clear();
+        dxf.readDxfGroups(stream, &to);
+        if (GroupCode(codeLine) == 0 && Trimmed(valueLine) == "EOF") break;
+    }
 }
 
 // ---- from shapes to element records ------------------------------------------
@@ -683,6 +765,7 @@ public:
     void Expand(const std::vector<Shape>& shapes, const Affine& m, const std::string& parentLayer, int parentColor,
                 int depth) {
         for (const Shape& s : shapes) {
+            if (depth > 0 && !Step()) return;  // the drawing's own entities are as many as the file holds
             const std::string layer = depth > 0 && s.layer == "0" ? parentLayer : s.layer;
             int color = s.color;
             if (color == kByBlock) color = depth > 0 ? parentColor : 7;
@@ -704,13 +787,13 @@ private:
     void Insert(const Shape& s, const Affine& m, const std::string& layer, int color, int depth) {
         const char* kind = s.dimension ? "DIMENSION" : "INSERT";
         auto it = m_c.blocks.find(s.name);
-        if (it == m_c.blocks.end() || depth >= kMaxBlockDepth || m_open.count(s.name)) {
+        if (it == m_c.blocks.end() || depth >= kMaxBlockDepth || m_open.count(s.name) || m_steps >= kMaxSteps) {
             ++m_out.skipped[kind];
             return;
         }
         const Block& b = it->second;
-        if (m_out.entities.size() + b.shapes.size() * static_cast<size_t>(s.rows) * static_cast<size_t>(s.cols) >
-            kMaxElements) {
+        const size_t need = Times(Copies(s), 1 + Weight(s.name, depth + 1));
+        if (m_out.entities.size() + need > kMaxElements || m_steps + need > kMaxSteps) {
             ++m_out.skipped[kind];
             return;
         }
@@ -720,6 +803,10 @@ private:
         } else {
             for (int row = 0; row < s.rows; ++row)
                 for (int col = 0; col < s.cols; ++col) {
+                    if (!Step()) {
+                        row = s.rows;
+                        break;
+                    }
                     const Affine local = Affine::Move(s.x1, s.y1)
                                              .Of(Affine::Turn(s.angle))
                                              .Of(Affine::Move(col * s.colSp, row * s.rowSp))
@@ -729,6 +816,37 @@ private:
                 }
         }
         m_open.erase(s.name);
+        if (m_steps > kMaxSteps) ++m_out.skipped[kind];
+    }
+
+    bool Step() { return ++m_steps <= kMaxSteps; }
+
+    static size_t Copies(const Shape& s) {
+        return s.dimension ? 1 : static_cast<size_t>(s.rows) * static_cast<size_t>(s.cols);
+    }
+    // a times b, or kMaxSteps + 1 when that is more.
+    static size_t Times(size_t a, size_t b) {
+        const size_t most = kMaxSteps + 1;
+        return a != 0 && b > most / a ? most : std::min(a * b, most);
+    }
+    // The steps a copy of the block takes apart, up to kMaxSteps + 1: one for
+    // each of its entities, and for each reference its copies times one more
+    // than the steps of its block. A reference that Insert leaves out (to an
+    // unknown block, to itself, too deep) counts one; the steps it then takes
+    // stay within the budget that Step keeps.
+    size_t Weight(const std::string& name, int depth) {
+        auto known = m_weights.find(name);
+        if (known != m_weights.end()) return known->second;
+        auto it = m_c.blocks.find(name);
+        if (it == m_c.blocks.end() || depth >= kMaxBlockDepth || m_weighing.count(name)) return 1;
+        m_weighing.insert(name);
+        size_t w = 0;
+        for (const Shape& s : it->second.shapes)
+            w = std::min(w + (s.kind == Shape::kInsert ? Times(Copies(s), 1 + Weight(s.name, depth + 1)) : 1),
+                         kMaxSteps + 1);
+        m_weighing.erase(name);
+        m_weights[name] = w;
+        return w;
     }
 
     int16_t Layer(const std::string& name) {
@@ -881,6 +999,9 @@ private:
     std::map<std::string, int16_t> m_layers;
     int m_nextLayer = 1;
     bool m_grown = false;
+    size_t m_steps = 0;
+    std::map<std::string, size_t> m_weights;
+    std::set<std::string> m_weighing;
 };
 
 }  // namespace
@@ -899,25 +1020,17 @@ DxfColorMap NearestColors(const std::vector<unsigned long>& table) {
     return map;
 }
 
-bool ReadDxf(const std::string& bytes, const DxfColorMap& colors, DxfImport& out, std::string& reason) {
+bool ReadDxf(const std::string& bytes, const DxfColorMap& colors, DxfImport& out, DxfFault& fault) {
     out = DxfImport();
-    if (bytes.empty()) {
-        reason = "the file is empty";
-        return false;
-    }
-    if (bytes.compare(0, 18, "AutoCAD Binary DXF") == 0) {
-        reason = "binary DXF is not supported";
-        return false;
-    }
-    if (!Scan(bytes, out.skipped, reason)) return false;
+    if (bytes.empty()) return Refuse(fault, kTextEmptyFile);
+    if (bytes.compare(0, 18, "AutoCAD Binary DXF") == 0) return Refuse(fault, kTextBinaryDxf, 0, kTextFormatUnsupported);
+    if (!Scan(bytes, out.skipped, fault)) return false;
     DL_Dxf dxf;
     Collector collector(dxf);
-    MemoryBuffer buffer(bytes.data(), bytes.size());
-    std::istream stream(&buffer);
-    if (!dxf.in(stream, &collector)) {
-        reason = "not a DXF file";
-        return false;
-    }
+    // Reading an empty stream sets dxflib's reader up for a new file.
+    std::istringstream none;
+    dxf.in(none, &collector);
+    Feed(bytes, dxf, collector);
     collector.Finish();
     for (const auto& s : collector.skipped) out.skipped[s.first] += s.second;
     Builder builder(collector, colors, out);

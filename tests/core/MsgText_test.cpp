@@ -14,7 +14,8 @@ struct ByteCase {
 };
 
 // Rows chosen for what tends to break: line breaks, trailing blanks, half-width
-// katakana, full-width digits and signs, 0x5C trail bytes, the first and last row.
+// katakana, full-width digits and signs, 0x5C trail bytes, the first and last row,
+// a row added to the catalogue's ids (3100 and up).
 const ByteCase kByteCases[] = {
     {1000, std::string("\x83\x56\x83\x58\x83\x65\x83\x80\x82\xcc\x8a\xc2\x8b\xab\x82\xaa"
                      "\x88\xd9\x8f\xed\x82\xc5\x82\xb7", 24)},
@@ -25,6 +26,7 @@ const ByteCase kByteCases[] = {
                      "\xdd\x82\xdc\x82\xb7\x82\xa9\x81\x48", 73)},
     {1009, std::string("", 0)},
     {2000, std::string("\x41\x30\x20\x89\xa1", 5)},
+    {3108, std::string("\x81\x69\x25\x64\x8d\x73\x96\xda\x81\x6a", 10)},
     {4001, std::string("\xcf\xb3\xbd\xce\xde\xc0\xdd\x82\xc5\xbd\xde\xb0\xd1\x82\xc5\x82"
                      "\xab\x82\xdc\x82\xb7\x81\x42\x8a\x67\x91\xe5\x3d\xcf\xb3\xbd\x8d"
                      "\xb6\x20\x8f\x6b\x8f\xac\x3d\xcf\xb3\xbd\x89\x45\x28\x45\x53\x43"
@@ -132,7 +134,7 @@ TEST(MsgTextTest, WholeCatalogueMatchesItsFingerprint) {
         for (size_t k = 0; k <= n; ++k) mix(static_cast<unsigned char>(g_msgTextTable[i].text[k]));
         bytes += n;
     }
-    EXPECT_EQ(1036u, g_msgTextCount);
-    EXPECT_EQ(20570u, bytes);
-    EXPECT_EQ(0x845ec92e40e59bdfull, h);
+    EXPECT_EQ(1047u, g_msgTextCount);
+    EXPECT_EQ(20863u, bytes);
+    EXPECT_EQ(0xebd4e83397ba6ce5ull, h);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cmdhost/HostInterface.h"
+#include "common/ProgramRun.h"
 #include "common/ScreenCapture.h"
 #include "cmdhost/CadAppCmd.h"
 #include "core/MainFrame.h"
@@ -89,33 +90,6 @@ TEST_F(DxfImportTest, DxfOpensThroughTheImportModuleAndShowsItsElements) {
     // The imported drawing is not bound to the DXF file.
     EXPECT_EQ(ViewsBoundTo(path), 0);
     EXPECT_EQ(m_main->Count(CWM_DB_ADD_ELEMENT), 7);
-}
-
-TEST_F(DxfImportTest, UnreadableDxfMakesNoDrawing) {
-    ServeDrawingMessages();
-    struct {
-        const char* name;
-        const char* content;
-    } cases[] = {{"binary.dxf", "AutoCAD Binary DXF\r\n\x1a"},
-                 {"noentities.dxf", "  0\nSECTION\n  2\nHEADER\n  0\nENDSEC\n  0\nEOF\n"},
-                 {"text.dxf", "hello\nworld\n"},
-                 {"empty.dxf", ""},
-                 {"truncated.dxf", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\n1\n 20\n2\n"},
-                 {"novalue.dxf", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10"},
-                 {"hugecount.dxf",
-                  "  0\nSECTION\n  2\nENTITIES\n  0\nLWPOLYLINE\n 90\n999999999\n 10\n0\n 20\n0\n"
-                  "  0\nENDSEC\n  0\nEOF\n"}};
-    for (const auto& c : cases) {
-        const std::string path = m_dir.File(c.name);
-        ASSERT_TRUE(testutil::WriteFileBytes(path, c.content));
-        const int views = CountViews();
-        testutil::BoxAnswerer report("DXF");
-        EXPECT_EQ(OpenDrawingFile(m_frame, path.c_str()), 0) << c.name;
-        EXPECT_EQ(CountViews(), views) << c.name;
-        Sleep(100);
-        EXPECT_EQ(report.Texts().size(), 1u) << c.name;
-    }
-    EXPECT_EQ(m_main->Count(CWM_DB_NEW_WINDOW_DB), 0);
 }
 
 TEST_F(DxfImportTest, FormatsWithoutAModuleSaySo) {
@@ -334,6 +308,138 @@ TEST_F(DxfThroughHostTest, EveryEntityKindBecomesItsElements) {
     }
 }
 
+// The caption of the import's messages.
+const char* DxfCaption() { return GetMsgText(7130); }
+
+// A drawing open in the host before each case: the case must leave it as it was.
+class OpenDrawingKept {
+public:
+    explicit OpenDrawingKept(HWND frame, const std::string& path) {
+        if (!testutil::WriteFileBytes(path, kDxf) || OpenDrawingFile(frame, path.c_str()) != 1) return;
+        m_view = GetActiveView();
+        m_elements = FileRoadFixture::Describe(GetViewDb(m_view));
+        m_modified = GetViewInfo(m_view)->modified;
+    }
+    HWND View() const { return m_view; }
+    // Why the drawing is not as it was, or "" when it is.
+    std::string Changes() const {
+        if (!IsWindow(m_view) || FileRoadFixture::CountViews() != 1) return "the drawing windows changed";
+        if (FileRoadFixture::Describe(GetViewDb(m_view)) != m_elements) return "the elements changed";
+        if (GetViewInfo(m_view)->modified != m_modified) return "the modified mark changed";
+        return "";
+    }
+
+private:
+    HWND m_view = nullptr;
+    std::string m_elements;
+    int m_modified = 0;
+};
+
+// A file the import refuses gets one message in Japanese, with the fault and the
+// line it is on; the drawing already open stays as it was and the host goes on.
+// Each case is one fault of the reader.
+TEST_F(DxfThroughHostTest, RefusedFilesSayWhyAndLeaveTheOpenDrawingAlone) {
+    SetMDIClientWnd(s_frame->m_hWndClient);
+    ClearViewList();
+    DxfImportTest::LoadCommandTable();
+    testutil::TempDir dir;
+    OpenDrawingKept open(s_frame->m_hWnd, dir.File("open.dxf"));
+    ASSERT_NE(open.View(), nullptr);
+    const std::string damaged = "ファイルが異常です。図面と認識できません。 \n";
+    const std::string nulCode = std::string(3, '\0');
+    struct Case {
+        const char* name;
+        std::string content;
+        std::string message;
+    } cases[] = {
+        // The value of a line's x: 5,000 digits (dxflib's own loop never ended on it).
+        {"long value.dxf", DxfFile("  0\nLINE\n  8\n0\n 10\n" + std::string(5000, '1') + "\n 20\n0\n 11\n1\n 21\n1\n"),
+         damaged + "2049文字を超える行があります（16行目）"},
+        {"one line.dxf", std::string(100000, '0'), damaged + "2049文字を超える行があります（1行目）"},
+        {"nul code.dxf", DxfFile("  0\nLINE\n  8\n0\n" + nulCode + "\n1\n 20\n2\n"),
+         damaged + "グループコードが数値ではありません（15行目）"},
+        {"text.dxf", "hello\nworld\n", damaged + "グループコードが数値ではありません（1行目）"},
+        {"novalue.dxf", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10",
+         damaged + "グループコードの値がないままファイルが終わっています（7行目）"},
+        {"hugecount.dxf",
+         "  0\nSECTION\n  2\nENTITIES\n  0\nLWPOLYLINE\n 90\n999999999\n 10\n0\n 20\n0\n  0\nENDSEC\n  0\nEOF\n",
+         damaged + "個数がファイルの残りの行数を超えています（8行目）"},
+        {"truncated.dxf", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\n1\n 20\n2\n",
+         damaged + "ファイルが終わりの印（EOF）の前で切れています"},
+        {"noentities.dxf", "  0\nSECTION\n  2\nHEADER\n  0\nENDSEC\n  0\nEOF\n", damaged + "ENTITIESセクションがありません"},
+        {"empty.dxf", "", damaged + "ファイルが空です"},
+        {"binary.dxf", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22),
+         "この図面フォーマットには対応していません \nバイナリ形式のDXFです"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir.File(c.name);
+        ASSERT_TRUE(testutil::WriteFileBytes(path, c.content)) << c.name;
+        testutil::BoxAnswerer report(DxfCaption());
+        EXPECT_EQ(OpenDrawingFile(s_frame->m_hWnd, path.c_str()), 0) << c.name;
+        EXPECT_EQ(open.Changes(), "") << c.name;
+        EXPECT_EQ(report.Texts(), std::vector<std::string>{path + "\n" + c.message}) << c.name;
+    }
+    // The host still serves its modules.
+    EXPECT_STREQ(reinterpret_cast<const char*>(SendMessageA(s_frame->m_hWnd, CWM_GET_MESSAGE_TEXT, 0, 7130)),
+                 DxfCaption());
+}
+
+// Files that are odd but readable are read to their end: other line ends, NUL
+// bytes in a value, numbers beyond a double, endless angles and references
+// that hold themselves or multiply without end. What the drawing cannot hold
+// is named in one message.
+TEST_F(DxfThroughHostTest, OddFilesAreReadToTheirEnd) {
+    SetMDIClientWnd(s_frame->m_hWndClient);
+    ClearViewList();
+    DxfImportTest::LoadCommandTable();
+    testutil::TempDir dir;
+    const std::string line = "  0\nLINE\n  8\n0\n 10\n1\n 20\n2\n 11\n3\n 21\n4\n";
+    std::string crOnly = DxfFile(line);
+    for (char& ch : crOnly)
+        if (ch == '\n') ch = '\r';
+    const std::string notConverted = "変換対象外の要素がありました｡";
+    struct Case {
+        const char* name;
+        std::string dxf;
+        const char* expected;
+        std::string message;  // "" when none
+    } cases[] = {
+        {"CR line ends", crOnly, "L0 1,2-3,4;", ""},
+        {"NUL in a value", DxfFile("  0\nLINE\n  8\n0\n 10\n1" + std::string(1, '\0') + "junk\n 20\n2\n 11\n3\n 21\n4\n"),
+         "L0 1,2-3,4;", ""},
+        // dxflib reads nan and inf as 0 and 1e309 as the largest double, beyond the drawing's coordinates.
+        {"numbers beyond a double",
+         DxfFile("  0\nLINE\n  8\n0\n 10\nnan\n 20\ninf\n 11\n1e309\n 21\n-1e309\n" + line), "L0 1,2-3,4;",
+         notConverted + "\nLINE 1個"},
+        {"arc of 1e20 degrees", DxfFile("  0\nARC\n  8\n0\n 10\n0\n 20\n0\n 40\n5\n 50\n1e20\n 51\n90\n"),
+         "A0 0,0 r5 1.7514-1.5708 d0;", ""},
+        {"block that holds itself",
+         DxfFile("  0\nINSERT\n  8\n0\n  2\nS\n 10\n0\n 20\n0\n",
+                 "  0\nBLOCK\n  8\n0\n  2\nS\n 70\n0\n 10\n0\n 20\n0\n 30\n0\n  3\nS\n"
+                 "  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 11\n1\n 21\n0\n"
+                 "  0\nINSERT\n  8\n0\n  2\nS\n 10\n5\n 20\n5\n  0\nENDBLK\n  8\n0\n"),
+         "L0 0,0-1,0;", notConverted + "\nINSERT 1個"},
+        {"arrays of arrays of an empty block",
+         DxfFile("  0\nINSERT\n  8\n0\n  2\nF\n 10\n0\n 20\n0\n 70\n4000\n 71\n5000\n" + line,
+                 "  0\nBLOCK\n  8\n0\n  2\nE\n 70\n0\n 10\n0\n 20\n0\n 30\n0\n  3\nE\n  0\nENDBLK\n  8\n0\n"
+                 "  0\nBLOCK\n  8\n0\n  2\nF\n 70\n0\n 10\n0\n 20\n0\n 30\n0\n  3\nF\n"
+                 "  0\nINSERT\n  8\n0\n  2\nE\n 10\n0\n 20\n0\n 70\n4000\n 71\n5000\n  0\nENDBLK\n  8\n0\n"),
+         "L0 1,2-3,4;", notConverted + "\nINSERT 1個"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir.File("odd.dxf");
+        ASSERT_TRUE(testutil::WriteFileBytes(path, c.dxf)) << c.name;
+        testutil::BoxAnswerer report(DxfCaption());
+        ASSERT_EQ(OpenDrawingFile(s_frame->m_hWnd, path.c_str()), 1) << c.name;
+        HWND view = GetActiveView();
+        ASSERT_NE(view, nullptr) << c.name;
+        EXPECT_EQ(DescribeElements(GetViewDb(view)), c.expected) << c.name;
+        const std::vector<std::string> none, one{path + "\n" + c.message};
+        EXPECT_EQ(report.Texts(), c.message.empty() ? none : one) << c.name;
+        TearDown();
+    }
+}
+
 // Layers keep their names; colours go to the nearest entry of the host's table.
 TEST_F(DxfThroughHostTest, LayersByNameAndColoursByNearestEntry) {
     SetMDIClientWnd(s_frame->m_hWndClient);
@@ -377,12 +483,9 @@ TEST_F(DxfThroughHostTest, SplinesAsLinesAndSkippedEntitiesNamed) {
                       " 10\n0\n 20\n0\n 10\n0\n 20\n10\n 10\n10\n 20\n10\n 10\n10\n 20\n0\n"
                       "  0\nHATCH\n  8\n0\n  0\n3DSOLID\n  8\n0\n  0\nHATCH\n  8\n0\n")
                   .c_str()));
-    testutil::BoxAnswerer report("DXF");
+    testutil::BoxAnswerer report(DxfCaption());
     ASSERT_EQ(OpenDrawingFile(s_frame->m_hWnd, path.c_str()), 1);
-    Sleep(100);
-    const auto texts = report.Texts();
-    ASSERT_EQ(texts.size(), 1u);
-    EXPECT_NE(texts[0].find("1 3DSOLID, 2 HATCH"), std::string::npos) << texts[0];
+    EXPECT_EQ(report.Texts(), std::vector<std::string>{path + "\n変換対象外の要素がありました｡\n3DSOLID 1個\nHATCH 2個"});
     DrawingDb* db = GetViewDb(GetActiveView());
     ElementRecord buf;
     int lines = 0;
@@ -462,6 +565,27 @@ TEST_F(DxfThroughHostTest, TheViewShowsTheWholeDrawing) {
     EXPECT_GT(inside, 22 * 50);  // 22 grid lines, each many pixels long
     // Outside: at most a cursor mark or a frame line, never the drawing.
     EXPECT_LT(outside, inside / 10) << "inside " << inside << " outside " << outside;
+}
+
+
+// As a user opens it from the command line: the program says why it refuses a
+// file with a value of 5,000 digits, goes on answering, and closes.
+TEST(DxfEndToEndTest, ALongValueIsRefusedAndTheProgramGoesOn) {
+    ASSERT_EQ(nullptr, FindWindowA("Trevik001", nullptr)) << "another Kelvora is running";
+    testutil::TempDir dir;
+    const std::string file = dir.File("long value.dxf");
+    ASSERT_TRUE(testutil::WriteFileBytes(
+        file, DxfFile("  0\nLINE\n  8\n0\n 10\n" + std::string(5000, '1') + "\n 20\n0\n 11\n1\n 21\n1\n")));
+    testutil::RunningProgram program;
+    ASSERT_TRUE(program.Launch("\"" + file + "\""));
+    HWND box = testutil::WaitForDialog(program.pid, DxfCaption(), 30000);
+    ASSERT_NE(box, nullptr) << "the refusal shows";
+    char text[1024] = {};
+    GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+    EXPECT_EQ(std::string(text), file + "\nファイルが異常です。図面と認識できません。 \n2049文字を超える行があります（16行目）");
+    testutil::AnswerBox(box, IDOK);
+    EXPECT_NE(testutil::Ask(program.frame, WM_NULL), -1) << "the program answers";
+    EXPECT_NE(program.Close(), -1) << "WM_CLOSE ends the program";
 }
 
 }  // namespace
