@@ -307,6 +307,8 @@ def main():
     ap.add_argument("--out", help="output folder (default: build/fuzz-out/READER)")
     ap.add_argument("--timeout", type=float, default=10.0, help="seconds a mutant under 1 MB may take")
     ap.add_argument("--rng", type=int, default=1, help="first random seed (a run is repeatable)")
+    ap.add_argument("--start", type=int, default=0,
+                    help="index of the first mutant: runs side by side take one share each of a series")
     ap.add_argument("--without", action="append", default=[],
                     help="leave a mutation out (long_line, byte_flips, ...), to look past a known fault")
     args = ap.parse_args()
@@ -343,7 +345,7 @@ def main():
     start = time.monotonic()
     child = Child(program, env, build)
     try:
-        for i in range(args.count):
+        for i in range(args.start, args.start + args.count):
             r = random.Random(args.rng * 1000003 + i)
             name, data = seeds[r.randrange(len(seeds))]
             mutant = mutate(r, data, args.reader, mode, args.without)
