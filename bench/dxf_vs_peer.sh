@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Opening and first paint of DXF files of random lines in Kelvora, against
-# LibreCAD's "librecad dxf2pdf" (load and render) on the same files, with the
-# peak memory of both. Each figure is the median of RUNS runs (default 5), with
-# the smallest and the largest. Installs librecad when it is missing.
+# Opening and first paint of DXF files in Kelvora, against LibreCAD's
+# "librecad dxf2pdf" (load and render) on the same files, with the peak memory
+# of both. Each figure is the median of RUNS runs (default 5), with the smallest
+# and the largest. Installs librecad and librecad-data when they are missing.
 #
-#   bench/dxf_vs_peer.sh [LINES...]      (default: 19000 190000 1000000)
+#   bench/dxf_vs_peer.sh [SIZE...]      (default: 19000 190000 1000000 parts)
+#
+# A number is a file of that many random lines; "parts" is a file shaped like
+# real work: the part drawings of librecad-data copied with moves, turns and
+# scales to about 200,000 plain entities (bench/make_dxf_parts.py).
 #
 # Kelvora opens the file given on its command line at start-up; it is done when
 # its main window is there and the program has gone idle (no processor time for
@@ -16,10 +20,10 @@ BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 RUNS="${RUNS:-5}"
 IDLE_MS="${IDLE_MS:-300}"
 SIZES=("$@")
-[ ${#SIZES[@]} -gt 0 ] || SIZES=(19000 190000 1000000)
+[ ${#SIZES[@]} -gt 0 ] || SIZES=(19000 190000 1000000 parts)
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
-for p in librecad time xdotool; do
+for p in librecad librecad-data time xdotool; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
         as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$p"
 done
@@ -83,10 +87,14 @@ summary() {
     echo "$(echo "$times" | median) $(echo "$times" | head -1) $(echo "$times" | tail -1) $(cut -d' ' -f2 "$1" | median)"
 }
 
-printf "%-9s %-30s %-30s %-7s %-8s %-8s %-6s\n" lines "Kelvora s (min..max)" "LibreCAD s (min..max)" ratio "KV MB" "LC MB" "mem"
+printf "%-9s %-30s %-30s %-7s %-8s %-8s %-6s\n" file "Kelvora s (min..max)" "LibreCAD s (min..max)" ratio "KV MB" "LC MB" "mem"
 for n in "${SIZES[@]}"; do
-    file="$WORK/lines_$n.dxf"
-    python3 bench/make_dxf_lines.py "$n" "$file"
+    file="$WORK/$n.dxf"
+    if [ "$n" = parts ]; then
+        python3 bench/make_dxf_parts.py 200000 "$file" 2>/dev/null
+    else
+        python3 bench/make_dxf_lines.py "$n" "$file"
+    fi
     : >"$WORK/kv" ; : >"$WORK/lc"
     for ((r = 0; r < RUNS; ++r)); do
         kelvora_once "$file" >>"$WORK/kv"

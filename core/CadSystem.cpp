@@ -12,6 +12,7 @@
 #include "core/FrameDeps.h"
 #include "core/Log.h"
 #include "core/MsgText.h"
+#include "core/Run.h"
 #include "core/SysParam.h"
 #include "dialogs/Dentaku.h"
 #include "document/CadDbRaster.h"
@@ -58,6 +59,8 @@ CCadSystem& GetCadSystem() {
     }
     return *holder;
 }
+
+void ReleaseCadSystem() { DestroySystem(); }
 
 CCadSystem::CCadSystem() : m_maxCoordValue("CONFIG", "MAX_COORD_VALUE", 1e100), m_popupMenu() {}
 

@@ -9,3 +9,8 @@ int Run(const char* cmdLine, int nCmdShow);
 void FrameStylesForRunMode(int kind, DWORD& style, DWORD& exStyle);
 ULONG_PTR StartGdiplus();
 void StopGdiplus(ULONG_PTR token);
+// Destroys the system object (made on first use by GetCadSystem) while Wine still runs the
+// process. Left to exit time, its clean-up would run after ExitProcess, when Wine has shut the
+// process down: a call to the Wine server there ends the process with status 0 whatever main
+// returned, and Wine kills a process whose exit takes over a second.
+void ReleaseCadSystem();

@@ -22,6 +22,7 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR cmdLine, 
         result = Run(cmdLine, nCmdShow);
 
     GetCadSystem().Terminate(hInstance);
+    ReleaseCadSystem();
     g_windowModule.Term();
     CoUninitialize();
     StopGdiplus(gdiplusToken);

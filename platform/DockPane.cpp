@@ -138,6 +138,12 @@ LRESULT CDockPane::OnNcPaint(UINT, WPARAM, LPARAM, BOOL& handled) {
     CWindowDC dc(m_hWnd);
     RECT wr = GetWindowRect();
     RECT all = {0, 0, wr.right - wr.left, wr.bottom - wr.top};
+    // A window DC reaches over the client area and the children: the fill keeps to the frame, since
+    // a resize that leaves the client valid repaints neither it nor the inner panel afterwards.
+    RECT client = GetClientRect();
+    MapWindowPoints(m_hWnd, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    OffsetRect(&client, -wr.left, -wr.top);
+    ExcludeClipRect(dc, client.left, client.top, client.right, client.bottom);
     FillRect(dc, &all, GetSysColorBrush(COLOR_BTNFACE));
     DrawEdge(dc, &all, EDGE_RAISED, BF_RECT);
     DrawCaption(dc, LayoutCaption());

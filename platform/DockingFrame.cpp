@@ -1,5 +1,7 @@
 #include "platform/DockingFrame.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -149,7 +151,8 @@ void CMdiDockingFrame::LayoutSide(uint32_t side, RECT& rc) {
 }
 
 void CMdiDockingFrame::UpdateLayout() {
-    if (!m_hWnd || IsIconic(m_hWnd)) return;
+    if (!m_hWnd || IsIconic(m_hWnd) || m_inLayout) return;
+    m_inLayout = true;
     RECT rc = GetClientRect();
     if (m_hWndToolBar && ::IsWindowVisible(m_hWndToolBar)) {
         RECT tb;
@@ -171,6 +174,7 @@ void CMdiDockingFrame::UpdateLayout() {
     if (rc.bottom < rc.top) rc.bottom = rc.top;
     if (m_hWndClient)
         SetWindowPos(m_hWndClient, HWND_BOTTOM, rc.left, rc.top, Width(rc), Height(rc), SWP_NOACTIVATE);
+    m_inLayout = false;
 }
 
 void CMdiDockingFrame::KeepLastDocked(CDockPane& pane) {
@@ -340,6 +344,15 @@ LRESULT CMdiDockingFrame::OnSize(UINT, WPARAM wParam, LPARAM, BOOL&) {
     // Handled here: the default frame processing would stretch the MDI client over the whole
     // client area again (under the panes), and a relayout request sent as WM_SIZE with no size
     // would leave it with none, so that no drawing window could be seen or drawn into.
+    return 0;
+}
+
+LRESULT CMdiDockingFrame::OnNotify(UINT, WPARAM, LPARAM lParam, BOOL& handled) {
+    // The bar at the top sets its own height (its bands wrap or grow): everything below moves with
+    // it, also when nothing else lays the frame out afterwards.
+    const NMHDR* nm = reinterpret_cast<const NMHDR*>(lParam);
+    if (nm && m_hWndToolBar && nm->hwndFrom == m_hWndToolBar && nm->code == RBN_HEIGHTCHANGE) UpdateLayout();
+    handled = FALSE;
     return 0;
 }
 

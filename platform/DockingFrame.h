@@ -42,6 +42,7 @@ public:
 
     BEGIN_MESSAGE_TABLE(CMdiDockingFrame)
         MSG_ENTRY(WM_SIZE, OnSize)
+        MSG_ENTRY(WM_NOTIFY, OnNotify)
         MSG_ENTRY(WM_SETCURSOR, OnSetCursor)
         MSG_ENTRY(WM_LBUTTONDOWN, OnLButtonDown)
         MSG_ENTRY(WM_MOUSEMOVE, OnMouseMove)
@@ -67,6 +68,7 @@ private:
     };
 
     LRESULT OnSize(UINT, WPARAM, LPARAM, BOOL&);
+    LRESULT OnNotify(UINT, WPARAM, LPARAM, BOOL&);
     LRESULT OnSetCursor(UINT, WPARAM, LPARAM, BOOL&);
     LRESULT OnLButtonDown(UINT, WPARAM, LPARAM, BOOL&);
     LRESULT OnMouseMove(UINT, WPARAM, LPARAM, BOOL&);
@@ -83,6 +85,7 @@ private:
     std::vector<CDockPane*> m_panes;
     std::vector<Splitter> m_splitters;
     unsigned m_nextSequence = 0;
+    bool m_inLayout = false;
     int m_dragIndex = -1;
     POINT m_dragStart = {};
     int m_dragBefore = 0, m_dragAfter = 0;  // sizes when the drag began

@@ -46,10 +46,14 @@ xvfb=$!
 wm=
 cleanup() {
     wineserver -k 2>/dev/null || true
-    if [ -n "$wm" ]; then kill "$wm" 2>/dev/null || true; wait "$wm" 2>/dev/null || true; fi
+    if [ -n "$wm" ]; then
+        kill -CONT "$wm" 2>/dev/null || true    # a test may have held it back
+        kill "$wm" 2>/dev/null || true
+        wait "$wm" 2>/dev/null || true
+    fi
     kill "$xvfb" 2>/dev/null || true
     wait "$xvfb" 2>/dev/null || true
-    rm -f "$numfile"
+    rm -f "$numfile" "$numfile.wm"
 }
 trap cleanup EXIT
 for _ in $(seq 100); do
@@ -62,16 +66,48 @@ export DISPLAY=":$(head -n1 "$numfile")"
 
 # A window manager on the display, as on every user's desktop: the program the end-to-end tests
 # start hands its frame and dialogs to it.
-openbox --sm-disable >/dev/null 2>&1 &
-wm=$!
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    kill -0 "$wm" 2>/dev/null || { echo "openbox did not start" >&2; exit 1; }
-    sleep 0.1
+# Under a heavy load openbox can give up while the new display still settles: it is started
+# again, a few times, before the run counts as failed.
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+for attempt in 1 2 3; do
+    openbox --sm-disable >"$numfile.wm" 2>&1 &
+    wm=$!
+    for _ in $(seq 300); do
+        wm_running && break
+        kill -0 "$wm" 2>/dev/null || break
+        sleep 0.1
+    done
+    wm_running && break
+    kill "$wm" 2>/dev/null || true
+    wait "$wm" 2>/dev/null || true
+    wm=
 done
+if ! wm_running; then
+    echo "openbox did not start:" >&2
+    cat "$numfile.wm" >&2
+    exit 1
+fi
+# Its process, for the tests that hold it back for a moment, as a busy desktop's manager is late.
+export KELVORA_TEST_WM_PID=$wm
 
+# GoogleTest writes its result to a file of its own as well: a Winelib program whose exit-time
+# clean-up (destructors of objects with windows or menus, run after Wine shut the process down)
+# calls the Wine server ends with status 0 whatever main returned, so the status alone can hide
+# failed tests.
+result="$BUILD_DIR/test-results/$name.xml"
+mkdir -p "$(dirname "$result")"
+rm -f "$result"
 set +e
-"$@"
+GTEST_OUTPUT="xml:$result" "$@"
 rc=$?
 set -e
+if [ $rc -eq 0 ]; then
+    if [ ! -s "$result" ]; then
+        echo "run-test.sh: $name wrote no test result ($result)" >&2
+        rc=1
+    elif grep -qE '<testsuites [^>]*(failures|errors)="[1-9]' "$result"; then
+        echo "run-test.sh: $name has failed tests but ended with status 0" >&2
+        rc=1
+    fi
+fi
 exit $rc

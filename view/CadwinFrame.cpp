@@ -359,7 +359,9 @@ LRESULT CCadwinFrame::OnClose(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& hand
             if (g_closeRetryCount < kMaxViewCloseRetries) {
                 ++g_closeRetryCount;
                 if (sessionQuery) ::PostMessageA(GetMainWnd(), WM_CLOSE, 0, 0);
-                else ::PostMessageA(m_hWnd, WM_CLOSE, wParam, lParam);
+                // The caller's cancel flag lives on its stack and is gone when the close
+                // is asked again: the posted close carries none.
+                else ::PostMessageA(m_hWnd, WM_CLOSE, cancelFlag ? 0 : wParam, cancelFlag ? 0 : lParam);
                 return 0;
             }
             // The command did not end: its data must not be freed under it.

@@ -9,11 +9,18 @@
 #include <cmath>
 #include <cstring>
 
+#include <sys/mman.h>
+
 namespace kelvora_engine {
 
 namespace {
 
+// The first chunk of a database is small; the later ones are large and asked to
+// be backed by huge pages, which a big drawing fills with one fault per 2 MiB
+// instead of one per 4 KiB.
 constexpr size_t kChunkRecords = 4096;
+constexpr size_t kLargeChunkBytes = size_t(8) << 20;
+constexpr size_t kLargeChunkRecords = kLargeChunkBytes / sizeof(ElementRecord);
 
 struct Registry {
     std::unordered_set<Database*> databases;
@@ -88,9 +95,9 @@ Database::~Database()
         if (r->kind == UNDO_CHANGE) delete static_cast<SavedState*>(r->otherState);
     });
     // Every record of every chunk: release what hangs on live and detached ones.
-    for (auto& chunk : m_chunks) {
-        ElementRecord* recs = reinterpret_cast<ElementRecord*>(chunk.get());
-        for (size_t i = 0; i < kChunkRecords; ++i) {
+    for (size_t c = 0; c < m_chunks.size(); ++c) {
+        ElementRecord* recs = reinterpret_cast<ElementRecord*>(m_chunks[c].get());
+        for (size_t i = 0; i < m_chunkRecords[c]; ++i) {
             ElementRecord* e = &recs[i];
             if ((e->engineFlags & kStateMask) == STATE_FREE) continue;
             if (e->type == ELT_BOX && e->box.data) GlobalFree(e->box.data);
@@ -100,7 +107,7 @@ Database::~Database()
             }
             delete static_cast<ElementExt*>(e->ext);
         }
-        UnregisterChunk(reinterpret_cast<uintptr_t>(chunk.get()));
+        UnregisterChunk(reinterpret_cast<uintptr_t>(recs));
     }
     for (int p = 0; p < kPageCount; ++p) {
         if (!m_names[p]) continue;
@@ -261,15 +268,20 @@ void Database::AdoptLayerNames(int page, char* const* incoming)
 ElementRecord* Database::Allocate()
 {
     if (m_free.empty()) {
-        size_t bytes = kChunkRecords * sizeof(ElementRecord);
+        const size_t records = m_chunks.empty() ? kChunkRecords : kLargeChunkRecords;
+        const size_t bytes = records * sizeof(ElementRecord);
         std::unique_ptr<uint8_t[], FreeChunk> chunk(
             static_cast<uint8_t*>(VirtualAlloc(nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE)));
         if (!chunk) return nullptr;
+        if (records == kLargeChunkRecords) madvise(chunk.get(), bytes, MADV_HUGEPAGE);   // a hint only
         ElementRecord* recs = reinterpret_cast<ElementRecord*>(chunk.get());
-        m_free.reserve(m_free.size() + kChunkRecords);
-        for (size_t i = kChunkRecords; i-- > 0;) m_free.push_back(&recs[i]);
+        m_free.reserve(m_free.size() + records);
+        m_chunks.reserve(m_chunks.size() + 1);
+        m_chunkRecords.reserve(m_chunks.size() + 1);
+        for (size_t i = records; i-- > 0;) m_free.push_back(&recs[i]);
         RegisterChunk(reinterpret_cast<uintptr_t>(chunk.get()), bytes, this);
         m_chunks.push_back(std::move(chunk));
+        m_chunkRecords.push_back(records);
     }
     // Free records are zero already: fresh pages, or cleared by Release.
     ElementRecord* e = m_free.back();

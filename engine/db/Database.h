@@ -171,7 +171,7 @@ private:
         void operator()(uint8_t* p) const { VirtualFree(p, 0, MEM_RELEASE); }
     };
     std::vector<std::unique_ptr<uint8_t[], FreeChunk>> m_chunks;
-    std::map<uintptr_t, size_t> m_chunkEnds;   // chunk start -> byte size
+    std::vector<size_t> m_chunkRecords;        // records in each chunk
     std::vector<ElementRecord*> m_free;
     PageNames& Names(int page);
 };

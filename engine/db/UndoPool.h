@@ -28,20 +28,27 @@ public:
     template <class F> void ForEach(F f)
     {
         for (Chunk& c : m_chunks)
-            for (size_t i = 0; i < kChunkRecords; ++i)
+            for (size_t i = 0; i < c.count; ++i)
                 if (c.live[i]) f(&c.records[i]);
     }
 
 private:
+    // The first chunk is small; the later ones are large and asked to be backed
+    // by huge pages (one fault per 2 MiB for the records of a big import).
     static constexpr size_t kChunkRecords = 4096;
+    static constexpr size_t kLargeChunkRecords = (size_t(8) << 20) / sizeof(UndoRecord);
+    struct FreeRecords {
+        void operator()(UndoRecord* p) const;
+    };
     struct Chunk {
-        std::unique_ptr<UndoRecord[]> records;
+        std::unique_ptr<UndoRecord[], FreeRecords> records;
         std::unique_ptr<bool[]> live;
+        size_t count = 0;
     };
     bool Locate(const void* p, size_t& chunk, size_t& index) const;
     std::vector<Chunk> m_chunks;
     std::map<uintptr_t, size_t> m_starts;   // chunk start -> chunk number
-    std::vector<uint64_t> m_free;           // chunk number * kChunkRecords + index
+    std::vector<uint64_t> m_free;           // chunk number << 32 | index
     size_t m_live = 0;
 };
 

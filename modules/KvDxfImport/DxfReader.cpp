@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <istream>
 #include <set>
 #include <sstream>
@@ -253,6 +254,8 @@ public:
     std::map<std::string, int> layerColors;
     std::map<std::string, Block> blocks;
     std::vector<Shape> model;
+    // Takes the drawing's shapes as they come, when set; else they wait in model.
+    std::function<void(const Shape&)> stream;
     std::map<std::string, int> skipped;
 
     void Finish() { Flush(); }
@@ -465,7 +468,12 @@ private:
         s.u = u, s.v = v, s.t0 = t0, s.t1 = t1, s.full = full;
         return s;
     }
-    void Add(const Shape& s) { m_current->push_back(s); }
+    void Add(const Shape& s) {
+        if (m_current == &model && stream)
+            stream(s);
+        else
+            m_current->push_back(s);
+    }
 
     void Dimension() {
         Shape s = Begin(Shape::kInsert, false);
@@ -614,38 +622,61 @@ bool HasCounts(const std::string& kind) {
     return kind == "LWPOLYLINE" || kind == "SPLINE" || kind == "LEADER" || kind == "HATCH" || kind == "MLINE";
 }
 
-// The lines of a file: a line ends at LF, CR LF or a lone CR, and a line break
-// at the end makes no empty last line.
+// The lines of a file, read a piece at a time: a line ends at LF, CR LF or a
+// lone CR, and a line break at the end makes no empty last line. A line longer
+// than a piece makes the piece grow.
 class LineCursor {
 public:
-    explicit LineCursor(const std::string& bytes) : m_p(bytes.data()), m_end(bytes.data() + bytes.size()) {}
+    explicit LineCursor(HANDLE file) : m_file(file), m_bytes(kPiece) {}
 
     // The next line without its end; false after the last one.
     bool Next(std::string_view& line) {
-        if (m_p >= m_end) return false;
-        const char* e = m_p;
-        while (e < m_end && *e != '\n' && *e != '\r') ++e;
-        line = std::string_view(m_p, static_cast<size_t>(e - m_p));
-        if (e < m_end) e += *e == '\r' && e + 1 < m_end && e[1] == '\n' ? 2 : 1;
-        m_p = e;
-        ++m_number;
-        return true;
+        for (;;) {
+            const char* from = m_bytes.data() + m_at;
+            const char* stop = m_bytes.data() + m_have;
+            const char* e = static_cast<const char*>(memchr(from, '\n', static_cast<size_t>(stop - from)));
+            if (const void* cr = memchr(from, '\r', static_cast<size_t>((e ? e : stop) - from)))
+                e = static_cast<const char*>(cr);
+            // A CR at the end of the piece may be the first half of a CR LF.
+            if (e && (*e == '\n' || e + 1 < stop || m_ended)) {
+                line = std::string_view(from, static_cast<size_t>(e - from));
+                m_at = static_cast<size_t>(e - m_bytes.data()) + (*e == '\r' && e + 1 < stop && e[1] == '\n' ? 2 : 1);
+                ++m_number;
+                return true;
+            }
+            if (!e && m_ended) {
+                if (from == stop) return false;
+                line = std::string_view(from, static_cast<size_t>(stop - from));
+                m_at = m_have;
+                ++m_number;
+                return true;
+            }
+            Refill();
+        }
     }
     // The number of the line Next gave last (the first is 1).
     size_t Number() const { return m_number; }
 
-    static size_t Count(const std::string& bytes) {
-        LineCursor c(bytes);
-        std::string_view line;
-        while (c.Next(line)) {
-        }
-        return c.Number();
+private:
+    static constexpr size_t kPiece = 1 << 20;
+
+    void Refill() {
+        std::memmove(m_bytes.data(), m_bytes.data() + m_at, m_have - m_at);
+        m_have -= m_at;
+        m_at = 0;
+        if (m_have == m_bytes.size()) m_bytes.resize(m_bytes.size() * 2);
+        DWORD got = 0;
+        if (!ReadFile(m_file, m_bytes.data() + m_have, static_cast<DWORD>(m_bytes.size() - m_have), &got, nullptr) ||
+            got == 0)
+            m_ended = true;
+        m_have += got;
     }
 
-private:
-    const char* m_p;
-    const char* m_end;
+    HANDLE m_file;
+    std::vector<char> m_bytes;
+    size_t m_at = 0, m_have = 0;
     size_t m_number = 0;
+    bool m_ended = false;
 };
 
 // A line as text: a NUL byte ends it, as it ends a C string.
@@ -682,13 +713,18 @@ bool Refuse(DxfFault& fault, int detail, size_t line = 0, int message = kTextNot
 // Walks the group codes: the file must be pairs of a numeric code and a value
 // ending in "0 EOF", no line longer than DXF allows, counts must fit in what is
 // left of the file. Entities dxflib or the engine cannot take are counted by name.
-bool Scan(const std::string& bytes, std::map<std::string, int>& skipped, DxfFault& fault) {
-    const size_t lines = LineCursor::Count(bytes);
-    LineCursor cursor(bytes);
+bool Scan(const DxfFile& file, DxfScan& scan, DxfFault& fault) {
+    LineCursor cursor(file.Handle());
     std::string_view codeLine, valueLine;
+    // The count that reaches furthest, as the line it must fit in, and its own line:
+    // the number of lines is known at the end.
+    size_t furthest = 0, furthestAt = 0;
+    std::map<std::string, int>& skipped = scan.skipped;
     std::string section, entity;
     bool sawEof = false, sawEntities = false;
     while (cursor.Next(codeLine)) {
+        if (cursor.Number() == 1 && codeLine.substr(0, 18) == "AutoCAD Binary DXF")
+            return Refuse(fault, kTextBinaryDxf, 0, kTextFormatUnsupported);
         if (codeLine.size() > kDxfMaxLine) return Refuse(fault, kTextLineTooLong, cursor.Number());
         const int code = GroupCode(codeLine);
         if (code < 0) return Refuse(fault, kTextCodeNotANumber, cursor.Number());
@@ -707,14 +743,21 @@ bool Scan(const std::string& bytes, std::map<std::string, int>& skipped, DxfFaul
                 if ((section == "ENTITIES" || section == "BLOCKS") && !HandledEntities().count(value)) ++skipped[value];
             } else if (code == 2 && entity == "SECTION") {
                 section = value;
+                scan.blocksAfterEntities = scan.blocksAfterEntities || (sawEntities && value == "BLOCKS");
                 sawEntities = sawEntities || value == "ENTITIES";
             } else if (HasCounts(entity) && ((code >= 72 && code <= 79) || code >= 90)) {
                 const long count = strtol(value.c_str(), nullptr, 10);
-                if (count < 0 || static_cast<size_t>(count) > lines - line)
-                    return Refuse(fault, kTextCountTooLarge, line);
+                if (count < 0) return Refuse(fault, kTextCountTooLarge, line);
+                if (line + static_cast<size_t>(count) > furthest) {
+                    furthest = line + static_cast<size_t>(count);
+                    furthestAt = line;
+                }
             }
         }
     }
+    while (cursor.Next(codeLine)) {
+    }
+    if (furthest > cursor.Number()) return Refuse(fault, kTextCountTooLarge, furthestAt);
     if (!sawEof) return Refuse(fault, kTextNoEndMark);
     if (!sawEntities) return Refuse(fault, kTextNoEntities);
     return true;
@@ -743,8 +786,8 @@ private:
 // on a longer line (the stream fails, and the loop waits for an end of file
 // that never comes); here the loop is ours and dxflib reads one group at a
 // time from lines already split and checked.
-void Feed(const std::string& bytes, DL_Dxf& dxf, DL_CreationInterface& to) {
-    LineCursor cursor(bytes);
+void Feed(const DxfFile& file, DL_Dxf& dxf, DL_CreationInterface& to) {
+    LineCursor cursor(file.Handle());
     std::string_view codeLine, valueLine;
     GroupBuffer group;
     std::istream stream(&group);
@@ -760,27 +803,32 @@ void Feed(const std::string& bytes, DL_Dxf& dxf, DL_CreationInterface& to) {
 
 class Builder {
 public:
-    Builder(const Collector& c, const DxfColorMap& colors, DxfImport& out) : m_c(c), m_colors(colors), m_out(out) {}
+    Builder(const Collector& c, const DxfColorMap& colors, DxfSink& sink, DxfImport& out)
+        : m_c(c), m_colors(colors), m_sink(sink), m_out(out) {}
 
     void Expand(const std::vector<Shape>& shapes, const Affine& m, const std::string& parentLayer, int parentColor,
                 int depth) {
-        for (const Shape& s : shapes) {
-            if (depth > 0 && !Step()) return;  // the drawing's own entities are as many as the file holds
-            const std::string layer = depth > 0 && s.layer == "0" ? parentLayer : s.layer;
-            int color = s.color;
-            if (color == kByBlock) color = depth > 0 ? parentColor : 7;
-            if (color == kByLayer) {
-                auto it = m_c.layerColors.find(layer);
-                color = it != m_c.layerColors.end() ? it->second : 7;
-            }
-            if (color < 1 || color > 255) color = 7;
-            const Affine sm = s.mirrored ? m.Of(Affine::Scale(-1, 1)) : m;
-            if (s.kind == Shape::kInsert) {
-                Insert(s, sm, layer, color, depth);
-                continue;
-            }
-            Emit(s, sm, Layer(layer), Color(color));
+        for (const Shape& s : shapes)
+            if (!ExpandOne(s, m, parentLayer, parentColor, depth)) return;
+    }
+
+    // False when the steps ran out.
+    bool ExpandOne(const Shape& s, const Affine& m, const std::string& parentLayer, int parentColor, int depth) {
+        if (depth > 0 && !Step()) return false;  // the drawing's own entities are as many as the file holds
+        const std::string& layer = depth > 0 && s.layer == "0" ? parentLayer : s.layer;
+        int color = s.color;
+        if (color == kByBlock) color = depth > 0 ? parentColor : 7;
+        if (color == kByLayer) {
+            auto it = m_c.layerColors.find(layer);
+            color = it != m_c.layerColors.end() ? it->second : 7;
         }
+        if (color < 1 || color > 255) color = 7;
+        const Affine sm = s.mirrored ? m.Of(Affine::Scale(-1, 1)) : m;
+        if (s.kind == Shape::kInsert)
+            Insert(s, sm, layer, color, depth);
+        else
+            Emit(s, sm, Layer(layer), Color(color));
+        return true;
     }
 
 private:
@@ -793,7 +841,7 @@ private:
         }
         const Block& b = it->second;
         const size_t need = Times(Copies(s), 1 + Weight(s.name, depth + 1));
-        if (m_out.entities.size() + need > kMaxElements || m_steps + need > kMaxSteps) {
+        if (m_out.elements + need > kMaxElements || m_steps + need > kMaxSteps) {
             ++m_out.skipped[kind];
             return;
         }
@@ -854,7 +902,7 @@ private:
         if (it != m_layers.end()) return it->second;
         int n = name == "0" ? 0 : std::min(m_nextLayer++, kLayerCount - 1);
         m_layers[name] = static_cast<int16_t>(n);
-        if (!m_out.layerNames.count(n)) m_out.layerNames[n] = name.substr(0, kLayerNameSize - 1);
+        if (m_named.insert(n).second) m_sink.Layer(n, name.substr(0, kLayerNameSize - 1));
         return static_cast<int16_t>(n);
     }
 
@@ -864,7 +912,7 @@ private:
     }
 
     void Grow(double x, double y) {
-        if (m_out.entities.size() == 1 && !m_grown) {
+        if (m_out.elements == 0 && !m_grown) {
             m_out.minX = m_out.maxX = x;
             m_out.minY = m_out.maxY = y;
             m_grown = true;
@@ -874,13 +922,18 @@ private:
     }
 
     ElementRecord& NewRecord(int16_t type, int16_t layer) {
-        m_out.entities.emplace_back();
-        m_grown = false;
-        ElementRecord& r = m_out.entities.back().record;
+        ElementRecord& r = m_record;
         std::memset(&r, 0, sizeof r);
         r.type = type;
         r.layer = layer;
+        m_text.clear();
         return r;
+    }
+
+    // Hands the record made last to the sink.
+    void Put() {
+        m_sink.Element(m_record, m_text);
+        ++m_out.elements;
     }
 
     void Emit(const Shape& s, const Affine& m, int16_t layer, int16_t color) {
@@ -893,6 +946,7 @@ private:
             r.line.x1 = a.x, r.line.y1 = a.y, r.line.z1 = s.z1;
             r.line.x2 = b.x, r.line.y2 = b.y, r.line.z2 = s.z2;
             Grow(a.x, a.y), Grow(b.x, b.y);
+            Put();
             return;
         }
         case Shape::kPoint: {
@@ -903,6 +957,7 @@ private:
             r.point.x = a.x, r.point.y = a.y, r.point.z = s.z1;
             r.point.size = 1.0;
             Grow(a.x, a.y);
+            Put();
             return;
         }
         case Shape::kConic: EmitConic(s, m, layer, color); return;
@@ -940,6 +995,7 @@ private:
                 e.arc.d99 = 1.0;
             }
             Grow(c.x - r, c.y - r), Grow(c.x + r, c.y + r);
+            Put();
             return;
         }
         // Principal axes from the conjugate half-axes.
@@ -967,6 +1023,7 @@ private:
         }
         const double hx = std::hypot(a.x, b.x), hy = std::hypot(a.y, b.y);
         Grow(c.x - hx, c.y - hy), Grow(c.x + hx, c.y + hy);
+        Put();
     }
 
     void EmitText(const Shape& s, const Affine& m, int16_t layer, int16_t color) {
@@ -974,27 +1031,30 @@ private:
         const Vec dir = m.Dir({std::cos(s.angle), std::sin(s.angle)});
         const Vec up = m.Dir({-std::sin(s.angle), std::cos(s.angle)});
         if (!Finite(p) || Len(dir) == 0 || Len(up) == 0) return;
-        DxfEntity* entity = nullptr;
         ElementRecord& r = NewRecord(ELT_TEXT, layer);
-        entity = &m_out.entities.back();
-        entity->text = s.text.substr(0, kTextStringSize - 1);
+        m_text.assign(s.text, 0, kTextStringSize - 1);
         r.text.color = color;
         r.text.x = p.x, r.text.y = p.y, r.text.z = s.z1;
         r.text.angle = Angle(dir);
         r.text.height = s.height * Len(up);
         r.text.aspect = s.aspect * Len(dir) / Len(up);
         r.text.lineHeight = r.text.height;
-        r.text.width = r.text.height * r.text.aspect * static_cast<double>(entity->text.size()) / 2.0;
+        r.text.width = r.text.height * r.text.aspect * static_cast<double>(m_text.size()) / 2.0;
         r.text.d156 = 1.0;
         const double c = std::cos(r.text.angle), sn = std::sin(r.text.angle);
         const double w = r.text.width, h = r.text.height;
         Grow(p.x, p.y), Grow(p.x + w * c, p.y + w * sn), Grow(p.x - h * sn, p.y + h * c),
             Grow(p.x + w * c - h * sn, p.y + w * sn + h * c);
+        Put();
     }
 
     const Collector& m_c;
     const DxfColorMap& m_colors;
+    DxfSink& m_sink;
     DxfImport& m_out;
+    ElementRecord m_record;
+    std::string m_text;
+    std::set<int> m_named;
     std::set<std::string> m_open;
     std::map<std::string, int16_t> m_layers;
     int m_nextLayer = 1;
@@ -1020,20 +1080,52 @@ DxfColorMap NearestColors(const std::vector<unsigned long>& table) {
     return map;
 }
 
-bool ReadDxf(const std::string& bytes, const DxfColorMap& colors, DxfImport& out, DxfFault& fault) {
+DxfFile::~DxfFile() {
+    if (m_handle != INVALID_HANDLE_VALUE) CloseHandle(m_handle);
+}
+
+bool DxfFile::Open(const char* path, int& message) {
+    message = kTextReadError;
+    m_handle = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
+                           nullptr);
+    if (m_handle == INVALID_HANDLE_VALUE) return false;
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(m_handle, &size)) return false;
+    if (size.QuadPart >= (256LL << 20)) {
+        message = kTextNoMemory;
+        return false;
+    }
+    m_size = static_cast<uint64_t>(size.QuadPart);
+    return true;
+}
+
+bool DxfFile::Rewind() const {
+    LARGE_INTEGER zero = {};
+    return SetFilePointerEx(m_handle, zero, nullptr, FILE_BEGIN) != 0;
+}
+
+bool ScanDxf(const DxfFile& file, DxfScan& scan, DxfFault& fault) {
+    scan = DxfScan();
+    if (file.Size() == 0) return Refuse(fault, kTextEmptyFile);
+    if (!file.Rewind()) return Refuse(fault, 0, 0, kTextReadError);
+    return Scan(file, scan, fault);
+}
+
+void ReadDxf(const DxfFile& file, const DxfScan& scan, const DxfColorMap& colors, DxfSink& sink, DxfImport& out) {
     out = DxfImport();
-    if (bytes.empty()) return Refuse(fault, kTextEmptyFile);
-    if (bytes.compare(0, 18, "AutoCAD Binary DXF") == 0) return Refuse(fault, kTextBinaryDxf, 0, kTextFormatUnsupported);
-    if (!Scan(bytes, out.skipped, fault)) return false;
+    out.skipped = scan.skipped;
     DL_Dxf dxf;
     Collector collector(dxf);
+    Builder builder(collector, colors, sink, out);
+    // With the blocks read before the drawing's entities, each entity is taken
+    // apart as soon as it is complete.
+    if (!scan.blocksAfterEntities)
+        collector.stream = [&builder](const Shape& s) { builder.ExpandOne(s, Affine(), "0", 7, 0); };
     // Reading an empty stream sets dxflib's reader up for a new file.
     std::istringstream none;
     dxf.in(none, &collector);
-    Feed(bytes, dxf, collector);
+    if (file.Rewind()) Feed(file, dxf, collector);
     collector.Finish();
     for (const auto& s : collector.skipped) out.skipped[s.first] += s.second;
-    Builder builder(collector, colors, out);
     builder.Expand(collector.model, Affine(), "0", 7, 0);
-    return true;
 }

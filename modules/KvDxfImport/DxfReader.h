@@ -1,6 +1,10 @@
 #pragma once
 // Reads a DXF drawing (through dxflib) into element records of the drawing
-// engine's layout; no engine code: the records are handed to the host.
+// engine's layout; no engine code: the records are handed to a sink as they are
+// made, so neither the file's text nor the drawing is ever held whole here.
+#include <windows.h>
+
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -8,22 +12,35 @@
 #include "engine/DrawingRecords.h"
 #include "engine/ElementRecords.h"
 
-struct DxfEntity {
-    ElementRecord record;
-    std::string text;  // the string of a text element (code page 932)
-};
-
 // Maps a DXF colour number (1..255) to a colour number of the host's table.
 using DxfColorMap = std::vector<int>;
 
+// What an import made, besides its elements.
 struct DxfImport {
-    std::vector<DxfEntity> entities;
-    // Layer numbers given to the DXF layer names (code page 932).
-    std::map<int, std::string> layerNames;
+    size_t elements = 0;
     // Entities the engine cannot hold, by DXF name, with their counts.
     std::map<std::string, int> skipped;
-    // Extents of the imported elements; valid when entities is not empty.
+    // Extents of the imported elements; valid when elements is not 0.
     double minX = 0, minY = 0, maxX = 0, maxY = 0;
+};
+
+// Receives the elements in drawing order.
+class DxfSink {
+public:
+    virtual ~DxfSink() = default;
+    // A layer number given to a DXF layer name (code page 932), before its first element.
+    virtual void Layer(int number, const std::string& name) = 0;
+    // An element; the string of a text element is in `text` (code page 932).
+    virtual void Element(ElementRecord& record, const std::string& text) = 0;
+};
+
+// What the check of a whole file finds before anything is made.
+struct DxfScan {
+    // Entities the import does not take, by DXF name, with their counts.
+    std::map<std::string, int> skipped;
+    // A BLOCKS section starts after the ENTITIES section: the drawing's entities
+    // wait for the whole file before they are taken apart.
+    bool blocksAfterEntities = false;
 };
 
 // Texts of the host's message catalogue that the import shows, by id.
@@ -60,11 +77,35 @@ struct DxfFault {
     size_t line = 0;
 };
 
-// Parses the bytes of a DXF file. Returns false, with the fault, for an empty,
-// binary, truncated or damaged file; nothing is made then. Any file is read or
-// refused in time in proportion to its size. colors maps DXF colour numbers to
-// the host's (an empty map keeps the numbers as they are).
-bool ReadDxf(const std::string& bytes, const DxfColorMap& colors, DxfImport& out, DxfFault& fault);
+// An open DXF file, read in pieces.
+class DxfFile {
+public:
+    DxfFile() = default;
+    ~DxfFile();
+    DxfFile(const DxfFile&) = delete;
+    DxfFile& operator=(const DxfFile&) = delete;
+    // False, with the message (a DxfText), for a file that cannot be opened or
+    // is larger than the import takes.
+    bool Open(const char* path, int& message);
+    HANDLE Handle() const { return m_handle; }
+    uint64_t Size() const { return m_size; }
+    // Back to the first byte.
+    bool Rewind() const;
+
+private:
+    HANDLE m_handle = INVALID_HANDLE_VALUE;
+    uint64_t m_size = 0;
+};
+
+// Checks the whole file before anything is made. Returns false, with the fault,
+// for an empty, binary, truncated or damaged file. Any file is checked in time
+// in proportion to its size.
+bool ScanDxf(const DxfFile& file, DxfScan& scan, DxfFault& fault);
+
+// Reads a file that ScanDxf passed and hands every element to the sink, in time
+// in proportion to the file's size. colors maps DXF colour numbers to the host's
+// (an empty map keeps the numbers as they are).
+void ReadDxf(const DxfFile& file, const DxfScan& scan, const DxfColorMap& colors, DxfSink& sink, DxfImport& out);
 
 // The nearest entry of a colour table (RGB values, index = colour number,
 // entry 0 unused) for every DXF colour number 1..255.

@@ -15,26 +15,6 @@
 
 namespace {
 
-// The bytes of the file; false with the message when it cannot be read.
-bool ReadFileBytes(const char* path, std::string& out, int& message) {
-    message = kTextReadError;
-    HANDLE h = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
-    LARGE_INTEGER size;
-    bool ok = GetFileSizeEx(h, &size);
-    if (ok && size.QuadPart >= (256LL << 20)) {
-        message = kTextNoMemory;
-        ok = false;
-    }
-    if (ok) {
-        out.resize(static_cast<size_t>(size.QuadPart));
-        DWORD got = 0;
-        ok = out.empty() || (ReadFile(h, &out[0], static_cast<DWORD>(out.size()), &got, nullptr) && got == out.size());
-    }
-    CloseHandle(h);
-    return ok;
-}
-
 // A text of the host's message catalogue.
 std::string HostText(HWND main, int id) {
     const char* text = reinterpret_cast<const char*>(SendMessageA(main, CWM_GET_MESSAGE_TEXT, 0, id));
@@ -86,19 +66,9 @@ DxfColorMap HostColors(HWND main) {
     return any ? NearestColors(table) : DxfColorMap();
 }
 
-void NameLayers(HWND main, const std::map<int, std::string>& names) {
-    for (const auto& layer : names) {
-        CmdRequest req = {};
-        req.nArg1 = layer.first;
-        std::string name = layer.second;
-        req.pText = &name[0];
-        SendMessageA(main, CWM_DB_SET_LAYER_NAME, 0, reinterpret_cast<LPARAM>(&req));
-    }
-}
-
 // The view shows every imported element, with a small margin.
 void ZoomToDrawing(HWND main, const DxfImport& dxf) {
-    if (dxf.entities.empty()) {
+    if (dxf.elements == 0) {
         SendMessageA(main, CWM_VIEW_FIT_PAPER, 0, 0);
         return;
     }
@@ -145,36 +115,59 @@ const char* EntityName(const ElementRecord& r) {
     }
 }
 
+// Hands every element to the host as the reader makes it; what the drawing does
+// not take (beyond its coordinates, say) is counted by its DXF name.
+class HostSink : public DxfSink {
+public:
+    explicit HostSink(HWND main) : m_main(main) {}
+    size_t added = 0;
+    std::map<std::string, int> refused;
+
+    void Layer(int number, const std::string& name) override {
+        CmdRequest req = {};
+        req.nArg1 = number;
+        std::string text = name;
+        req.pText = &text[0];
+        SendMessageA(m_main, CWM_DB_SET_LAYER_NAME, 0, reinterpret_cast<LPARAM>(&req));
+    }
+    void Element(ElementRecord& record, const std::string& text) override {
+        if (record.type == ELT_TEXT) record.text.string = text.c_str();
+        if (SendMessageA(m_main, CWM_DB_ADD_ELEMENT, 0, reinterpret_cast<LPARAM>(&record)))
+            ++added;
+        else
+            ++refused[EntityName(record)];
+    }
+
+private:
+    HWND m_main;
+};
+
 }  // namespace
 
 // The argument is the path of the file (after the command's own arguments,
 // which this module has none of).
 extern "C" int WINAPI StartCmd(HWND main, const char* argument) {
     if (!main || !argument || !*argument) return -1;
-    std::string bytes;
+    DxfFile file;
     int unreadable = 0;
-    if (!ReadFileBytes(argument, bytes, unreadable)) {
+    if (!file.Open(argument, unreadable)) {
         Report(main, argument, HostText(main, unreadable));
         return -1;
     }
-    DxfImport dxf;
+    DxfScan scan;
     DxfFault fault;
-    if (!ReadDxf(bytes, HostColors(main), dxf, fault)) {
+    if (!ScanDxf(file, scan, fault)) {
         ReportFault(main, argument, fault);
         return -1;
     }
-    std::string().swap(bytes);
     if (!SendMessageA(main, CWM_DB_NEW_WINDOW_DB, 0, 0)) return -1;
-    NameLayers(main, dxf.layerNames);
-    size_t added = 0;
-    for (DxfEntity& e : dxf.entities) {
-        if (e.record.type == ELT_TEXT) e.record.text.string = e.text.c_str();
-        if (SendMessageA(main, CWM_DB_ADD_ELEMENT, 0, reinterpret_cast<LPARAM>(&e.record))) ++added;
-        else ++dxf.skipped[EntityName(e.record)];  // beyond the drawing's coordinates, say
-    }
+    HostSink sink(main);
+    DxfImport dxf;
+    ReadDxf(file, scan, HostColors(main), sink, dxf);
+    for (const auto& r : sink.refused) dxf.skipped[r.first] += r.second;
     SendMessageA(main, CWM_DB_UNDO_PASS, 0, 0);
     ZoomToDrawing(main, dxf);
     SendMessageA(main, CWM_VIEW_REPAINT, 0, 0);
     ReportSkipped(main, argument, dxf.skipped);
-    return added == dxf.entities.size() ? 1 : -1;
+    return sink.added == dxf.elements ? 1 : -1;
 }

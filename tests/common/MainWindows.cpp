@@ -76,39 +76,50 @@ StandInFrame& SharedFrame() {
     return *frame;
 }
 
-BoxAnswerer::BoxAnswerer(const char* title) : m_title(title) {
-    InitializeCriticalSection(&m_lock);
-    m_thread = CreateThread(nullptr, 0, Run, this, 0, nullptr);
+struct BoxAnswerer::State {
+    explicit State(const char* t) : title(t) { InitializeCriticalSection(&lock); }
+    ~State() { DeleteCriticalSection(&lock); }
+    const std::string title;
+    volatile LONG stop = 0;
+    CRITICAL_SECTION lock;
+    std::vector<std::string> texts;
+};
+
+BoxAnswerer::BoxAnswerer(const char* title) : m_state(std::make_shared<State>(title)) {
+    // The thread holds its own reference, released when it returns.
+    auto* held = new std::shared_ptr<State>(m_state);
+    m_thread = CreateThread(nullptr, 0, Run, held, 0, nullptr);
+    if (!m_thread) delete held;
 }
 
 BoxAnswerer::~BoxAnswerer() {
-    InterlockedExchange(&m_stop, 1);
+    InterlockedExchange(&m_state->stop, 1);
     if (m_thread) {
         WaitForSingleObject(m_thread, 10000);
         CloseHandle(m_thread);
     }
-    DeleteCriticalSection(&m_lock);
 }
 
 std::vector<std::string> BoxAnswerer::Texts() {
-    EnterCriticalSection(&m_lock);
-    std::vector<std::string> copy = m_texts;
-    LeaveCriticalSection(&m_lock);
+    EnterCriticalSection(&m_state->lock);
+    std::vector<std::string> copy = m_state->texts;
+    LeaveCriticalSection(&m_state->lock);
     return copy;
 }
 
 DWORD WINAPI BoxAnswerer::Run(void* p) {
-    BoxAnswerer* self = static_cast<BoxAnswerer*>(p);
-    while (!self->m_stop) {
-        HWND box = FindWindowA("#32770", self->m_title.c_str());
+    std::unique_ptr<std::shared_ptr<State>> held(static_cast<std::shared_ptr<State>*>(p));
+    State& state = **held;
+    while (!state.stop) {
+        HWND box = FindWindowA("#32770", state.title.c_str());
         if (box && IsWindowVisible(box)) {
             char text[1024] = {};
             GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
-            EnterCriticalSection(&self->m_lock);
-            self->m_texts.push_back(text);
-            LeaveCriticalSection(&self->m_lock);
+            EnterCriticalSection(&state.lock);
+            state.texts.push_back(text);
+            LeaveCriticalSection(&state.lock);
             PostMessageA(box, WM_COMMAND, IDOK, 0);
-            for (int i = 0; i < 200 && IsWindow(box); ++i) Sleep(5);
+            for (int i = 0; i < 200 && IsWindow(box) && !state.stop; ++i) Sleep(5);
         }
         Sleep(5);
     }

@@ -5,6 +5,7 @@
 #include "common/TestCommon.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,19 +55,22 @@ private:
 StandInFrame& SharedFrame();
 
 // Presses OK on every message box titled `title` until stopped, keeping their texts.
+// The answering thread shares its state with the object: when the thread is still busy as the
+// object goes (a box it reads from is stuck), the state lives on until the thread ends.
 class BoxAnswerer {
 public:
     explicit BoxAnswerer(const char* title);
     ~BoxAnswerer();
+    BoxAnswerer(const BoxAnswerer&) = delete;
+    BoxAnswerer& operator=(const BoxAnswerer&) = delete;
     std::vector<std::string> Texts();
+
+    struct State;
 
 private:
     static DWORD WINAPI Run(void*);
-    std::string m_title;
+    std::shared_ptr<State> m_state;
     HANDLE m_thread = nullptr;
-    volatile LONG m_stop = 0;
-    CRITICAL_SECTION m_lock;
-    std::vector<std::string> m_texts;
 };
 
 }  // namespace testutil

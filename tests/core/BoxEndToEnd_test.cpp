@@ -59,16 +59,15 @@ TEST(BoxEndToEndTest, DockedItemsReportTheirEvents)
 
     // An in-place edit: 12.5 and Enter commits it.
     Click(Item(panel, 2), 5, 5);
-    HWND edit = GetDlgItem(Item(panel, 2), 5000);
-    ASSERT_TRUE(IsWindow(edit));
+    HWND edit = nullptr;
+    ASSERT_TRUE(testutil::WaitUntil([&] { return IsWindow(edit = GetDlgItem(Item(panel, 2), 5000)) != 0; }, 5000));
     EXPECT_EQ("Edit", ClassOf(edit));
     SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("12.5"));
     Key(edit, VK_RETURN);
     EXPECT_EQ("65536:2:12.5", Report(panel, "-"));
     // A new text left with Esc keeps 12.5.
     Click(Item(panel, 2), 5, 5);
-    edit = GetDlgItem(Item(panel, 2), 5000);
-    ASSERT_TRUE(IsWindow(edit));
+    ASSERT_TRUE(testutil::WaitUntil([&] { return IsWindow(edit = GetDlgItem(Item(panel, 2), 5000)) != 0; }, 5000));
     SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("99"));
     Key(edit, VK_ESCAPE);
     EXPECT_EQ("esc:2", Report(panel, "65536:2:12.5"));

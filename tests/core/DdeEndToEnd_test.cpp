@@ -340,8 +340,17 @@ TEST_F(DdeEndToEndTest, ServerRunsExecutesAndRefusesTheRest)
         if (child != opened[0] && FindWindowExA(child, nullptr, "CadwinView", nullptr))
             other = child;
     ASSERT_NE(nullptr, other);
-    Ask(mdiClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(other));
-    ASSERT_EQ(reinterpret_cast<LRESULT>(other), Ask(mdiClient, WM_MDIGETACTIVE));
+    // The other window in front, and kept there: the window manager's activation of the frame
+    // may still bring the opened one back once.
+    auto otherActive = [&] { return Ask(mdiClient, WM_MDIGETACTIVE) == reinterpret_cast<LRESULT>(other); };
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            Ask(mdiClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(other));
+            if (!otherActive()) return false;
+            Sleep(300);
+            return otherActive();
+        },
+        10000));
     EXPECT_EQ(0u, client.Execute(open));
     EXPECT_TRUE(PumpUntil([&] { return Ask(mdiClient, WM_MDIGETACTIVE) == reinterpret_cast<LRESULT>(opened[0]); },
                           5000));

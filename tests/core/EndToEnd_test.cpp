@@ -211,19 +211,20 @@ bool ColourNear(HWND view, POINT p, COLORREF c, int rows = 1)
 std::string WindowText(HWND w)
 {
     char text[512] = {};
-    SendMessageA(w, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+    Ask(w, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
     return text;
 }
 
+// The line command through two clicks; returns once the command has ended (within a bound).
 void DrawLine(HWND frame, HWND view, POINT a, POINT b)
 {
     PostMessageA(frame, WM_COMMAND, 5101, 0);
-    Sleep(1000);
+    EXPECT_TRUE(WaitUntil([frame] { return Ask(frame, CWM_GET_RUNNING_CMD) == 5101; }, 10000)) << "the line command";
     ClickAt(view, a);
     ClickAt(view, b);
     PostMessageA(view, WM_KEYDOWN, VK_ESCAPE, 0);
     PostMessageA(view, WM_KEYUP, VK_ESCAPE, 0);
-    Sleep(1000);
+    EXPECT_TRUE(WaitUntil([frame] { return Ask(frame, CWM_GET_RUNNING_CMD) == 0; }, 10000)) << "the line command ends";
 }
 
 }  // namespace
@@ -261,8 +262,8 @@ TEST(EndToEndTest, ZoomToAllAndTheInputScaleWindow)
     EXPECT_FALSE(ColourNear(view, centre, line));
 
     PostMessageA(frame, WM_COMMAND, 1334, 0);   // zoom to every element
-    Sleep(1500);
-    EXPECT_TRUE(ColourNear(view, centre, line)) << "the line's middle is now at the centre";
+    EXPECT_TRUE(WaitUntil([&] { return ColourNear(view, centre, line); }, 10000))
+        << "the line's middle is now at the centre";
 
     PostMessageA(frame, WM_COMMAND, 1335, 0);
     HWND scales = nullptr;
@@ -279,15 +280,15 @@ TEST(EndToEndTest, ZoomToAllAndTheInputScaleWindow)
     // A new drawing has the scale 1; the input-scale list holds the configured scales with
     // the drawing's own selected (its edit field shows it).
     EXPECT_EQ("1", WindowText(drawingCombo));
-    const LRESULT selected = SendMessageA(inputCombo, CB_GETCURSEL, 0, 0);
+    const LRESULT selected = Ask(inputCombo, CB_GETCURSEL);
     EXPECT_EQ("1", WindowText(inputCombo));
-    EXPECT_EQ(1, SendMessageA(inputCombo, CB_GETLBTEXTLEN, selected, 0));
-    const LRESULT count = SendMessageA(inputCombo, CB_GETCOUNT, 0, 0);
+    EXPECT_EQ(1, Ask(inputCombo, CB_GETLBTEXTLEN, selected));
+    const LRESULT count = Ask(inputCombo, CB_GETCOUNT);
     EXPECT_EQ(16, count) << "the sixteen configured scales";
     ASSERT_GE(count, 2);
     const LRESULT other = selected == 0 ? 1 : selected - 1;
-    SendMessageA(inputCombo, CB_SETCURSEL, other, 0);
-    SendMessageA(scales, WM_COMMAND, MAKEWPARAM(1001, CBN_CLOSEUP), reinterpret_cast<LPARAM>(inputCombo));
+    Ask(inputCombo, CB_SETCURSEL, other);
+    Ask(scales, WM_COMMAND, MAKEWPARAM(1001, CBN_CLOSEUP), reinterpret_cast<LPARAM>(inputCombo));
 
     const POINT c = {rc.right / 8, rc.bottom * 3 / 4};
     const POINT d = {rc.right * 3 / 8, rc.bottom * 3 / 4};

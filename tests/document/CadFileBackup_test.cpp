@@ -194,10 +194,12 @@ void CALLBACK TimerTick(HWND, UINT, UINT_PTR, DWORD) {
     if (g_tickingRun) g_tickingRun->CheckTimer();
 }
 
-// Answers Yes on the first shown box of the given caption.
-DWORD WINAPI AnswerYes(void* caption) {
+// Answers Yes on the first shown box of the given caption: a std::string of its own, which it
+// deletes (a thread still looking when the test ends must not read the test's freed text).
+DWORD WINAPI AnswerYes(void* p) {
+    std::unique_ptr<std::string> caption(static_cast<std::string*>(p));
     for (int i = 0; i < 500; ++i) {
-        if (HWND box = FindWindowA("#32770", static_cast<const char*>(caption))) {
+        if (HWND box = FindWindowA("#32770", caption->c_str())) {
             if (IsWindowVisible(box)) {
                 Sleep(300);  // the frame's timer ticks while the question waits
                 PostMessageA(box, WM_COMMAND, IDYES, 0);
@@ -236,7 +238,7 @@ TEST_F(BackupTest, TimedBackupDuringTheQuestionKeepsWhatIsOffered) {
     g_cadSystemTestHooks.quietMessageBoxes = false;
     g_tickingRun = next.get();
     const UINT_PTR timer = SetTimer(nullptr, 0, 20, TimerTick);
-    HANDLE answerer = CreateThread(nullptr, 0, AnswerYes, const_cast<char*>(caption.c_str()), 0, nullptr);
+    HANDLE answerer = CreateThread(nullptr, 0, AnswerYes, new std::string(caption), 0, nullptr);
     const int offered = next->OfferRecovery(frame.Frame());
     KillTimer(nullptr, timer);
     g_tickingRun = nullptr;

@@ -293,6 +293,11 @@ TEST_F(DxfThroughHostTest, EveryEntityKindBecomesItsElements) {
         {"UTF-8 text", DxfFile("  0\nTEXT\n  8\n0\n 10\n0\n 20\n0\n 40\n1\n  1\n\xE6\x97\xA5\xE6\x9C\xAC\n",
                                "", "  9\n$ACADVER\n  1\nAC1027\n"),
          "T0 0,0 h1 a0 [日本];"},
+        {"block defined after the entities that use it",
+         "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 11\n0\n 21\n1\n"
+         "  0\nINSERT\n  8\n0\n  2\nB\n 10\n5\n 20\n0\n  0\nCIRCLE\n  8\n0\n 10\n0\n 20\n0\n 40\n1\n"
+         "  0\nENDSEC\n  0\nSECTION\n  2\nBLOCKS\n" + std::string(kBlockB) + "  0\nENDSEC\n  0\nEOF\n",
+         "L0 0,0-0,1;L0 5,0-6,0;C0 0,0 r1;"},
         {"code page 1252 text", DxfFile("  0\nTEXT\n  8\n0\n 10\n0\n 20\n0\n 40\n1\n  1\n\xB1" "5\n", "",
                                         "  9\n$DWGCODEPAGE\n  3\nANSI_1252\n"),
          "T0 0,0 h1 a0 [±5];"},
@@ -306,6 +311,30 @@ TEST_F(DxfThroughHostTest, EveryEntityKindBecomesItsElements) {
         EXPECT_EQ(DescribeElements(GetViewDb(view)), c.expected) << c.name;
         TearDown();
     }
+}
+
+// One undo step takes the whole import away, and redo brings it back as it was.
+TEST_F(DxfThroughHostTest, UndoRemovesTheWholeImport) {
+    SetMDIClientWnd(s_frame->m_hWndClient);
+    ClearViewList();
+    DxfImportTest::LoadCommandTable();
+    testutil::TempDir dir;
+    const std::string path = dir.File("undo.dxf");
+    ASSERT_TRUE(testutil::WriteFileBytes(
+        path, DxfFile("  0\nLINE\n  8\n0\n 10\n1\n 20\n2\n 11\n3\n 21\n4\n"
+                      "  0\nTEXT\n  8\n0\n 10\n3\n 20\n4\n 40\n2.5\n  1\nABC\n"
+                      "  0\nINSERT\n  8\n0\n  2\nB\n 10\n10\n 20\n0\n",
+                      kBlockB)
+                  .c_str()));
+    ASSERT_EQ(OpenDrawingFile(s_frame->m_hWnd, path.c_str()), 1);
+    HWND view = GetActiveView();
+    ASSERT_NE(view, nullptr);
+    const std::string imported = DescribeElements(GetViewDb(view));
+    EXPECT_EQ(imported, "L0 1,2-3,4;T0 3,4 h2.5 a0 [ABC];L0 10,0-11,0;");
+    EXPECT_EQ(SendMessageA(s_frame->m_hWnd, CWM_DB_UNDO, 0, 0), 1);
+    EXPECT_EQ(DescribeElements(GetViewDb(view)), "");
+    EXPECT_EQ(SendMessageA(s_frame->m_hWnd, CWM_DB_REDO, 0, 0), 1);
+    EXPECT_EQ(DescribeElements(GetViewDb(view)), imported);
 }
 
 // The caption of the import's messages.
@@ -382,6 +411,41 @@ TEST_F(DxfThroughHostTest, RefusedFilesSayWhyAndLeaveTheOpenDrawingAlone) {
     // The host still serves its modules.
     EXPECT_STREQ(reinterpret_cast<const char*>(SendMessageA(s_frame->m_hWnd, CWM_GET_MESSAGE_TEXT, 0, 7130)),
                  DxfCaption());
+}
+
+// The import reads a file a megabyte at a time: a CR LF split between two
+// pieces is one line end, and lines cross the pieces whole.
+TEST_F(DxfThroughHostTest, LineEndsAcrossThePiecesOfABigFile) {
+    SetMDIClientWnd(s_frame->m_hWndClient);
+    ClearViewList();
+    DxfImportTest::LoadCommandTable();
+    testutil::TempDir dir;
+    const size_t piece = 1 << 20, lines = 30000;
+    std::string entities;
+    for (size_t i = 0; i < lines; ++i)
+        entities += "  0\nLINE\n  8\n0\n 10\n" + std::to_string(i) + "\n 20\n0\n 11\n" + std::to_string(i) + "\n 21\n1\n";
+    std::string body;
+    for (char ch : DxfFile(entities)) body += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+    // A comment first, as long as it takes to put a CR at the last byte of the first piece.
+    const size_t cr = body.rfind('\r', piece - 1 - 8);
+    const std::string dxf = "999\r\n" + std::string(piece - 1 - cr - 7, 'x') + "\r\n" + body;
+    ASSERT_EQ(dxf[piece - 1], '\r');
+    ASSERT_EQ(dxf[piece], '\n');
+    const std::string path = dir.File("big.dxf");
+    ASSERT_TRUE(testutil::WriteFileBytes(path, dxf));
+    ASSERT_EQ(OpenDrawingFile(s_frame->m_hWnd, path.c_str()), 1);
+    HWND view = GetActiveView();
+    ASSERT_NE(view, nullptr);
+    DrawingDb* db = GetViewDb(view);
+    ElementRecord buf;
+    size_t count = 0;
+    double lastX = -1;
+    for (ElementRecord* e = MZioReadElement(nullptr, 0, &buf, db); e; e = MZioReadElement(e, 1, &buf, db)) {
+        ++count;
+        lastX = buf.line.x1;
+    }
+    EXPECT_EQ(count, lines);
+    EXPECT_EQ(lastX, static_cast<double>(lines - 1));
 }
 
 // Files that are odd but readable are read to their end: other line ends, NUL

@@ -173,7 +173,8 @@ TEST(CustCmdPanelEndToEnd, InsertedButtonShowsAfterARestartAndStartsItsCommand) 
     RECT r = {};
     GetWindowRect(added, &r);
     PointerClick(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-    EXPECT_EQ(5101, Ask(program.frame, CWM_GET_RUNNING_CMD));
+    EXPECT_TRUE(WaitUntil([&] { return Ask(program.frame, CWM_GET_RUNNING_CMD) == 5101; }, 5000))
+        << "the button starts the line command";
     EXPECT_EQ(0, program.Close());
     DeleteFileA(user.c_str());
 }
@@ -250,9 +251,10 @@ TEST(CustCmdKeyEndToEnd, AssignedKeyIsWrittenAndWorksAfterARestart) {
     ASSERT_EQ(1, Ask(program.frame, CWM_DB_NEW_WINDOW));
     ASSERT_NE(nullptr, FindDrawingView(program.frame, 5000));
     SetForegroundWindow(program.frame);
-    Sleep(300);
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == program.frame; }, 5000)) << "the frame in front";
     PressKey(VK_F5);
-    EXPECT_EQ(5101, Ask(program.frame, CWM_GET_RUNNING_CMD));
+    EXPECT_TRUE(WaitUntil([&] { return Ask(program.frame, CWM_GET_RUNNING_CMD) == 5101; }, 5000))
+        << "F5 starts the line command";
     EXPECT_EQ(0, program.Close());
     DeleteFileA(user.c_str());
 }

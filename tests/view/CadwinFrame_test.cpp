@@ -1,7 +1,9 @@
 #include "view/ViewFixture.h"
 
+#include <memory>
 #include <string>
 
+#include "cmdhost/CmdExecutor.h"
 #include "core/MainFrame.h"
 #include "document/SaveDrawing.h"
 #include "core/MsgText.h"
@@ -121,6 +123,22 @@ TEST_F(CadwinFrameTest, AnUnmodifiedDrawingClosesWithoutAQuestion) {
     EXPECT_EQ(Close(v, IDCANCEL), 0);
     EXPECT_EQ(BoxAnswer::asked, 0);
     EXPECT_FALSE(IsWindow(v));
+}
+
+// A close that must wait for the running command is asked again later, after the caller has
+// returned: the caller's cancel flag is not written then (it lived on the caller's stack).
+TEST_F(CadwinFrameTest, ACloseAskedAgainLaterLeavesTheCallersFlagAlone) {
+    HWND v = NewWindow();
+    g_moduleCmdRunning = 1;
+    auto flag = std::make_unique<int>(-1);
+    SendMessageA(GetParent(v), WM_CLOSE, kCloseWithCancelFlag, reinterpret_cast<LPARAM>(flag.get()));
+    EXPECT_EQ(*flag, 0);
+    EXPECT_TRUE(IsWindow(v));
+    g_moduleCmdRunning = 0;
+    *flag = 7;  // the caller has moved on
+    Pump();
+    EXPECT_EQ(*flag, 7);
+    EXPECT_FALSE(IsWindow(v));  // the close asked again went through
 }
 
 TEST_F(CadwinFrameTest, OnlyTheLastViewOfADrawingAsks) {

@@ -1,0 +1,231 @@
+#include "common/TestCommon.h"
+
+#include <signal.h>
+#include <sys/types.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/ProgramRun.h"
+#include "common/ScreenCapture.h"
+#include "core/SettingsFolders.h"
+
+using testutil::RunningProgram;
+using testutil::WaitUntil;
+
+namespace {
+
+// The window manager of the test display, held back while the program starts: on a busy desktop
+// the manager places and maximizes the frame only after the program has painted it, and the
+// panes must come through that as they come through a plain start.
+class HeldWindowManager {
+public:
+    HeldWindowManager()
+    {
+        char text[32] = {};
+        const DWORD n = GetEnvironmentVariableA("KELVORA_TEST_WM_PID", text, sizeof text);
+        if (n > 0 && n < sizeof text) m_pid = static_cast<pid_t>(std::atoi(text));
+        m_held = m_pid > 0 && kill(m_pid, SIGSTOP) == 0;
+    }
+    ~HeldWindowManager() { Release(); }
+    HeldWindowManager(const HeldWindowManager&) = delete;
+    HeldWindowManager& operator=(const HeldWindowManager&) = delete;
+
+    bool Held() const { return m_held; }
+    void Release()
+    {
+        if (m_held) kill(m_pid, SIGCONT);
+        m_held = false;
+    }
+
+private:
+    pid_t m_pid = 0;
+    bool m_held = false;
+};
+
+// A new user: the program's user folder is moved aside while the test runs; what the program
+// makes there is removed afterwards and the folder put back.
+class FreshUserFolder {
+public:
+    FreshUserFolder() : m_folder(GetUserLocalAppDataDir(false))
+    {
+        m_moved = MoveFileA(m_folder.c_str(), m_kept.File("user").c_str()) != FALSE;
+    }
+    ~FreshUserFolder()
+    {
+        testutil::TempDir made;
+        MoveFileA(m_folder.c_str(), made.File("made").c_str());
+        if (m_moved) MoveFileA(m_kept.File("user").c_str(), m_folder.c_str());
+    }
+    FreshUserFolder(const FreshUserFolder&) = delete;
+    FreshUserFolder& operator=(const FreshUserFolder&) = delete;
+
+private:
+    std::string m_folder;
+    testutil::TempDir m_kept;
+    bool m_moved = false;
+};
+
+const char* const kPaneCaptions[] = {"コマンドメニュー", "コマンドメニュー２", "基本操作", "作図メニュー"};
+
+// What the screen shows of one window.
+struct Shot {
+    RECT rect = {};
+    std::vector<DWORD> pixels;
+
+    bool operator==(const Shot& o) const { return EqualRect(&rect, &o.rect) && pixels == o.pixels; }
+    int Differing(const Shot& o) const
+    {
+        if (pixels.size() != o.pixels.size()) return -1;
+        int n = 0;
+        for (size_t i = 0; i < pixels.size(); ++i) n += (pixels[i] & 0xFFFFFF) != (o.pixels[i] & 0xFFFFFF);
+        return n;
+    }
+    size_t Colours() const
+    {
+        std::set<DWORD> seen;
+        for (DWORD p : pixels) seen.insert(p & 0xFFFFFF);
+        return seen.size();
+    }
+};
+
+Shot ShotOf(HWND window)
+{
+    Shot s;
+    if (!window || !GetWindowRect(window, &s.rect)) return s;
+    HDC screen = GetDC(nullptr);
+    s.pixels = testutil::CopyPixels(screen, s.rect.left, s.rect.top, s.rect.right - s.rect.left,
+                                    s.rect.bottom - s.rect.top);
+    ReleaseDC(nullptr, screen);
+    return s;
+}
+
+std::string Text(const RECT& r)
+{
+    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
+           std::to_string(r.bottom) + ")";
+}
+
+HWND FindPane(HWND frame, const char* caption) { return FindWindowExA(frame, nullptr, nullptr, caption); }
+
+// Each docking pane, then the tool panel inside "基本操作".
+std::vector<Shot> PaneShots(HWND frame)
+{
+    std::vector<Shot> shots;
+    for (const char* caption : kPaneCaptions) shots.push_back(ShotOf(FindPane(frame, caption)));
+    shots.push_back(ShotOf(GetWindow(FindPane(frame, "基本操作"), GW_CHILD)));
+    return shots;
+}
+
+// The panes once the program is idle and they show the same twice in a row; empty when they do
+// not settle within the bound.
+std::vector<Shot> SettledPaneShots(HWND frame, HANDLE process)
+{
+    std::vector<Shot> last;
+    std::vector<Shot> settled;
+    WaitUntil(
+        [&] {
+            WaitForInputIdle(process, 5000);
+            Sleep(200);
+            std::vector<Shot> now = PaneShots(frame);
+            if (!last.empty() && now == last) settled = now;
+            last = now;
+            return !settled.empty();
+        },
+        20000);
+    return settled;
+}
+
+// Minimizes and restores the frame (a full repaint) and checks that each pane then shows what
+// it showed before, where it showed it.
+void ExpectSameAfterFullRepaint(HWND frame, HANDLE process, const std::vector<Shot>& before)
+{
+    const bool zoomed = IsZoomed(frame) != FALSE;
+    ShowWindow(frame, SW_MINIMIZE);
+    ASSERT_TRUE(WaitUntil([&] { return IsIconic(frame) != FALSE; }, 10000)) << "not minimized";
+    ShowWindow(frame, SW_RESTORE);
+    ASSERT_TRUE(WaitUntil([&] { return !IsIconic(frame) && (IsZoomed(frame) != FALSE) == zoomed; }, 10000))
+        << "not restored";
+    const std::vector<Shot> repainted = SettledPaneShots(frame, process);
+    ASSERT_EQ(before.size(), repainted.size()) << "the panes did not settle after the restore";
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_FALSE(before[i].pixels.empty()) << kPaneCaptions[i] << ": no such pane on screen";
+        EXPECT_TRUE(EqualRect(&before[i].rect, &repainted[i].rect))
+            << kPaneCaptions[i] << ": at " << Text(before[i].rect) << ", after the restore at "
+            << Text(repainted[i].rect);
+        EXPECT_EQ(0, before[i].Differing(repainted[i]))
+            << kPaneCaptions[i] << ": pixels that differ from the full repaint";
+    }
+}
+
+// Ends the program as the start dialog's Cancel does.
+void CancelStart(RunningProgram& program)
+{
+    if (HWND start = testutil::WaitForDialog(program.pid, "スタート", 5000)) testutil::AnswerBox(start, IDCANCEL);
+    if (program.WaitExit(10000) == -1) EXPECT_NE(-1, program.Close()) << "the process did not end";
+}
+
+}  // namespace
+
+// A new user's first start under a window manager that places the frame late: each docking pane
+// shows, with no input, what it shows once the frame was minimized and restored; the tool panel
+// shows its buttons and labels, not a plain face.
+TEST(PanePaintEndToEndTest, PanesPaintAtStartAsAfterFullRepaint)
+{
+    ASSERT_EQ(nullptr, FindWindowA("Trevik001", nullptr)) << "another Kelvora is running";
+    FreshUserFolder fresh;
+    // The pointer away from the panes, so that nothing in them answers to it.
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+
+    RunningProgram program;
+    HeldWindowManager manager;
+    ASSERT_TRUE(program.Launch()) << "no frame window";
+    HWND frame = program.frame;
+    ASSERT_FALSE(SettledPaneShots(frame, program.guard.process).empty()) << "the panes did not settle";
+
+    // The manager takes the frame over now; the frame moves when it does.
+    RECT before = {};
+    GetWindowRect(frame, &before);
+    const bool wasHeld = manager.Held();
+    manager.Release();
+    if (wasHeld) {
+        WaitUntil(
+            [&] {
+                RECT now = {};
+                GetWindowRect(frame, &now);
+                return !EqualRect(&now, &before);
+            },
+            10000);
+    }
+    const std::vector<Shot> atStart = SettledPaneShots(frame, program.guard.process);
+    ASSERT_EQ(5u, atStart.size()) << "the panes did not settle after start";
+    EXPECT_GT(atStart[4].Colours(), 1u) << "the tool panel is a plain face";
+    ExpectSameAfterFullRepaint(frame, program.guard.process, atStart);
+    CancelStart(program);
+}
+
+// The panes shrink with the frame (restored from maximized to its normal size, as a window
+// manager does when it places a frame late): what they keep shows as it was painted, the same as
+// after a full repaint.
+TEST(PanePaintEndToEndTest, PanesShrunkWithTheFrameKeepTheirFaces)
+{
+    ASSERT_EQ(nullptr, FindWindowA("Trevik001", nullptr)) << "another Kelvora is running";
+    FreshUserFolder fresh;
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+
+    RunningProgram program;
+    ASSERT_TRUE(program.Launch()) << "no frame window";
+    HWND frame = program.frame;
+    ASSERT_FALSE(SettledPaneShots(frame, program.guard.process).empty()) << "the panes did not settle";
+    ASSERT_TRUE(IsZoomed(frame)) << "a new user's frame starts maximized";
+
+    ShowWindow(frame, SW_RESTORE);
+    ASSERT_TRUE(WaitUntil([&] { return !IsZoomed(frame); }, 10000)) << "not restored to its normal size";
+    const std::vector<Shot> shrunk = SettledPaneShots(frame, program.guard.process);
+    ASSERT_EQ(5u, shrunk.size()) << "the panes did not settle after the frame shrank";
+    EXPECT_GT(shrunk[4].Colours(), 1u) << "the tool panel is a plain face";
+    ExpectSameAfterFullRepaint(frame, program.guard.process, shrunk);
+    CancelStart(program);
+}
