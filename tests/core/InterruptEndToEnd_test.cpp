@@ -219,5 +219,5 @@ TEST(InterruptEndToEndTest, AttributePickUpRightAfterStart) {
     EXPECT_TRUE(testutil::WaitUntil([&] { return choosers.Shown() == lineAttr; }, 5000))
         << "colour " << choosers.Shown().color << " line type " << choosers.Shown().lineType;
     EXPECT_NE(prompt, p.BarText(0)) << "the pick-up ended";
-    EXPECT_TRUE(p.CloseAnsweringNo()) << "the process did not end";
+    EXPECT_NE(-1, p.Close()) << "the process did not end";
 }

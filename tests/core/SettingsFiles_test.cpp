@@ -83,7 +83,13 @@ std::vector<std::pair<const char*, std::string>> Damages(const std::string& good
     flipped[flipped.find("<count>") + 7] ^= 0x40;  // a digit becomes a letter
     std::string flippedTag = good;
     flippedTag[flippedTag.find("</", 200) + 3] ^= 0x01;
+    // Damage after the last value: the archive meets it only at its end tag.
+    const size_t end = good.rfind("</boost_serialization>");
+    std::string extra = good;
+    extra.insert(end, "<extra>1</extra>\n");
     return {{"truncated", good.substr(0, good.size() * 2 / 3)},
+            {"end tag cut", good.substr(0, end + 12)},
+            {"element after the values", extra},
             {"flipped byte", flipped},
             {"flipped end tag", flippedTag},
             {"empty", ""},
