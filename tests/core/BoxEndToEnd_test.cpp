@@ -174,24 +174,31 @@ TEST(BoxEndToEndTest, FloatingBoxPlacesMenuAndDrag)
     PostMessageA(dlg, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
     PostMessageA(dlg, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x + 30, y + 20));
     PostMessageA(dlg, WM_LBUTTONUP, 0, MAKELPARAM(x + 30, y + 20));
-    RECT moved = {};
-    WaitUntil([&] { return GetWindowRect(dlg, &moved) && moved.left != dr.left; }, kProgramBound);
-    EXPECT_EQ(dr.left + 30, moved.left);
-    EXPECT_EQ(dr.top + 20, moved.top);
+    // Places in the frame's client coordinates: the window manager may still move the maximized
+    // frame by its border after activating it, and the box with it.
+    auto placeInFrame = [&] {
+        RECT r = {};
+        GetWindowRect(dlg, &r);
+        POINT q = {r.left, r.top};
+        ScreenToClient(s.frame, &q);
+        return q;
+    };
+    POINT moved = {};
+    WaitUntil([&] { moved = placeInFrame(); return moved.x == at.x + 30 && moved.y == at.y + 20; }, kProgramBound);
+    EXPECT_EQ(at.x + 30, moved.x);
+    EXPECT_EQ(at.y + 20, moved.y);
     // Not above the main window's top.
     PostMessageA(dlg, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
     PostMessageA(dlg, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, y - 2000));
     PostMessageA(dlg, WM_LBUTTONUP, 0, MAKELPARAM(x, y - 2000));
     // The drag is handled once a message posted after it is: the right click's menu below.
-    RECT kept = {};
 
     // A right click opens the end-command menu ("コマンド終了", its only entry), which ends the
     // command and hides the dialog.
     PostMessageA(dlg, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(x, y));
     HWND menu = WaitForTopLevel(s.pid, "#32768");
     ASSERT_NE(nullptr, menu);
-    GetWindowRect(dlg, &kept);
-    EXPECT_EQ(moved.top, kept.top);
+    EXPECT_EQ(moved.y, placeInFrame().y);
     SetForegroundWindow(s.frame);
     keybd_event(VK_DOWN, 0, 0, 0);
     keybd_event(VK_DOWN, 0, KEYEVENTF_KEYUP, 0);

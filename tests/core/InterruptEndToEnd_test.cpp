@@ -200,11 +200,12 @@ TEST(InterruptEndToEndTest, AttributePickUpRightAfterStart) {
 
     const POINT a = {p.client.right / 2 - 150, p.client.bottom / 2}, b = {p.client.right / 2 + 150, p.client.bottom / 2};
     PostMessageA(p.frame, WM_COMMAND, 5101, 0);
-    Sleep(1000);
+    ASSERT_EQ(5101, AskUntil(p.frame, CWM_GET_RUNNING_CMD, 5101)) << "the line command";
     p.Click(a);
     p.Click(b);
     p.Escape();
-    ASSERT_EQ(1, Ask(p.frame, CWM_GET_ELEMENT_COUNT));
+    ASSERT_EQ(1, AskUntil(p.frame, CWM_GET_ELEMENT_COUNT, 1));
+    ASSERT_EQ(0, AskUntil(p.frame, CWM_GET_RUNNING_CMD, 0)) << "the line command ends";
     choosers.Choose(current);
     ASSERT_EQ(current, choosers.Shown());
 

@@ -5,6 +5,7 @@
 
 #include <commctrl.h>
 
+#include <cstring>
 #include <string>
 
 #include "cmdhost/HostInterface.h"
@@ -150,6 +151,16 @@ TEST(SettingsEndToEnd, SheetChangesReachTheSettingsFilesAndSurviveARestart) {
     }
 }
 
+// A settings file's text without the frame's place ("<Screen ...>" up to "</Screen>").
+static std::string WithoutFramePlace(std::string text)
+{
+    const size_t from = text.find("<Screen");
+    const size_t to = text.find("</Screen>");
+    if (from != std::string::npos && to != std::string::npos && to > from)
+        text.erase(from, to + std::strlen("</Screen>") - from);
+    return text;
+}
+
 // Cancel, or the close box, with a change on the active page only: the settings
 // files are as they were.
 TEST(SettingsEndToEnd, CancelWithAChangeOnTheActivePageChangesNoFile) {
@@ -171,7 +182,9 @@ TEST(SettingsEndToEnd, CancelWithAChangeOnTheActivePageChangesNoFile) {
         }
         EXPECT_EQ(0, program.Close());
         for (int i = 0; i < 3; ++i) {
-            const std::string now = ReadFileBytes(UserFile(kSettingsFiles[i]));
+            // The frame's own place is written at every exit, and the window manager may have
+            // moved the maximized frame by its border by then: that block is left out.
+            const std::string now = WithoutFramePlace(ReadFileBytes(UserFile(kSettingsFiles[i])));
             if (run == 0) before[i] = now;
             else EXPECT_EQ(before[i], now) << kSettingsFiles[i] << " after run " << run;
         }
