@@ -8,6 +8,4 @@ scripts/build.sh build
 BUILD_DIR="$PWD/build"
 source scripts/env.sh
 cd "$BUILD_DIR"
-# A test program that fails is run once more before the run counts as failed: a few end-to-end
-# tests still depend on timing under the load of the parallel run (see the README).
-ctest --output-on-failure -j "$(nproc)" --repeat until-pass:2 "$@"
+ctest --output-on-failure -j "$(nproc)" "$@"

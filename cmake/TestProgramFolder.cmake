@@ -41,6 +41,13 @@ function(read_groups path out)
     set(${out} "${groups}" PARENT_SCOPE)
 endfunction()
 
+# The system settings are written by the build from the project's name and version.
+execute_process(COMMAND ${CMAKE_COMMAND} -E copy_if_different ${BUILD_DIR}/ConfigData.xml ${TEST_DIR}/ConfigData.xml
+                RESULT_VARIABLE failed)
+if(failed)
+    message(FATAL_ERROR "cannot copy ConfigData.xml into ${TEST_DIR}")
+endif()
+
 read_groups(${SOURCE_DIR}/tests/program/CadAppCmd.def test_groups)
 file(READ ${shipped_dir}/CadAppCmd.def table)
 string(FIND "${table}" "</CmdGroup>" end)

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 
+#include "core/BuildInfo.h"
 #include "core/CadSystem.h"
 #include "core/FileUtil.h"
 #include "core/PathUtil.h"
@@ -87,6 +88,22 @@ std::string LocalIniPath(const char* path) {
     return EndsWithIni(path) ? std::string(path) : ReplaceExtension(path, ".ini");
 }
 
+// A user copy written by an earlier build still names the program with the settings table's
+// placeholder or an earlier version: it takes this build's name and version, as the installed
+// copy holds them. A title of the user's own is kept. True when something changed.
+bool TakeProgramIdentity(ConfigData& config) {
+    bool changed = false;
+    if (config.TT == ConfigData().TT) {
+        config.TT = kProgramTitle;
+        changed = true;
+    }
+    if (config.Version != kProgramVersion) {
+        config.Version = kProgramVersion;
+        changed = true;
+    }
+    return changed;
+}
+
 }  // namespace
 
 std::string CCadSystem::PrepareConfigDataFile(int create, int refresh) {
@@ -103,6 +120,7 @@ int CCadSystem::LoadConfigData(int apply, const char* path) {
         [this](const std::string& bytes, std::string& error) {
             return ReadConfigDataBytes(bytes, m_configData, error);
         });
+    if (result == 0 && !path && TakeProgramIdentity(m_configData)) WriteConfigDataFile(nullptr);
     if (result != 0 || !apply) return result;
     // "SysZumenDir" and "iRubberCol" of the local settings stand in for the
     // drawing folder and rubber-band colour of these settings; a later apply

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cwchar>
 #include <exception>
+#include <iterator>
 #include <sstream>
 
 namespace settings_archive {
@@ -16,6 +17,7 @@ const char kHeader[] =
     "<!DOCTYPE boost_serialization>\n"
     "<boost_serialization signature=\"serialization::archive\" version=\"5\">\n";
 const char kTrailer[] = "</boost_serialization>\n";
+const wchar_t kEndTag[] = L"</boost_serialization>";
 
 // UTF-16 <-> wchar_t strings, unit by unit.
 std::wstring Widen16(const std::u16string& in) { return std::wstring(in.begin(), in.end()); }
@@ -106,6 +108,17 @@ bool ReadArchiveBytes(const std::string& bytes,
     try {
         boost::archive::xml_wiarchive ar(in);
         reader(ar);
+        // The archive reads its end tag in its destructor, where a failure
+        // cannot be reported: what follows the values is checked here, and the
+        // destructor is left nothing but a good end tag to read.
+        std::wstring rest{std::istreambuf_iterator<wchar_t>(in), std::istreambuf_iterator<wchar_t>()};
+        const size_t first = rest.find_first_not_of(L" \t\r\n");
+        const size_t last = rest.find_last_not_of(L" \t\r\n");
+        const bool ended = first != std::wstring::npos &&
+                           rest.compare(first, last + 1 - first, kEndTag) == 0;
+        in.clear();
+        in.str(kEndTag);
+        if (!ended) throw boost::archive::archive_exception(boost::archive::archive_exception::input_stream_error);
     } catch (const std::exception& e) {
         error = e.what();
         return false;

@@ -316,7 +316,8 @@ struct ElementMark {
 // The element search filter handed to every search. Kind 3 applies the masks:
 //   words[0]  element-class bits (see SearchClassBit)
 //   words[1]  reserved (all bits = no restriction)
-//   words[2]  line-type bits (bit n: line type n; elements without one pass)
+//   words[2]  line-type bits (bit n: line type n; elements without one pass;
+//             0 = every line type)
 //   words[3..5] reserved
 // Any other kind finds every element.
 struct SearchFilter {

@@ -83,7 +83,10 @@ int CMainMenu::LoadFile(const char* name) {
     LogLongLines(bytes, path);
     const std::vector<std::string> lines = ReadKeyFileLines(bytes);
     size_t pos = 0;
+    m_entriesLeft = kMaxEntries;
     ReadMenuLevel(menu, lines, pos, 0);  // the end of the file ends every open level
+    if (m_entriesLeft <= 0)
+        WriteLog(0, "[MainMenu    ] : %s holds more than %d entries: the rest is skipped", path.c_str(), kMaxEntries);
     m_hMenu = menu;
     return 0;
 }
@@ -92,6 +95,8 @@ void CMainMenu::ReadMenuLevel(HMENU menu, const std::vector<std::string>& lines,
     HMENU lastPopup = nullptr;
     while (pos < lines.size()) {
         const std::string& line = lines[pos++];
+        const bool entry = Begins(line, "POPUP") || Begins(line, "MENUITEM");
+        if (entry && m_entriesLeft-- <= 0) continue;
         if (Begins(line, "POPUP")) {
             const std::string rest = Trim(line.substr(5), " \t\"");
             const CmdItemLine item = ParseCmdItemLine(rest.c_str());

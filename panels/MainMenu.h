@@ -11,6 +11,10 @@ class CMainMenu {
 public:
     // Nesting deeper than this reads further BEGIN lines as lines of the level.
     static constexpr int kMaxDepth = 32;
+    // Entries (popups, items, separators) taken from one file; the lines after
+    // the last are skipped. Each costs the window system about a millisecond,
+    // and a menu bar of thousands of entries is of no use to anyone.
+    static constexpr int kMaxEntries = 2000;
 
     CMainMenu() = default;
     virtual ~CMainMenu();
@@ -35,6 +39,7 @@ private:
     void AppendItem(HMENU menu, const std::string& text);
 
     HMENU m_hMenu = nullptr;
+    int m_entriesLeft = 0;  // while a file is read
 };
 
 // Caption, command id and flag of a MENUITEM line: its CSV fields 1, 2 and 3;

@@ -178,6 +178,7 @@ BOOL CMdiCommandBar::LoadImages(UINT toolBarId) {
                 BitBlt(to, 0, 0, head->width, head->height, from, image * head->width, 0, SRCCOPY);
             }
             m_images.push_back(Image{ids[i], CBitmapHandle(bmp)});
+            m_imageSize = {head->width, head->height};
             ++image;
         }
     }
@@ -352,6 +353,55 @@ void CMdiCommandBar::TrackMenu(int index) {
 
 LRESULT CMdiCommandBar::OnMenuMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL&) {
     return ::SendMessageA(GetFrame(), uMsg, wParam, lParam);
+}
+
+LRESULT CMdiCommandBar::OnInitMenuPopup(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL&) {
+    const LRESULT result = ::SendMessageA(GetFrame(), uMsg, wParam, lParam);
+    ReserveImageColumn(reinterpret_cast<HMENU>(wParam));
+    return result;
+}
+
+// The text of every entry of a menu starts after the image column, but the system sizes an
+// entry without an image as if it had no such column, so the widest of those was cut at the
+// menu's right edge. Entries without an image get an image of their own that paints nothing
+// (drawn by the bar), so that every entry is measured with the column; items added later (the
+// window list of the MDI client) are met when the menu opens.
+void CMdiCommandBar::ReserveImageColumn(HMENU popup) const {
+    const int count = GetMenuItemCount(popup);
+    bool hasImage = false;
+    for (int i = 0; i < count && !hasImage; ++i) {
+        MENUITEMINFOA mii = {sizeof mii};
+        mii.fMask = MIIM_BITMAP;
+        hasImage = GetMenuItemInfoA(popup, i, TRUE, &mii) && mii.hbmpItem && mii.hbmpItem != HBMMENU_CALLBACK;
+    }
+    if (!hasImage) return;
+    for (int i = 0; i < count; ++i) {
+        MENUITEMINFOA mii = {sizeof mii};
+        mii.fMask = MIIM_BITMAP | MIIM_FTYPE;
+        if (!GetMenuItemInfoA(popup, i, TRUE, &mii) || mii.hbmpItem || (mii.fType & (MFT_SEPARATOR | MFT_OWNERDRAW)))
+            continue;
+        MENUITEMINFOA set = {sizeof set};
+        set.fMask = MIIM_BITMAP;
+        set.hbmpItem = HBMMENU_CALLBACK;
+        SetMenuItemInfoA(popup, i, TRUE, &set);
+    }
+}
+
+LRESULT CMdiCommandBar::OnMeasureItem(UINT, WPARAM, LPARAM lParam, BOOL& handled) {
+    auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+    if (!item || item->CtlType != ODT_MENU) {
+        handled = FALSE;
+        return 0;
+    }
+    item->itemWidth = static_cast<UINT>(m_imageSize.cx);
+    item->itemHeight = static_cast<UINT>(m_imageSize.cy);
+    return TRUE;
+}
+
+LRESULT CMdiCommandBar::OnDrawItem(UINT, WPARAM, LPARAM lParam, BOOL& handled) {
+    const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+    handled = item && item->CtlType == ODT_MENU;  // the empty image of an entry: nothing to paint
+    return handled ? TRUE : 0;
 }
 
 LRESULT CMdiCommandBar::OnCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& handled) {

@@ -44,7 +44,9 @@ public:
     BEGIN_MESSAGE_TABLE(CMdiCommandBar)
         MSG_ENTRY(WM_LBUTTONDOWN, OnLButtonDown)
         MSG_ENTRY(WM_INITMENU, OnMenuMessage)
-        MSG_ENTRY(WM_INITMENUPOPUP, OnMenuMessage)
+        MSG_ENTRY(WM_INITMENUPOPUP, OnInitMenuPopup)
+        MSG_ENTRY(WM_MEASUREITEM, OnMeasureItem)
+        MSG_ENTRY(WM_DRAWITEM, OnDrawItem)
         MSG_ENTRY(WM_MENUSELECT, OnMenuMessage)
         MSG_ENTRY(WM_COMMAND, OnCommand)
         MSG_ENTRY(WM_DESTROY, OnDestroy)
@@ -67,6 +69,10 @@ private:
     };
 
     LRESULT OnLButtonDown(UINT, WPARAM, LPARAM, BOOL&);
+    LRESULT OnInitMenuPopup(UINT, WPARAM, LPARAM, BOOL&);
+    LRESULT OnMeasureItem(UINT, WPARAM, LPARAM, BOOL&);
+    LRESULT OnDrawItem(UINT, WPARAM, LPARAM, BOOL&);
+    void ReserveImageColumn(HMENU popup) const;
     LRESULT OnCommand(UINT, WPARAM, LPARAM, BOOL&);
     LRESULT OnDestroy(UINT, WPARAM, LPARAM, BOOL&);
     void RebuildButtons();
@@ -87,6 +93,7 @@ private:
         CBitmapHandle bitmap;
     };
     std::vector<Image> m_images;
+    SIZE m_imageSize = {};
     int m_trackIndex = -1;   // the button whose menu is open
     int m_nextIndex = -1;    // the menu to open when the open one closes
     HHOOK m_hook = nullptr;

@@ -29,4 +29,7 @@ foreach(f ${program_files})
         DEPENDS ${f} VERBATIM)
     list(APPEND copied ${CMAKE_BINARY_DIR}/${rel})
 endforeach()
+# The system settings carry the program's name and version.
+configure_file(${CMAKE_SOURCE_DIR}/resources/ConfigData.xml.in ${CMAKE_BINARY_DIR}/ConfigData.xml @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/cmake/BuildInfo.h.in ${CMAKE_BINARY_DIR}/generated/core/BuildInfo.h @ONLY)
 add_custom_target(kelvora_program_files ALL DEPENDS ${copied} ${res_files})

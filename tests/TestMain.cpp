@@ -1,7 +1,12 @@
 // The test programs' entry: GoogleTest's run, then the process-wide objects the tests built
-// are released while Wine still runs the process (see ReleaseCadSystem), so that the status
-// the run returns is the status the process ends with.
+// are released while Wine still runs the process (see ReleaseCadSystem), and the process ends
+// at once with the run's status. The clean-up of static objects and Wine's own process shutdown
+// are skipped: they run after Wine has shut the process down, where a slow one (a loaded
+// machine) gets the process killed and one that calls the Wine server turns the status into 0.
 #include "common/TestCommon.h"
+
+#include <cstdio>
+#include <unistd.h>
 
 #include "core/Run.h"
 
@@ -9,5 +14,6 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     ReleaseCadSystem();
-    return result;
+    std::fflush(nullptr);
+    _exit(result);
 }

@@ -6,7 +6,7 @@
 //     8  u32 format version          12  u32 oldest reader version that can read it
 //     16 u32 variant (0 .tcf, 1 .otcf)  20  u32 section count
 //     24 u64 file length              32  u32 CRC-32 of bytes 0..31
-//     36 reserved (zero) up to 64
+//     36 reserved, zero (a load refuses anything else) up to 64
 //   sections, each: u32 tag, u32 compression (0 = none), u64 payload length,
 //     u32 CRC-32 of the payload, payload.
 // Records are written field by field; pointer members are never written.
@@ -678,6 +678,9 @@ Parsed ParseContainer(const uint8_t* p, size_t fileSize, bool acceptNewer)
     uint32_t crc;
     std::memcpy(&crc, p + 32, 4);
     if (crc != Crc32(p, 32)) throw Damage{LOAD_UNKNOWN_FORMAT};
+    // No checksum covers the reserved bytes: written zero, anything else is damage.
+    for (size_t i = 36; i < kHeaderSize; ++i)
+        if (p[i] != 0) throw Damage{LOAD_UNKNOWN_FORMAT};
     uint32_t version, reader, variant, count;
     uint64_t length;
     std::memcpy(&version, p + 8, 4);

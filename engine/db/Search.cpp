@@ -29,7 +29,11 @@ bool PassesFilter(const SearchFilter& f, const ElementRecord* e)
 {
     if (f.kind != 3) return true;
     if (!((f.words[0] >> SearchClassBit(e->type)) & 1)) return false;
-    if (StyledType(e->type) && e->style.lineType < 32 && !((f.words[2] >> e->style.lineType) & 1)) return false;
+    // An empty line-type mask restricts nothing: the callers that pick by class only
+    // (window selection, attribute pick-up) leave it at 0 until a narrower search sets it.
+    const uint32_t lineTypes = f.words[2];
+    if (lineTypes && StyledType(e->type) && e->style.lineType < 32 && !((lineTypes >> e->style.lineType) & 1))
+        return false;
     return true;
 }
 

@@ -17,6 +17,8 @@
 //                  list, check and radio, "kind:id:text" for edit and combo, "esc:id" for an edit
 //                  left with Esc; the push "キャンセル" (1) or Esc ends it
 //   pickers        shows a dialog with one attribute picker of each class until it is closed
+//   ask:M          asks a question with message M (CWM_ASK_YESNO, CWM_ASK_YESNOCANCEL) and records
+//                  the answer
 //   stack          (wherever it stands, before the other words run) enables the command stack
 //                  of the right-click popup with "スタック一" (value 71), a separator and
 //                  "スタック二" (value 72)
@@ -223,6 +225,10 @@ int WINAPI StartCmd(HWND main, LPSTR args)
             const UINT msg = MsgOf(word, 5);
             const std::string t = colon == std::string::npos ? "" : word.substr(colon + 1);
             Record(msg, SendMessageA(main, msg, 0, reinterpret_cast<LPARAM>(t.c_str())));
+        } else if (word.rfind("ask:", 0) == 0) {
+            const UINT msg = MsgOf(word, 4);
+            CmdRequest question = {};
+            Record(msg, Host(main, msg, &question));
         } else if (word == "wait") {
             CmdWaitRequest request = {};
             SendMessageA(main, CWM_WAIT_CLEAR_MASK, 0, 0);

@@ -2,7 +2,10 @@
 
 #include <cstring>
 
+#include "cmdhost/HostInterface.h"
 #include "core/Log.h"
+#include "core/SettingsFolders.h"
+#include "view/CadStatusBar.h"
 
 namespace testutil {
 
@@ -24,67 +27,77 @@ bool StartProgram(const std::string& arguments)
 
 HWND WaitForFrame(DWORD ms)
 {
-    ULONGLONG end = GetTickCount64() + ms;
-    while (GetTickCount64() < end) {
-        HWND h = FindWindowA("Trevik001", "Kelvora");
-        if (h && IsWindowVisible(h))
-            return h;
-        Sleep(100);
-    }
-    return nullptr;
+    HWND found = nullptr;
+    WaitUntil([&] {
+        found = FindWindowA("Trevik001", "Kelvora");
+        return found && IsWindowVisible(found);
+    }, ms);
+    return found && IsWindowVisible(found) ? found : nullptr;
 }
 
 HWND WaitForBox(DWORD pid, DWORD ms)
 {
-    ULONGLONG end = GetTickCount64() + ms;
-    while (GetTickCount64() < end) {
-        for (HWND w = FindWindowExA(nullptr, nullptr, "#32770", nullptr); w;
+    HWND found = nullptr;
+    WaitUntil([&] {
+        for (HWND w = FindWindowExA(nullptr, nullptr, "#32770", nullptr); w && !found;
              w = FindWindowExA(nullptr, w, "#32770", nullptr)) {
             DWORD owner = 0;
             GetWindowThreadProcessId(w, &owner);
             if (owner == pid && IsWindowVisible(w))
-                return w;
+                found = w;
         }
-        Sleep(100);
-    }
-    return nullptr;
+        return found != nullptr;
+    }, ms);
+    return found;
 }
 
 HWND FindDrawingView(HWND frame, DWORD ms)
 {
     HWND client = FindWindowExA(frame, nullptr, "MDICLIENT", nullptr);
-    ULONGLONG end = GetTickCount64() + ms;
-    while (client && GetTickCount64() < end) {
-        for (HWND child = GetWindow(client, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-            if (HWND view = FindWindowExA(child, nullptr, "CadwinView", nullptr))
-                return view;
-        }
-        Sleep(100);
-    }
-    return nullptr;
+    HWND view = nullptr;
+    WaitUntil([&] {
+        for (HWND child = client ? GetWindow(client, GW_CHILD) : nullptr; child && !view;
+             child = GetWindow(child, GW_HWNDNEXT))
+            view = FindWindowExA(child, nullptr, "CadwinView", nullptr);
+        return view != nullptr;
+    }, ms);
+    return view;
 }
 
 LRESULT Ask(HWND frame, UINT msg, WPARAM w, LPARAM l)
 {
     DWORD_PTR result = 0;
-    if (!SendMessageTimeoutA(frame, msg, w, l, SMTO_ABORTIFHUNG, 10000, &result))
+    // No SMTO_ABORTIFHUNG: a program busy for a few seconds on a loaded machine is not hung.
+    if (!SendMessageTimeoutA(frame, msg, w, l, SMTO_NORMAL, 30000, &result))
         return -1;
     return static_cast<LRESULT>(result);
 }
 
-void AnswerStartBoxes(DWORD pid)
+bool AnswerStartBoxes(DWORD pid)
 {
-    for (HWND box = WaitForBox(pid, 3000); box; box = WaitForBox(pid, 500)) {
+    // The start-up posts its start command once the frame is up; on a loaded machine the start
+    // dialog can come seconds after the frame. Without a drawing on the command line the start-up
+    // always ends in it (a crash-recovery question before it is declined), so the wait ends there.
+    const ULONGLONG end = GetTickCount64() + kProgramBound;
+    for (;;) {
+        const ULONGLONG now = GetTickCount64();
+        HWND box = now < end ? WaitForBox(pid, static_cast<DWORD>(end - now)) : nullptr;
+        if (!box)
+            return false;
         char caption[64] = {};
         GetWindowTextA(box, caption, sizeof caption);
-        AnswerBox(box, strcmp(caption, "スタート") == 0 ? IDOK : IDCANCEL);
+        const bool start = strcmp(caption, "スタート") == 0;
+        if (!AnswerBox(box, start ? IDOK : IDCANCEL))
+            return false;
+        if (start)
+            return true;
     }
 }
 
-void AnswerBox(HWND box, WPARAM button)
+bool AnswerBox(HWND box, WPARAM button)
 {
     PostMessageA(box, WM_COMMAND, button, 0);
-    WaitUntil([box] { return !IsWindow(box) || !IsWindowVisible(box); }, 5000);
+    return WaitUntil([box] { return !IsWindow(box) || !IsWindowVisible(box); }, kProgramBound);
 }
 
 ProcessGuard::~ProcessGuard()
@@ -101,7 +114,7 @@ bool RunningProgram::Launch(const std::string& arguments)
 {
     if (FindWindowA("Trevik001", nullptr) || !StartProgram(arguments))
         return false;
-    HWND found = WaitForFrame(30000);
+    HWND found = WaitForFrame(kProgramBound);
     if (!found)
         return false;
     Attach(found);
@@ -110,17 +123,37 @@ bool RunningProgram::Launch(const std::string& arguments)
 
 bool RunningProgram::Start(const std::string& arguments)
 {
-    if (!Launch(arguments))
-        return false;
-    AnswerStartBoxes(pid);
-    return true;
+    return Launch(arguments) && AnswerStartBoxes(pid);
 }
 
 void RunningProgram::Attach(HWND programFrame)
 {
     frame = programFrame;
     GetWindowThreadProcessId(frame, &pid);
-    guard.process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_INFORMATION, FALSE, pid);
+    guard.process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_INFORMATION | PROCESS_VM_OPERATION |
+                                    PROCESS_VM_READ | PROCESS_VM_WRITE,
+                                FALSE, pid);
+}
+
+std::string RunningProgram::BarText(int pane) const
+{
+    HWND bar = FindWindowExA(frame, nullptr, "CadStatusBar", nullptr);
+    void* remote = bar ? VirtualAllocEx(guard.process, nullptr, kStatusTextSize, MEM_COMMIT, PAGE_READWRITE) : nullptr;
+    if (!remote)
+        return "?";
+    SendMessageA(bar, WM_COMMAND, MAKEWPARAM(kStatusCmdGetText, pane), reinterpret_cast<LPARAM>(remote));
+    char text[kStatusTextSize] = {};
+    SIZE_T got = 0;
+    ReadProcessMemory(guard.process, remote, text, sizeof text - 1, &got);
+    VirtualFreeEx(guard.process, remote, 0, MEM_RELEASE);
+    return text;
+}
+
+std::string RunningProgram::WaitBarText(int pane, const std::string& expected) const
+{
+    std::string text;
+    WaitUntil([&] { return (text = BarText(pane)) == expected; }, kProgramBound);
+    return text;
 }
 
 long RunningProgram::WaitExit(DWORD ms)
@@ -135,11 +168,21 @@ long RunningProgram::WaitExit(DWORD ms)
 long RunningProgram::Close()
 {
     PostMessageA(frame, WM_CLOSE, 0, 0);
-    for (HWND box = WaitForBox(pid, 3000); box; box = WaitForBox(pid, 1000)) {
-        PostMessageA(box, WM_COMMAND, IDNO, 0);
-        Sleep(300);
+    // Every question the close asks is answered "No" until the process ends.
+    const ULONGLONG end = GetTickCount64() + kProgramBound;
+    while (guard.process && WaitForSingleObject(guard.process, 0) != WAIT_OBJECT_0 && GetTickCount64() < end) {
+        if (HWND box = WaitForBox(pid, 200))
+            AnswerBox(box, IDNO);
     }
-    return WaitExit(30000);
+    return WaitExit(0);
+}
+
+void FreshUserSettings()
+{
+    const std::string folder = GetUserLocalAppDataDir(false) + "\\";
+    for (const char* name : {"LocalSettings.xml", "LocalSettings.ini", "ConfigData.xml", "LocalSettings.bak",
+                             "ConfigData.bak", "configMain.xml"})
+        DeleteFileA((folder + name).c_str());
 }
 
 HWND WaitForDialog(DWORD pid, const char* caption, DWORD ms)
@@ -175,15 +218,37 @@ void PressButton(HWND dlg, int id)
 void PointerClick(POINT screen)
 {
     SetCursorPos(screen.x, screen.y);
-    Sleep(150);
+    WaitUntil([screen] { POINT at; return GetCursorPos(&at) && at.x == screen.x && at.y == screen.y; }, 2000);
     INPUT in[2] = {};
     in[0].type = in[1].type = INPUT_MOUSE;
     in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
     in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(1, &in[0], sizeof(INPUT));
-    Sleep(80);
-    SendInput(1, &in[1], sizeof(INPUT));
-    Sleep(600);
+    SendInput(2, in, sizeof(INPUT));
+}
+
+bool BringToFront(HWND window)
+{
+    // With a window manager the activation goes through it and arrives a little later.
+    SetForegroundWindow(window);
+    return WaitUntil([window] { return GetForegroundWindow() == window; }, kProgramBound);
+}
+
+bool WaitHandled(HWND frame, HWND view)
+{
+    // Posted messages are handled in the order they were posted: the line command, posted after
+    // what the test posted, starts once that is handled; Esc ends it again.
+    PostMessageA(frame, WM_COMMAND, 5101, 0);
+    const bool started = AskUntil(frame, CWM_GET_RUNNING_CMD, 5101) == 5101;
+    PostMessageA(view, WM_KEYDOWN, VK_ESCAPE, 0);
+    PostMessageA(view, WM_KEYUP, VK_ESCAPE, 0);
+    return started && AskUntil(frame, CWM_GET_RUNNING_CMD, 0) == 0;
+}
+
+LRESULT AskUntil(HWND window, UINT msg, LRESULT expected, WPARAM w, LPARAM l)
+{
+    LRESULT answer = -1;
+    WaitUntil([&] { return (answer = Ask(window, msg, w, l)) == expected; }, kProgramBound);
+    return answer;
 }
 
 namespace {

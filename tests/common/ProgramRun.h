@@ -21,11 +21,19 @@ HWND WaitForBox(DWORD pid, DWORD ms);
 HWND FindDrawingView(HWND frame, DWORD ms);
 // A message sent with a timeout; -1 when the program does not answer.
 LRESULT Ask(HWND frame, UINT msg, WPARAM w = 0, LPARAM l = 0);
-// Answers what the start-up opened: the start dialog makes a new drawing, any other box is
-// cancelled.
-void AnswerStartBoxes(DWORD pid);
-// Presses a button of a box of the program and waits, within a bound, until the box is gone.
-void AnswerBox(HWND box, WPARAM button);
+// Asks until the answer is the expected one, within the bound; the last answer (for a test's
+// message when it never came).
+LRESULT AskUntil(HWND window, UINT msg, LRESULT expected, WPARAM w = 0, LPARAM l = 0);
+// The bound of every wait for the program's start, its boxes and its end: generous, as a loaded
+// machine can take seconds for each; the waits end as soon as what they wait for is there.
+constexpr DWORD kProgramBound = 60000;
+
+// Answers what the start-up opened: the start dialog makes a new drawing, any box before it is
+// cancelled. False when the start dialog did not come and go within the bound.
+bool AnswerStartBoxes(DWORD pid);
+// Presses a button of a box of the program and waits, within a bound, until the box is gone;
+// whether it went.
+bool AnswerBox(HWND box, WPARAM button);
 
 // Waits until the condition holds, at most ms milliseconds; whether it holds.
 template <class Condition>
@@ -37,6 +45,11 @@ bool WaitUntil(Condition condition, DWORD ms)
     }
 }
 
+// Waits until the program, with no command running, has handled what was posted to its windows
+// so far (a check that something did not happen needs this); whether it did within the bound.
+bool WaitHandled(HWND frame, HWND view);
+// Makes the top-level window the foreground window and waits until it is; whether it is.
+bool BringToFront(HWND window);
 // A click as a user makes it: the cursor placed at the pixel first, then the button.
 void ClickAt(HWND view, POINT client);
 // The screen pixels of a small square around a client point.
@@ -58,16 +71,25 @@ struct RunningProgram {
     // Starts the program with the arguments when no other copy runs and waits for its frame;
     // false when a step fails.
     bool Launch(const std::string& arguments = "");
-    // Launch, then the start-up's boxes answered (AnswerStartBoxes).
+    // Launch, then the start-up's boxes answered (AnswerStartBoxes); false when a step fails.
     bool Start(const std::string& arguments = "");
     // Takes the process of a frame found otherwise.
     void Attach(HWND programFrame);
+    // A pane of the prompt bar (0 the prompt, 1 the message), read through a buffer in the
+    // program; "?" when it cannot be read.
+    std::string BarText(int pane) const;
+    // The pane's text once it is the expected one (within the bound), else the last one read.
+    std::string WaitBarText(int pane, const std::string& expected) const;
     // The exit code once the process ended, or -1 when it did not within ms.
     long WaitExit(DWORD ms);
     // WM_CLOSE, "No" to every save question; the exit code, or -1 when the process did not
-    // end within 30 seconds.
+    // end within the bound.
     long Close();
 };
+
+// A new user's settings: the settings files of the user folder removed, so that the next start
+// copies them fresh from the program folder.
+void FreshUserSettings();
 
 // A visible dialog box of the process with exactly this caption, or null after ms.
 HWND WaitForDialog(DWORD pid, const char* caption, DWORD ms);
@@ -76,7 +98,7 @@ bool WaitGone(HWND window, DWORD ms);
 // A dialog's button pressed as the button tells it: WM_COMMAND (id, BN_CLICKED) posted.
 void PressButton(HWND dlg, int id);
 // A real click at a screen point: the pointer moved there, then pressed and released through
-// the input queue.
+// the input queue. What the click does comes later: the caller waits for it.
 void PointerClick(POINT screen);
 
 // Stands in for the log viewer window: the program posts every log line to it.

@@ -76,4 +76,16 @@ int ScreenCapture::MarkedPixels(RECT rc) const
     return count;
 }
 
+bool ScreenCapture::HoldsSeveralColours(RECT rc) const
+{
+    const RECT screen = {0, 0, m_cx, m_cy};
+    if (!IntersectRect(&rc, &rc, &screen))
+        return false;
+    const DWORD first = m_bits[size_t(rc.top) * m_cx + rc.left] & 0xFFFFFF;
+    for (int y = rc.top; y < rc.bottom; ++y)
+        for (int x = rc.left; x < rc.right; ++x)
+            if ((m_bits[size_t(y) * m_cx + x] & 0xFFFFFF) != first) return true;
+    return false;
+}
+
 }  // namespace testutil

@@ -21,6 +21,8 @@ public:
     ScreenCapture();
     // The pixels of a screen rectangle that show the mark colour.
     int MarkedPixels(RECT rc) const;
+    // Whether the part of a screen rectangle on the screen holds more than one colour.
+    bool HoldsSeveralColours(RECT rc) const;
 
 private:
     int m_cx, m_cy;

@@ -20,9 +20,11 @@ TempDir::TempDir() {
     }
 }
 
-TempDir::~TempDir() {
+TempDir::~TempDir() { DeleteTree(m_path); }
+
+void DeleteTree(const std::string& path) {
     // SHFileOperation wants a double-NUL terminated list.
-    std::string from = m_path;
+    std::string from = path;
     from.push_back('\0');
     SHFILEOPSTRUCTA op = {};
     op.wFunc = FO_DELETE;

@@ -31,6 +31,8 @@ private:
     std::string m_path;
 };
 
+// Deletes a folder with everything in it.
+void DeleteTree(const std::string& path);
 // Whole contents of a file, empty when it cannot be read.
 std::string ReadFileBytes(const std::string& path);
 // Writes the bytes to the file, replacing it; false when it cannot be written.

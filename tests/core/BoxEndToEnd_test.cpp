@@ -13,6 +13,8 @@
 // pane "作図メニュー", and the test command's box of every item kind, docked and floating.
 
 using namespace boxe2e;
+using testutil::kProgramBound;
+using testutil::WaitUntil;
 
 // The line command shows its "キャンセル" in the pane "作図メニュー" as one self-painted window;
 // a click on it ends the command, and clicks in the view then add no line.
@@ -26,7 +28,7 @@ TEST(BoxEndToEndTest, LineCommandCancelShowsDockedAndEndsTheCommand)
     EXPECT_TRUE(Children(panel).empty());
 
     PostMessageA(s.frame, WM_COMMAND, 5101, 0);
-    Sleep(1500);
+    WaitUntil([&] { return !Children(panel).empty(); }, kProgramBound);
     const std::vector<HWND> items = Children(panel);
     ASSERT_EQ(1u, items.size());
     HWND cancel = items[0];
@@ -38,12 +40,13 @@ TEST(BoxEndToEndTest, LineCommandCancelShowsDockedAndEndsTheCommand)
 
     RECT rc = {};
     GetClientRect(cancel, &rc);
-    Click(cancel, rc.right / 2, rc.bottom / 2, 1000);
-    EXPECT_FALSE(IsWindow(cancel)) << "the command ended and took its box";
+    Click(cancel, rc.right / 2, rc.bottom / 2);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(cancel); }, kProgramBound)) << "the command ended and took its box";
     RECT view = {};
     GetClientRect(s.view, &view);
     Click(s.view, view.right / 2 - 50, view.bottom / 2);
     Click(s.view, view.right / 2 + 50, view.bottom / 2);
+    ASSERT_TRUE(testutil::WaitHandled(s.frame, s.view));
     EXPECT_EQ(0, Ask(s.frame, CWM_GET_ELEMENT_COUNT)) << "no line after the command ended";
 }
 
@@ -54,12 +57,11 @@ TEST(BoxEndToEndTest, DockedItemsReportTheirEvents)
     ASSERT_TRUE(s.Start());
     HWND panel = reinterpret_cast<HWND>(Ask(s.frame, CWM_GET_PANE_WINDOW, 2));
     PostMessageA(s.frame, WM_COMMAND, 39901, 0);
-    Sleep(1500);
-    ASSERT_TRUE(IsWindow(Item(panel, 9)));
+    ASSERT_NE(nullptr, WaitFor([&] { return Item(panel, 9); })) << "the test command's box";
 
     // An in-place edit: 12.5 and Enter commits it.
     Click(Item(panel, 2), 5, 5);
-    HWND edit = GetDlgItem(Item(panel, 2), 5000);
+    HWND edit = WaitFor([&] { return GetDlgItem(Item(panel, 2), 5000); });
     ASSERT_TRUE(IsWindow(edit));
     EXPECT_EQ("Edit", ClassOf(edit));
     SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("12.5"));
@@ -67,7 +69,7 @@ TEST(BoxEndToEndTest, DockedItemsReportTheirEvents)
     EXPECT_EQ("65536:2:12.5", Report(panel, "-"));
     // A new text left with Esc keeps 12.5.
     Click(Item(panel, 2), 5, 5);
-    edit = GetDlgItem(Item(panel, 2), 5000);
+    edit = WaitFor([&] { return GetDlgItem(Item(panel, 2), 5000); });
     ASSERT_TRUE(IsWindow(edit));
     SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("99"));
     Key(edit, VK_ESCAPE);
@@ -90,15 +92,15 @@ TEST(BoxEndToEndTest, DockedItemsReportTheirEvents)
     } picks[] = {{2, VK_ESCAPE, "esc:2", shown}, {1, VK_RETURN, "4096:5:1", 1}};
     for (const auto& p : picks) {
         SendMessageA(inner, CB_SHOWDROPDOWN, TRUE, 0);
-        HWND open = WaitForTopLevel(s.pid, "ComboLBox", 3000);
+        HWND open = WaitForTopLevel(s.pid, "ComboLBox");
         ASSERT_NE(nullptr, open) << p.key;
         const LRESULT h = SendMessageA(open, LB_GETITEMHEIGHT, 0, 0);
         PostMessageA(open, WM_MOUSEMOVE, 0, MAKELPARAM(10, h * p.hover + h / 2));
-        Sleep(300);
+        WaitUntil([&] { return SendMessageA(inner, CB_GETCURSEL, 0, 0) == p.hover; }, kProgramBound);
         EXPECT_EQ(p.hover, SendMessageA(inner, CB_GETCURSEL, 0, 0)) << "the mouse moved the selection";
         Key(inner, p.key);
-        EXPECT_EQ(p.report, Report(panel, "esc:2", p.key == VK_ESCAPE ? 1000 : 3000)) << p.key;
-        EXPECT_FALSE(IsWindowVisible(open)) << p.key;
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(open); }, kProgramBound)) << p.key;
+        EXPECT_EQ(p.report, Report(panel, "esc:2", p.key == VK_ESCAPE ? 1000 : kProgramBound)) << p.key;
         EXPECT_EQ(p.after, SendMessageA(inner, CB_GETCURSEL, 0, 0)) << p.key;
     }
     // The check goes on, the radio takes its third option.
@@ -108,8 +110,8 @@ TEST(BoxEndToEndTest, DockedItemsReportTheirEvents)
     EXPECT_EQ("256:7:2", Report(panel, "16:6:1"));
 
     // The numeric edit opens the calculator: 7 / 2 = and Enter put 3.5 into the item.
-    Click(Item(panel, 3), 5, 5, 200);
-    HWND calc = WaitForTopLevel(s.pid, "DENTAKU", 5000);
+    Click(Item(panel, 3), 5, 5);
+    HWND calc = WaitForTopLevel(s.pid, "DENTAKU");
     ASSERT_NE(nullptr, calc);
     EXPECT_EQ("長さ", TextOf(calc));
     BoxSession::PauseToLook();
@@ -119,17 +121,17 @@ TEST(BoxEndToEndTest, DockedItemsReportTheirEvents)
     Key(calc, '2');
     PostMessageA(calc, WM_CHAR, '=', 0);
     PostMessageA(calc, WM_KEYUP, VK_OEM_PLUS, 0xC0000000);
-    Sleep(500);
+    WaitUntil([&] { return TextOf(GetDlgItem(calc, 1000)) == "3.5"; }, kProgramBound);
     EXPECT_EQ("3.5", TextOf(GetDlgItem(calc, 1000)));
     Key(calc, VK_RETURN);
     EXPECT_EQ("65536:3:3.5", Report(panel, "256:7:2"));
-    EXPECT_FALSE(IsWindow(calc));
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(calc); }, kProgramBound));
     EXPECT_EQ("3.5", TextOf(Item(panel, 3)));
 
     // "キャンセル" ends the command.
     HWND cancel = Item(panel, 1);
-    Click(cancel, 10, 5, 1000);
-    EXPECT_FALSE(IsWindow(cancel));
+    Click(cancel, 10, 5);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(cancel); }, kProgramBound));
 }
 
 // A tall box floats in its dialog at the drawing area's corner; its menu ends the command, and
@@ -139,11 +141,12 @@ TEST(BoxEndToEndTest, FloatingBoxPlacesMenuAndDrag)
     BoxSession s;
     ASSERT_TRUE(s.Start());
     PostMessageA(s.frame, WM_COMMAND, 39902, 0);
-    Sleep(1500);
-    HWND dlg = nullptr;
-    for (HWND c : Children(s.frame))
-        if (ClassOf(c) == "#32770" && IsWindowVisible(c) && GetDlgItem(c, 9))
-            dlg = c;
+    HWND dlg = WaitFor([&] {
+        for (HWND c : Children(s.frame))
+            if (ClassOf(c) == "#32770" && IsWindowVisible(c) && GetDlgItem(c, 9))
+                return c;
+        return HWND(nullptr);
+    });
     ASSERT_NE(nullptr, dlg);
     HWND client = FindWindowExA(s.frame, nullptr, "MDICLIENT", nullptr);
     RECT cr = {};
@@ -171,30 +174,28 @@ TEST(BoxEndToEndTest, FloatingBoxPlacesMenuAndDrag)
     PostMessageA(dlg, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
     PostMessageA(dlg, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x + 30, y + 20));
     PostMessageA(dlg, WM_LBUTTONUP, 0, MAKELPARAM(x + 30, y + 20));
-    Sleep(800);
     RECT moved = {};
-    GetWindowRect(dlg, &moved);
+    WaitUntil([&] { return GetWindowRect(dlg, &moved) && moved.left != dr.left; }, kProgramBound);
     EXPECT_EQ(dr.left + 30, moved.left);
     EXPECT_EQ(dr.top + 20, moved.top);
     // Not above the main window's top.
     PostMessageA(dlg, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
     PostMessageA(dlg, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, y - 2000));
     PostMessageA(dlg, WM_LBUTTONUP, 0, MAKELPARAM(x, y - 2000));
-    Sleep(800);
+    // The drag is handled once a message posted after it is: the right click's menu below.
     RECT kept = {};
-    GetWindowRect(dlg, &kept);
-    EXPECT_EQ(moved.top, kept.top);
 
     // A right click opens the end-command menu ("コマンド終了", its only entry), which ends the
     // command and hides the dialog.
     PostMessageA(dlg, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(x, y));
-    HWND menu = WaitForTopLevel(s.pid, "#32768", 3000);
+    HWND menu = WaitForTopLevel(s.pid, "#32768");
     ASSERT_NE(nullptr, menu);
+    GetWindowRect(dlg, &kept);
+    EXPECT_EQ(moved.top, kept.top);
     SetForegroundWindow(s.frame);
     keybd_event(VK_DOWN, 0, 0, 0);
     keybd_event(VK_DOWN, 0, KEYEVENTF_KEYUP, 0);
     keybd_event(VK_RETURN, 0, 0, 0);
     keybd_event(VK_RETURN, 0, KEYEVENTF_KEYUP, 0);
-    Sleep(1500);
-    EXPECT_FALSE(IsWindowVisible(dlg)) << "the command ended and hid its box";
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dlg); }, kProgramBound)) << "the command ended and hid its box";
 }

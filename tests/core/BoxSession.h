@@ -30,7 +30,8 @@ public:
             if (!found)
                 return false;
             Attach(found);
-            testutil::AnswerStartBoxes(pid);
+            if (!testutil::AnswerStartBoxes(pid))
+                return false;
         } else if (!RunningProgram::Start()) {
             return false;
         }
@@ -39,9 +40,7 @@ public:
         // The whole frame on the screen, panes and status bar included.
         SetWindowPos(frame, nullptr, 0, 0, 1200, 900, SWP_NOZORDER);
         view = FindDrawingView(frame, 5000);
-        SetForegroundWindow(frame);
-        Sleep(500);
-        return view != nullptr;
+        return view != nullptr && testutil::BringToFront(frame);
     }
     ~BoxSession()
     {
@@ -83,15 +82,15 @@ inline std::vector<HWND> Children(HWND parent)
     return out;
 }
 
-// A click on a window at a client point: the cursor there first, then the button.
-inline void Click(HWND w, int x, int y, DWORD wait = 500)
+// A click on a window at a client point: the cursor there first, then the button. What the click
+// does comes later: the caller waits for it.
+inline void Click(HWND w, int x, int y)
 {
     POINT screen = {x, y};
     ClientToScreen(w, &screen);
     SetCursorPos(screen.x, screen.y);
     PostMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
     PostMessageA(w, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
-    Sleep(wait);
 }
 
 inline void Key(HWND w, WPARAM vk)
@@ -100,19 +99,28 @@ inline void Key(HWND w, WPARAM vk)
     PostMessageA(w, WM_KEYUP, vk, 0xC0000000);
 }
 
-inline HWND WaitForTopLevel(DWORD pid, const char* cls, DWORD ms)
+inline HWND WaitForTopLevel(DWORD pid, const char* cls, DWORD ms = testutil::kProgramBound)
 {
-    const ULONGLONG end = GetTickCount64() + ms;
-    while (GetTickCount64() < end) {
-        for (HWND w = FindWindowExA(nullptr, nullptr, cls, nullptr); w; w = FindWindowExA(nullptr, w, cls, nullptr)) {
+    HWND found = nullptr;
+    testutil::WaitUntil([&] {
+        for (HWND w = FindWindowExA(nullptr, nullptr, cls, nullptr); w && !found; w = FindWindowExA(nullptr, w, cls, nullptr)) {
             DWORD owner = 0;
             GetWindowThreadProcessId(w, &owner);
             if (owner == pid && IsWindowVisible(w))
-                return w;
+                found = w;
         }
-        Sleep(100);
-    }
-    return nullptr;
+        return found != nullptr;
+    }, ms);
+    return found;
+}
+
+// The window the call finds, once it finds one (within the bound), or null.
+template <class Find>
+HWND WaitFor(Find find)
+{
+    HWND found = nullptr;
+    testutil::WaitUntil([&] { return (found = find()) != nullptr; }, testutil::kProgramBound);
+    return found;
 }
 
 // The item window of a box with the given control id.
@@ -122,14 +130,10 @@ inline HWND Item(HWND host, int id)
 }
 
 // The text item's report, waited for until it changes to something else than before.
-inline std::string Report(HWND host, const std::string& before = std::string(), DWORD ms = 3000)
+inline std::string Report(HWND host, const std::string& before = std::string(), DWORD ms = testutil::kProgramBound)
 {
-    const ULONGLONG end = GetTickCount64() + ms;
-    std::string text = TextOf(Item(host, 9));
-    while (text == before && GetTickCount64() < end) {
-        Sleep(100);
-        text = TextOf(Item(host, 9));
-    }
+    std::string text;
+    testutil::WaitUntil([&] { return (text = TextOf(Item(host, 9))) != before; }, ms);
     return text;
 }
 

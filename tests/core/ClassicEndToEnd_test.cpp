@@ -166,7 +166,7 @@ TEST(ClassicEndToEnd, ModuleWindowOfClassicControls)
     // again; no error box is left disabling the frame.
     for (int run = 0; run < 2 && !HasFatalFailure(); ++run) {
         RunOnce(frame, pid);
-        EXPECT_TRUE(IsWindowEnabled(frame)) << "run " << run;
+        EXPECT_TRUE(testutil::WaitUntil([frame] { return IsWindowEnabled(frame) != 0; }, 5000)) << "run " << run;
     }
 
     EXPECT_NE(-1, program.Close());

@@ -4,6 +4,7 @@
 
 #include "cmdhost/HostInterface.h"
 #include "common/ProgramRun.h"
+#include "view/CadStatusBar.h"
 
 using testutil::AnswerBox;
 using testutil::Ask;
@@ -52,7 +53,7 @@ std::vector<COLORREF> SettledPixels(HWND view, POINT p)
 bool Activate(HWND client, HWND child)
 {
     Ask(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(child));
-    return WaitUntil([&] { return Ask(client, WM_MDIGETACTIVE) == reinterpret_cast<LRESULT>(child); }, 3000);
+    return WaitUntil([&] { return Ask(client, WM_MDIGETACTIVE) == reinterpret_cast<LRESULT>(child); }, testutil::kProgramBound);
 }
 
 BOOL CALLBACK PrintLeft(HWND w, LPARAM pid)
@@ -82,22 +83,17 @@ BOOL CALLBACK PrintLeft(HWND w, LPARAM pid)
 TEST(CopyEndToEndTest, CopyInOneDrawingAndIntoAnother)
 {
     ASSERT_EQ(nullptr, FindWindowA("Trevik001", nullptr)) << "another Kelvora is running";
-    ASSERT_TRUE(StartProgram());
-    HWND frame = WaitForFrame(30000);
-    ASSERT_NE(nullptr, frame) << "no frame window";
-    DWORD pid = 0;
-    GetWindowThreadProcessId(frame, &pid);
-    ProcessGuard guard;
-    guard.process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, pid);
-    ASSERT_NE(nullptr, guard.process);
-    testutil::AnswerStartBoxes(pid);
+    testutil::RunningProgram program;
+    ASSERT_TRUE(program.Start()) << "the frame and the start dialog";
+    const HWND frame = program.frame;
+    const DWORD pid = program.pid;
     HWND client = FindWindowExA(frame, nullptr, "MDICLIENT", nullptr);
     ASSERT_NE(nullptr, client);
 
     // A new drawing, and a second one beside it.
     ASSERT_EQ(1, Ask(frame, CWM_DB_NEW_WINDOW));
     ASSERT_EQ(1, Ask(frame, CWM_DB_NEW_WINDOW));
-    ASSERT_TRUE(WaitUntil([&] { return DrawingWindows(client).size() >= 2; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return DrawingWindows(client).size() >= 2; }, testutil::kProgramBound));
     const auto windows = DrawingWindows(client);
     const HWND firstChild = windows[1].first, first = windows[1].second;
     const HWND secondChild = windows[0].first, second = windows[0].second;
@@ -121,42 +117,44 @@ TEST(CopyEndToEndTest, CopyInOneDrawingAndIntoAnother)
     ClickAt(first, a);
     ClickAt(first, b);
     PressEscape(first);
-    ASSERT_TRUE(WaitUntil([&] { return Ask(frame, CWM_GET_ELEMENT_COUNT) == 1; }, 10000)) << "the line";
-    ASSERT_TRUE(WaitUntil([&] { return Ask(frame, CWM_GET_RUNNING_CMD) == 0; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return Ask(frame, CWM_GET_ELEMENT_COUNT) == 1; }, testutil::kProgramBound)) << "the line";
+    ASSERT_TRUE(WaitUntil([&] { return Ask(frame, CWM_GET_RUNNING_CMD) == 0; }, testutil::kProgramBound));
     const std::vector<COLORREF> line = SettledPixels(first, quarter);
 
     // Copy it 200 pixels to the right.
     PostMessageA(frame, WM_COMMAND, kCopyCommand, 0);
-    ASSERT_TRUE(WaitUntil([&] { return Ask(frame, CWM_GET_RUNNING_CMD) == kCopyCommand; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return Ask(frame, CWM_GET_RUNNING_CMD) == kCopyCommand; }, testutil::kProgramBound));
     ClickAt(first, middle);   // the line
     ClickAt(first, middle);   // the base point
     ClickAt(first, moved);    // the target point
-    EXPECT_TRUE(WaitUntil([&] { return Ask(frame, CWM_GET_ELEMENT_COUNT) == 2; }, 10000)) << "the copy";
+    EXPECT_TRUE(WaitUntil([&] { return Ask(frame, CWM_GET_ELEMENT_COUNT) == 2; }, testutil::kProgramBound)) << "the copy";
     PressEscape(first);
-    EXPECT_TRUE(WaitUntil([&] { return Ask(frame, CWM_GET_RUNNING_CMD) == 0; }, 5000)) << "Esc ends the command";
-    EXPECT_TRUE(WaitUntil([&] { return PixelsAround(first, quarterMoved) == line; }, 5000)) << "the copy is painted";
+    EXPECT_TRUE(WaitUntil([&] { return Ask(frame, CWM_GET_RUNNING_CMD) == 0; }, testutil::kProgramBound)) << "Esc ends the command";
+    EXPECT_TRUE(WaitUntil([&] { return PixelsAround(first, quarterMoved) == line; }, testutil::kProgramBound)) << "the copy is painted";
     EXPECT_EQ(line, PixelsAround(first, quarter)) << "the original is still there";
 
     EXPECT_EQ(1, Ask(frame, CWM_DB_UNDO));
     EXPECT_EQ(1, Ask(frame, CWM_GET_ELEMENT_COUNT)) << "undo takes the copy away alone";
-    EXPECT_TRUE(WaitUntil([&] { return PixelsAround(first, quarterMoved) == empty; }, 5000))
+    EXPECT_TRUE(WaitUntil([&] { return PixelsAround(first, quarterMoved) == empty; }, testutil::kProgramBound))
         << "and it is gone from the screen";
 
     // Copy it into the second drawing: the target point is given in its view once it is active.
     PostMessageA(frame, WM_COMMAND, kCopyCommand, 0);
-    ASSERT_TRUE(WaitUntil([&] { return Ask(frame, CWM_GET_RUNNING_CMD) == kCopyCommand; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return Ask(frame, CWM_GET_RUNNING_CMD) == kCopyCommand; }, testutil::kProgramBound));
     ClickAt(first, middle);
     ClickAt(first, middle);
-    ASSERT_TRUE(WaitUntil([&] { return Ask(frame, CWM_GET_RUNNING_CMD) == kCopyCommand; }, 2000));
-    Sleep(500);
+    ASSERT_TRUE(WaitUntil([&] { return Ask(frame, CWM_GET_RUNNING_CMD) == kCopyCommand; }, testutil::kProgramBound));
+    // The line and the base point are taken once the command asks for the target.
+    EXPECT_EQ(CCadStatusBar::PromptDisplayText("複写先を指示してください。"),
+              program.WaitBarText(0, CCadStatusBar::PromptDisplayText("複写先を指示してください。")));
     ASSERT_TRUE(Activate(client, secondChild));
     EXPECT_EQ(kCopyCommand, Ask(frame, CWM_GET_RUNNING_CMD)) << "the command waits on";
     RECT rc2 = {};
     GetClientRect(second, &rc2);
     ClickAt(second, POINT{rc2.right / 2, rc2.bottom / 2});
-    EXPECT_TRUE(WaitUntil([&] { return Ask(frame, CWM_GET_ELEMENT_COUNT) == 1; }, 10000));
+    EXPECT_TRUE(WaitUntil([&] { return Ask(frame, CWM_GET_ELEMENT_COUNT) == 1; }, testutil::kProgramBound));
     PressEscape(second);
-    EXPECT_TRUE(WaitUntil([&] { return Ask(frame, CWM_GET_RUNNING_CMD) == 0; }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return Ask(frame, CWM_GET_RUNNING_CMD) == 0; }, testutil::kProgramBound));
     EXPECT_EQ(1, Ask(frame, CWM_GET_ELEMENT_COUNT)) << "the second drawing holds the copy";
     ASSERT_TRUE(Activate(client, firstChild));
     EXPECT_EQ(1, Ask(frame, CWM_GET_ELEMENT_COUNT)) << "the first keeps its line";
@@ -170,10 +168,8 @@ TEST(CopyEndToEndTest, CopyInOneDrawingAndIntoAnother)
         if (HWND again = WaitForBox(pid, 500)) AnswerBox(again, IDCANCEL);
     }
 
-    PostMessageA(frame, WM_CLOSE, 0, 0);
-    for (HWND box = WaitForBox(pid, 3000); box; box = WaitForBox(pid, 3000)) AnswerBox(box, IDNO);
-    const DWORD ended = WaitForSingleObject(guard.process, 30000);
-    EXPECT_EQ(WAIT_OBJECT_0, ended) << "the process did not end";
-    if (ended != WAIT_OBJECT_0)
+    const long ended = program.Close();
+    EXPECT_NE(-1, ended) << "the process did not end";
+    if (ended == -1)
         EnumWindows(PrintLeft, static_cast<LPARAM>(pid));
 }

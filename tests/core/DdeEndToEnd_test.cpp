@@ -228,7 +228,7 @@ int RunCommandLineClient(const std::string& service, const std::string& topic, c
         return -1;
     CloseHandle(pi.hThread);
     DWORD code = static_cast<DWORD>(-1);
-    if (PumpUntil([&] { return WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0; }, 30000))
+    if (PumpUntil([&] { return WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0; }, kProgramBound))
         GetExitCodeProcess(pi.hProcess, &code);
     CloseHandle(pi.hProcess);
     return static_cast<int>(code);
@@ -249,23 +249,24 @@ protected:
         GetWindowThreadProcessId(m_frame, &m_pid);
         m_guard.process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, m_pid);
         ASSERT_NE(nullptr, m_guard.process);
-        AnswerStartBoxes(m_pid);
+        ASSERT_TRUE(AnswerStartBoxes(m_pid)) << "the start dialog";
         ASSERT_EQ(1, Ask(m_frame, CWM_DB_NEW_WINDOW)) << "a new drawing";
         ASSERT_NE(nullptr, FindDrawingView(m_frame, 5000));
     }
 
     LRESULT Running() { return Ask(m_frame, CWM_GET_RUNNING_CMD); }
-    bool WaitRunning(LRESULT id) { return PumpUntil([&] { return Running() == id; }, 10000); }
+    bool WaitRunning(LRESULT id) { return PumpUntil([&] { return Running() == id; }, kProgramBound); }
 
     // Leaves the program without saving anything; true when its process ended.
     bool CloseProgram()
     {
         PostMessageA(m_frame, WM_CLOSE, 0, 0);
-        for (HWND box = WaitForBox(m_pid, 3000); box; box = WaitForBox(m_pid, 1000)) {
-            PostMessageA(box, WM_COMMAND, IDNO, 0);
-            PumpFor(300);
-        }
-        return PumpUntil([&] { return WaitForSingleObject(m_guard.process, 0) == WAIT_OBJECT_0; }, 30000);
+        return PumpUntil(
+            [&] {
+                if (HWND box = WaitForBox(m_pid, 0)) PostMessageA(box, WM_COMMAND, IDNO, 0);
+                return WaitForSingleObject(m_guard.process, 0) == WAIT_OBJECT_0;
+            },
+            kProgramBound);
     }
 
     LogViewerWindow m_log;
@@ -285,7 +286,7 @@ TEST_F(DdeEndToEndTest, ServerRunsExecutesAndRefusesTheRest)
     Client client;
     ASSERT_EQ(0u, client.Connect("VREX", "System"));
     EXPECT_EQ(m_pid, client.PartnerProcess()) << "the program's own server answered";
-    EXPECT_TRUE(PumpUntil([&] { return m_log.Holding("[ DDE _SV   ]  XTYP_CONNECT_CONFIRM") == 1; }, 5000));
+    EXPECT_TRUE(PumpUntil([&] { return m_log.Holding("[ DDE _SV   ]  XTYP_CONNECT_CONFIRM") == 1; }, kProgramBound));
     EXPECT_EQ(1, m_log.Count("[ DDE _SV   ]  XTYP_CONNECT"));
 
     // A text after "{ShowQ}" does not matter.
@@ -316,7 +317,7 @@ TEST_F(DdeEndToEndTest, ServerRunsExecutesAndRefusesTheRest)
     // The line command by its id: it runs and shows its box.
     EXPECT_EQ(0u, client.Execute("{ExecCmd(5101)}"));
     EXPECT_TRUE(WaitRunning(5101));
-    EXPECT_TRUE(PumpUntil([&] { return CountVisibleWindows(m_pid, "キャンセル") > 0; }, 5000))
+    EXPECT_TRUE(PumpUntil([&] { return CountVisibleWindows(m_pid, "キャンセル") > 0; }, kProgramBound))
         << "the line command's box with its cancel button";
 
     // A saved drawing whose name holds spaces and parentheses: opened once (the running command
@@ -330,7 +331,7 @@ TEST_F(DdeEndToEndTest, ServerRunsExecutesAndRefusesTheRest)
     }
     const std::string open = "{Open(\"" + path + "\")}";
     EXPECT_EQ(0u, client.Execute(open));
-    EXPECT_TRUE(PumpUntil([&] { return DrawingWindows(m_frame, "plan (A) 1").size() == 1; }, 10000));
+    EXPECT_TRUE(PumpUntil([&] { return DrawingWindows(m_frame, "plan (A) 1").size() == 1; }, kProgramBound));
     EXPECT_EQ(0, Running());
     HWND mdiClient = FindWindowExA(m_frame, nullptr, "MDICLIENT", nullptr);
     const std::vector<HWND> opened = DrawingWindows(m_frame, "plan (A) 1");
@@ -340,8 +341,17 @@ TEST_F(DdeEndToEndTest, ServerRunsExecutesAndRefusesTheRest)
         if (child != opened[0] && FindWindowExA(child, nullptr, "CadwinView", nullptr))
             other = child;
     ASSERT_NE(nullptr, other);
-    Ask(mdiClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(other));
-    ASSERT_EQ(reinterpret_cast<LRESULT>(other), Ask(mdiClient, WM_MDIGETACTIVE));
+    // The other window in front, and kept there: the window manager's activation of the frame
+    // may still bring the opened one back once.
+    auto otherActive = [&] { return Ask(mdiClient, WM_MDIGETACTIVE) == reinterpret_cast<LRESULT>(other); };
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            Ask(mdiClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(other));
+            if (!otherActive()) return false;
+            Sleep(300);
+            return otherActive();
+        },
+        10000));
     EXPECT_EQ(0u, client.Execute(open));
     EXPECT_TRUE(PumpUntil([&] { return Ask(mdiClient, WM_MDIGETACTIVE) == reinterpret_cast<LRESULT>(opened[0]); },
                           5000));
@@ -351,7 +361,7 @@ TEST_F(DdeEndToEndTest, ServerRunsExecutesAndRefusesTheRest)
     EXPECT_EQ(0u, client.Execute("{ExecCmd(39900,ddeget)}"));
     EXPECT_TRUE(WaitRunning(39900));
     EXPECT_EQ(0u, client.Execute("{DDEPUT(abc)}"));
-    EXPECT_TRUE(PumpUntil([&] { return m_log.Count("[◇ event    ] : PEV_DDEGET [{DDEPUT(abc)}]") == 1; }, 5000));
+    EXPECT_TRUE(PumpUntil([&] { return m_log.Count("[◇ event    ] : PEV_DDEGET [{DDEPUT(abc)}]") == 1; }, kProgramBound));
     EXPECT_TRUE(WaitRunning(0));
 
     // The command-line client as a user runs it from a shell.
@@ -374,7 +384,7 @@ TEST_F(DdeEndToEndTest, ServerRunsExecutesAndRefusesTheRest)
     EXPECT_GE(m_log.Count("[ DDE _SV   ]  XTYP_WILDCONNECT"), 3);
 
     client.Disconnect();
-    EXPECT_TRUE(PumpUntil([&] { return m_log.Holding("[ DDE _SV   ]  XTYP_DISCONNECT") >= 1; }, 5000));
+    EXPECT_TRUE(PumpUntil([&] { return m_log.Holding("[ DDE _SV   ]  XTYP_DISCONNECT") >= 1; }, kProgramBound));
     EXPECT_EQ(0, Running()) << "the program still answers";
 
     ASSERT_TRUE(CloseProgram());

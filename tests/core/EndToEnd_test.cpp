@@ -19,6 +19,9 @@ using testutil::AnswerBox;
 using testutil::ClickAt;
 using testutil::PixelsAround;
 using testutil::Ask;
+using testutil::AskUntil;
+using testutil::BringToFront;
+using testutil::kProgramBound;
 using testutil::FindDrawingView;
 using testutil::PointerClick;
 using testutil::ProcessGuard;
@@ -79,34 +82,30 @@ TEST(EndToEndTest, StartShowCloseExitCodeZero) {
     ASSERT_NE(nullptr, process);
     EXPECT_EQ(nullptr, GetMenu(frame));
 
-    // The command bar in the rebar carries the items of menu 128, or those of the
-    // drawing windows' menu file while the start-up's drawing window is open.
+    // The command bar in the rebar carries the items of the drawing windows' menu file while a
+    // drawing window is open: the start command opens one before its dialog.
     HWND rebar = FindChildOfClass(frame, REBARCLASSNAMEA);
     ASSERT_NE(nullptr, rebar);
     HWND bar = FindChildOfClass(rebar, TOOLBARCLASSNAMEA);
     ASSERT_NE(nullptr, bar);
-    HWND client = FindChildOfClass(frame, "MDICLIENT");
-    for (ULONGLONG end = GetTickCount64() + 5000; client && !GetWindow(client, GW_CHILD) && GetTickCount64() < end;)
-        Sleep(100);
-    Sleep(300);
     CMainMenu drawingMenu;
-    HMENU menu = LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(128));
-    if (client && GetWindow(client, GW_CHILD) && drawingMenu.Load() == 0) {
-        DestroyMenu(menu);
-        menu = drawingMenu.GetMenu();
-    }
-    int count = GetMenuItemCount(menu);
-    ASSERT_EQ(count, SendMessageA(bar, TB_BUTTONCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
+    ASSERT_EQ(0, drawingMenu.Load());
+    std::vector<std::string> expected;
+    for (int i = 0; i < GetMenuItemCount(drawingMenu.GetMenu()); ++i) {
         char item[128] = {};
-        GetMenuStringA(menu, i, item, sizeof item, MF_BYPOSITION);
-        std::string expected;
+        GetMenuStringA(drawingMenu.GetMenu(), i, item, sizeof item, MF_BYPOSITION);
+        expected.emplace_back();
         for (const char* p = item; *p; ++p)
-            if (*p != '&') expected.push_back(*p);
-        EXPECT_EQ(expected, RemoteButtonText(process, bar, i)) << "button " << i;
+            if (*p != '&') expected.back().push_back(*p);
     }
-    if (menu != drawingMenu.GetMenu()) DestroyMenu(menu);
     drawingMenu.Destroy();
+    std::vector<std::string> shown;
+    WaitUntil([&] {
+        shown.clear();
+        for (int i = 0; i < SendMessageA(bar, TB_BUTTONCOUNT, 0, 0); ++i) shown.push_back(RemoteButtonText(process, bar, i));
+        return shown == expected;
+    }, kProgramBound);
+    EXPECT_EQ(expected, shown);
 
     // The four panes, docked (children of the frame) and shown.
     std::set<std::string> panes;
@@ -180,9 +179,7 @@ TEST(EndToEndTest, LineCommandDrawsAndUndoRedo)
 
     // The drawing the start dialog made holds the drawing information entered there, so it is
     // changed too: leaving the program asks about it, and the user does not save it.
-    PostMessageA(frame, WM_CLOSE, 0, 0);
-    for (HWND box = WaitForBox(pid, 3000); box; box = WaitForBox(pid, 1000)) AnswerBox(box, IDNO);
-    EXPECT_NE(-1, program.WaitExit(30000)) << "the process did not end";
+    EXPECT_NE(-1, program.Close()) << "the process did not end";
 }
 
 namespace {
@@ -211,19 +208,38 @@ bool ColourNear(HWND view, POINT p, COLORREF c, int rows = 1)
 std::string WindowText(HWND w)
 {
     char text[512] = {};
-    SendMessageA(w, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+    Ask(w, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
     return text;
 }
 
+// The line command, two clicks and Esc, as a user draws a line; returns once the line is in the
+// drawing and the command has ended, or after the bound.
 void DrawLine(HWND frame, HWND view, POINT a, POINT b)
 {
+    const LRESULT before = Ask(frame, CWM_GET_ELEMENT_COUNT);
+    // The command's wait loop takes the clicks in the order they were posted after its start.
     PostMessageA(frame, WM_COMMAND, 5101, 0);
-    Sleep(1000);
     ClickAt(view, a);
     ClickAt(view, b);
     PostMessageA(view, WM_KEYDOWN, VK_ESCAPE, 0);
     PostMessageA(view, WM_KEYUP, VK_ESCAPE, 0);
-    Sleep(1000);
+    AskUntil(frame, CWM_GET_ELEMENT_COUNT, before + 1);
+    AskUntil(frame, CWM_GET_RUNNING_CMD, 0);
+}
+
+// The colour of the first pixel near a client point that is not the background, once one shows
+// (within the bound); CLR_INVALID when none does.
+COLORREF PaintedNear(HWND view, POINT p, COLORREF background)
+{
+    COLORREF found = CLR_INVALID;
+    WaitUntil([&] {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (PixelAt(view, POINT{p.x + dx, p.y + dy}) != background)
+                    return (found = PixelAt(view, POINT{p.x + dx, p.y + dy})), true;
+        return false;
+    }, kProgramBound);
+    return found;
 }
 
 }  // namespace
@@ -236,12 +252,10 @@ TEST(EndToEndTest, ZoomToAllAndTheInputScaleWindow)
     RunningProgram program;
     ASSERT_TRUE(program.Start()) << "no frame window";
     const HWND frame = program.frame;
-    const DWORD pid = program.pid;
     ASSERT_EQ(1, Ask(frame, CWM_DB_NEW_WINDOW)) << "a new drawing";
     HWND view = FindDrawingView(frame, 5000);
     ASSERT_NE(nullptr, view);
-    SetForegroundWindow(frame);
-    Sleep(500);
+    ASSERT_TRUE(BringToFront(frame));
     RECT rc = {};
     GetClientRect(view, &rc);
     const POINT centre = {rc.right / 2, rc.bottom / 2};
@@ -252,22 +266,20 @@ TEST(EndToEndTest, ZoomToAllAndTheInputScaleWindow)
     DrawLine(frame, view, a, b);
     ASSERT_EQ(1, Ask(frame, CWM_GET_ELEMENT_COUNT));
     const POINT middle = {(a.x + b.x) / 2, (a.y + b.y) / 2};
-    COLORREF line = CLR_INVALID;
-    for (int dy = -1; dy <= 1 && line == CLR_INVALID; ++dy)
-        for (int dx = -1; dx <= 1 && line == CLR_INVALID; ++dx)
-            if (PixelAt(view, POINT{middle.x + dx, middle.y + dy}) != background)
-                line = PixelAt(view, POINT{middle.x + dx, middle.y + dy});
+    const COLORREF line = PaintedNear(view, middle, background);
     ASSERT_NE(CLR_INVALID, line) << "the first line is painted";
     EXPECT_FALSE(ColourNear(view, centre, line));
 
     PostMessageA(frame, WM_COMMAND, 1334, 0);   // zoom to every element
-    Sleep(1500);
-    EXPECT_TRUE(ColourNear(view, centre, line)) << "the line's middle is now at the centre";
+    EXPECT_TRUE(WaitUntil([&] { return ColourNear(view, centre, line); }, kProgramBound))
+        << "the line's middle is now at the centre";
 
     PostMessageA(frame, WM_COMMAND, 1335, 0);
     HWND scales = nullptr;
-    for (int i = 0; i < 50 && !scales; ++i, Sleep(100)) scales = FindWindowA("#inputscaledisp#", nullptr);
-    Sleep(300);
+    WaitUntil([&] {
+        scales = FindWindowA("#inputscaledisp#", nullptr);
+        return scales && IsWindowVisible(scales);
+    }, kProgramBound);
     ASSERT_NE(nullptr, scales) << "the input-scale window";
     EXPECT_TRUE(IsWindowVisible(scales));
     EXPECT_EQ("作画スケール設定", WindowText(scales));
@@ -279,15 +291,15 @@ TEST(EndToEndTest, ZoomToAllAndTheInputScaleWindow)
     // A new drawing has the scale 1; the input-scale list holds the configured scales with
     // the drawing's own selected (its edit field shows it).
     EXPECT_EQ("1", WindowText(drawingCombo));
-    const LRESULT selected = SendMessageA(inputCombo, CB_GETCURSEL, 0, 0);
+    const LRESULT selected = Ask(inputCombo, CB_GETCURSEL);
     EXPECT_EQ("1", WindowText(inputCombo));
-    EXPECT_EQ(1, SendMessageA(inputCombo, CB_GETLBTEXTLEN, selected, 0));
-    const LRESULT count = SendMessageA(inputCombo, CB_GETCOUNT, 0, 0);
+    EXPECT_EQ(1, Ask(inputCombo, CB_GETLBTEXTLEN, selected));
+    const LRESULT count = Ask(inputCombo, CB_GETCOUNT);
     EXPECT_EQ(16, count) << "the sixteen configured scales";
     ASSERT_GE(count, 2);
     const LRESULT other = selected == 0 ? 1 : selected - 1;
-    SendMessageA(inputCombo, CB_SETCURSEL, other, 0);
-    SendMessageA(scales, WM_COMMAND, MAKEWPARAM(1001, CBN_CLOSEUP), reinterpret_cast<LPARAM>(inputCombo));
+    Ask(inputCombo, CB_SETCURSEL, other);
+    Ask(scales, WM_COMMAND, MAKEWPARAM(1001, CBN_CLOSEUP), reinterpret_cast<LPARAM>(inputCombo));
 
     const POINT c = {rc.right / 8, rc.bottom * 3 / 4};
     const POINT d = {rc.right * 3 / 8, rc.bottom * 3 / 4};
@@ -295,21 +307,20 @@ TEST(EndToEndTest, ZoomToAllAndTheInputScaleWindow)
     EXPECT_FALSE(ColourNear(view, between, line, 8));
     DrawLine(frame, view, c, d);
     EXPECT_EQ(2, Ask(frame, CWM_GET_ELEMENT_COUNT));
-    Sleep(500);
     // Clicked points land on the nearest grid point, a few pixels away at this zoom; a point
     // left in input-scale units would lie hundreds of pixels off.
-    for (POINT p : {POINT{c.x + 5, c.y}, between, POINT{d.x - 5, d.y}})
+    const POINT under[] = {{c.x + 5, c.y}, between, {d.x - 5, d.y}};
+    WaitUntil([&] {
+        for (POINT p : under)
+            if (!ColourNear(view, p, line, 8)) return false;
+        return true;
+    }, kProgramBound);
+    for (POINT p : under)
         EXPECT_TRUE(ColourNear(view, p, line, 8)) << "the line lies under the clicks at x " << p.x;
 
     PostMessageA(frame, WM_COMMAND, 1335, 0);   // the toggle removes it
-    for (int i = 0; i < 50 && FindWindowA("#inputscaledisp#", nullptr); ++i) Sleep(100);
-    EXPECT_EQ(nullptr, FindWindowA("#inputscaledisp#", nullptr));
+    EXPECT_TRUE(WaitUntil([] { return !FindWindowA("#inputscaledisp#", nullptr); }, kProgramBound));
 
-    PostMessageA(GetParent(view), WM_CLOSE, 0, 0);
-    for (HWND box = WaitForBox(pid, 3000); box; box = WaitForBox(pid, 800)) {
-        PostMessageA(box, WM_COMMAND, IDNO, 0);
-        Sleep(300);
-    }
     EXPECT_NE(-1, program.Close()) << "the process did not end";
 }
 
@@ -343,7 +354,6 @@ void CheckMaximizedFrameOnScreen(const char* when)
     RunningProgram program;
     ASSERT_TRUE(program.Start()) << "no frame window";
     const HWND frame = program.frame;
-    const DWORD pid = program.pid;
     EXPECT_TRUE(IsZoomed(frame));
     ASSERT_NE(nullptr, FindDrawingView(frame, 5000));
 
@@ -367,9 +377,7 @@ void CheckMaximizedFrameOnScreen(const char* when)
             << child.name << " at " << child.rc.left << "," << child.rc.top << "-" << child.rc.right << ","
             << child.rc.bottom << " shows the desktop";
 
-    PostMessageA(frame, WM_CLOSE, 0, 0);
-    for (HWND box = WaitForBox(pid, 2000); box; box = WaitForBox(pid, 1000)) AnswerBox(box, IDNO);
-    EXPECT_NE(-1, program.WaitExit(30000)) << "the process did not end";
+    EXPECT_NE(-1, program.Close()) << "the process did not end";
 }
 
 }  // namespace
@@ -407,9 +415,7 @@ struct NewUserSettings {
 // The program started and its start dialog answered with a new drawing, in front; the frame, or 0.
 HWND StartWithDrawing(RunningProgram& program)
 {
-    if (!program.Start()) return nullptr;
-    SetForegroundWindow(program.frame);
-    Sleep(1000);
+    if (!program.Start() || !BringToFront(program.frame)) return nullptr;
     return program.frame;
 }
 
@@ -441,18 +447,6 @@ HWND FindByClass(HWND parent, const char* cls)
     return f.found;
 }
 
-// A click on a control as a user makes it: the real pointer on it, press and release.
-void ClickControl(HWND w, POINT client)
-{
-    POINT screen = client;
-    ClientToScreen(w, &screen);
-    SetCursorPos(screen.x, screen.y);
-    Sleep(150);
-    PostMessageA(w, WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
-    PostMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(client.x, client.y));
-    PostMessageA(w, WM_LBUTTONUP, 0, MAKELPARAM(client.x, client.y));
-    Sleep(500);
-}
 
 COLORREF ScreenPixel(HWND w, POINT client)
 {
@@ -505,19 +499,22 @@ TEST(EndToEndTest, ToolPanelShowsItsSectionsAndTheCursorPoint)
     GetClientRect(view, &rc);
     POINT at = {rc.right / 2, rc.bottom / 2};
     ClientToScreen(view, &at);
+    // The read-outs follow the pointer's moves over the view.
+    const HWND xField = GetDlgItem(panel, 8000), yField = GetDlgItem(panel, 8001);
     SetCursorPos(at.x, at.y);
-    Sleep(300);
+    WaitUntil([&] { return WindowText(xField).size() == 12; }, kProgramBound);
+    const std::string centre = WindowText(xField);
     SetCursorPos(at.x + 40, at.y + 25);
-    Sleep(600);
-    const std::string x = WindowText(GetDlgItem(panel, 8000)), y = WindowText(GetDlgItem(panel, 8001));
+    WaitUntil([&] { return WindowText(xField) != centre; }, kProgramBound);
+    const std::string x = WindowText(xField), y = WindowText(yField);
     ASSERT_EQ(12u, x.size()) << x;
     ASSERT_EQ(12u, y.size()) << y;
     EXPECT_EQ('.', x[7]);
     EXPECT_EQ('.', y[7]);
     const double dx = atof(x.c_str());
     SetCursorPos(at.x + 140, at.y + 25);
-    Sleep(600);
-    EXPECT_GT(atof(WindowText(GetDlgItem(panel, 8000)).c_str()), dx) << "moving right grows X";
+    EXPECT_TRUE(WaitUntil([&] { return atof(WindowText(xField).c_str()) > dx; }, kProgramBound))
+        << "moving right grows X";
     CloseProgram(program);
 }
 
@@ -532,47 +529,48 @@ TEST(EndToEndTest, ColourChosenInThePanelColoursTheLine)
     ASSERT_NE(nullptr, frame);
     HWND view = FindDrawingView(frame, 5000);
     ASSERT_NE(nullptr, view);
-    Sleep(500);
     HWND chooser = FindByClass(frame, "LineAttrColorCombo");
     ASSERT_NE(nullptr, chooser);
     RECT cr;
     GetClientRect(chooser, &cr);
-    ClickControl(chooser, {cr.right - 5, cr.bottom / 2});
+    const COLORREF sampleBefore = ScreenPixel(chooser, {cr.right / 2, cr.bottom / 2});
+    ClickAt(chooser, {cr.right - 5, cr.bottom / 2});
     // The list drops down: pick the entry three below the current one.
     HWND list = nullptr;
-    for (int i = 0; i < 20 && !list; ++i, Sleep(100))
+    WaitUntil([&] {
         for (HWND w = FindWindowExA(nullptr, nullptr, "ComboLBox", nullptr); w; w = FindWindowExA(nullptr, w, "ComboLBox", nullptr)) {
             DWORD owner = 0;
             GetWindowThreadProcessId(w, &owner);
             if (owner == pid && IsWindowVisible(w)) list = w;
         }
+        return list != nullptr;
+    }, kProgramBound);
     ASSERT_NE(nullptr, list) << "the colour list is open";
     const int top = static_cast<int>(SendMessageA(list, LB_GETTOPINDEX, 0, 0));
     const int current = static_cast<int>(SendMessageA(list, LB_GETCURSEL, 0, 0));
     const int height = static_cast<int>(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
     const int pick = current + 3;
-    ClickControl(list, {40, (pick - top) * height + height / 2});
-    Sleep(500);
-    EXPECT_FALSE(IsWindowVisible(list)) << "the list closed";
-    const COLORREF sample = ScreenPixel(chooser, {cr.right / 2, cr.bottom / 2});
+    ClickAt(list, {40, (pick - top) * height + height / 2});
+    EXPECT_TRUE(WaitUntil([list] { return !IsWindowVisible(list); }, kProgramBound)) << "the list closed";
+    // The sample shows the picked colour once the chooser has painted it.
+    COLORREF sample = sampleBefore;
+    EXPECT_TRUE(WaitUntil([&] { return (sample = ScreenPixel(chooser, {cr.right / 2, cr.bottom / 2})) != sampleBefore; },
+                          kProgramBound)) << "the sample shows another colour";
 
-    SetForegroundWindow(frame);
+    ASSERT_TRUE(BringToFront(frame));
     RECT rc = {};
     GetClientRect(view, &rc);
     const POINT a = {rc.right / 2 - 120, rc.bottom / 2 - 40};
     const POINT b = {rc.right / 2 + 120, rc.bottom / 2 + 40};
     const POINT middle = {rc.right / 2, rc.bottom / 2};
-    PostMessageA(frame, WM_COMMAND, 5101, 0);
-    Sleep(1000);
-    ClickAt(view, a);
-    ClickAt(view, b);
-    PostMessageA(view, WM_KEYDOWN, VK_ESCAPE, 0);
-    PostMessageA(view, WM_KEYUP, VK_ESCAPE, 0);
-    Sleep(1000);
+    DrawLine(frame, view, a, b);
     EXPECT_EQ(1, Ask(frame, CWM_GET_ELEMENT_COUNT));
-    Sleep(500);
     bool found = false;
     std::set<COLORREF> seen;
+    WaitUntil([&] {
+        const std::vector<COLORREF> around = PixelsAround(view, middle);
+        return std::find(around.begin(), around.end(), sample) != around.end();
+    }, kProgramBound);
     for (COLORREF c : PixelsAround(view, middle)) {
         found = found || c == sample;
         seen.insert(c);
@@ -599,12 +597,13 @@ TEST(EndToEndTest, SnapButtonClickIsKeptAcrossARestart)
     RECT br;
     GetClientRect(button, &br);
     const COLORREF faceBefore = ScreenPixel(button, {8, br.bottom - 5});
-    ClickControl(button, {br.right / 2, br.bottom / 2});
+    ClickAt(button, {br.right / 2, br.bottom / 2});
     SetCursorPos(5, 5);
-    Sleep(500);
+    EXPECT_TRUE(WaitUntil([&] { return GetWindowLongA(button, 4) != before; }, kProgramBound));
     const int after = GetWindowLongA(button, 4);
     EXPECT_NE(before, after);
-    EXPECT_NE(faceBefore, ScreenPixel(button, {8, br.bottom - 5})) << "the face switched";
+    EXPECT_TRUE(WaitUntil([&] { return ScreenPixel(button, {8, br.bottom - 5}) != faceBefore; }, kProgramBound))
+        << "the face switched";
     CloseProgram(program);
 
     const std::string text = user.Text();
@@ -690,7 +689,6 @@ void Keys(std::initializer_list<WORD> downs)
         in.push_back(i);
     }
     SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
-    Sleep(400);
 }
 
 // The pixels along the middle row of a window, from the screen.
@@ -740,6 +738,9 @@ std::vector<std::string> TopCaptions(HMENU menu)
 // page chosen in a panel is there again after a restart.
 TEST(EndToEndTest, CommandPanelsAndDrawingMenu)
 {
+    // The panels' pages as shipped: the user's copy is made afresh from the program folder's.
+    const std::string userPanels = GetUserLocalAppDataDir(false) + "\\CmdPanel.def";
+    DeleteFileA(userPanels.c_str());
     RunningProgram program;
     HWND frame = StartWithDrawing(program);
     DWORD pid = program.pid;
@@ -753,15 +754,14 @@ TEST(EndToEndTest, CommandPanelsAndDrawingMenu)
     ShowWindow(frame, SW_RESTORE);
     SetWindowPos(frame, nullptr, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN) - 20,
                  SWP_NOZORDER);
-    SetForegroundWindow(frame);
-    Sleep(800);
+    ASSERT_TRUE(BringToFront(frame));
 
     Panels panels = FindPanels(frame);
     ASSERT_NE(nullptr, panels.first);
     ASSERT_NE(nullptr, panels.second);
     ChoosePage(panels.first, 0);
     ChoosePage(panels.second, 0);
-    const std::vector<std::string> drawPage = {"やり直し", "元に戻す", "線分"};
+    const std::vector<std::string> drawPage = {"やり直し", "元に戻す", "線分", "複写"};
     std::vector<std::string> sortedDraw = drawPage;
     std::sort(sortedDraw.begin(), sortedDraw.end());
     EXPECT_EQ(sortedDraw, ShownButtons(panels.first));
@@ -790,9 +790,8 @@ TEST(EndToEndTest, CommandPanelsAndDrawingMenu)
     RECT lr = {};
     GetWindowRect(line, &lr);
     PointerClick(POINT{(lr.left + lr.right) / 2, (lr.top + lr.bottom) / 2});
-    EXPECT_EQ(5101, Ask(frame, CWM_GET_RUNNING_CMD)) << "the click started the line command";
-    Sleep(300);
-    EXPECT_NE(normalFace, MiddleRow(line)) << "the running face";
+    EXPECT_EQ(5101, AskUntil(frame, CWM_GET_RUNNING_CMD, 5101)) << "the click started the line command";
+    EXPECT_TRUE(WaitUntil([&] { return MiddleRow(line) != normalFace; }, kProgramBound)) << "the running face";
 
     RECT vr = {};
     GetClientRect(view, &vr);
@@ -800,32 +799,31 @@ TEST(EndToEndTest, CommandPanelsAndDrawingMenu)
     ClickAt(view, POINT{vr.right / 2 + 100, vr.bottom / 2 + 50});
     PostMessageA(view, WM_KEYDOWN, VK_ESCAPE, 0);
     PostMessageA(view, WM_KEYUP, VK_ESCAPE, 0);
-    Sleep(1000);
-    EXPECT_EQ(0, Ask(frame, CWM_GET_RUNNING_CMD));
-    EXPECT_EQ(1, Ask(frame, CWM_GET_ELEMENT_COUNT)) << "two clicks made one line";
-    EXPECT_EQ(normalFace, MiddleRow(line)) << "the normal face after Esc";
+    EXPECT_EQ(1, AskUntil(frame, CWM_GET_ELEMENT_COUNT, 1)) << "two clicks made one line";
+    EXPECT_EQ(0, AskUntil(frame, CWM_GET_RUNNING_CMD, 0));
+    EXPECT_TRUE(WaitUntil([&] { return MiddleRow(line) == normalFace; }, kProgramBound)) << "the normal face after Esc";
 
     // Alt+D opens the drawing menu, L chooses its line command.
-    SetForegroundWindow(frame);
-    Sleep(300);
+    ASSERT_TRUE(BringToFront(frame));
     Keys({VK_MENU, 'D'});
     Keys({'L'});
-    Sleep(500);
-    EXPECT_EQ(5101, Ask(frame, CWM_GET_RUNNING_CMD)) << "the menu's line command";
+    EXPECT_EQ(5101, AskUntil(frame, CWM_GET_RUNNING_CMD, 5101)) << "the menu's line command";
     PostMessageA(view, WM_KEYDOWN, VK_ESCAPE, 0);
     PostMessageA(view, WM_KEYUP, VK_ESCAPE, 0);
-    Sleep(800);
+    EXPECT_EQ(0, AskUntil(frame, CWM_GET_RUNNING_CMD, 0));
 
     // The last drawing closed: the frame's own menu is back.
     PostMessageA(GetParent(view), WM_CLOSE, 0, 0);
-    for (ULONGLONG end = GetTickCount64() + 10000; GetTickCount64() < end && IsWindow(view);) {
-        if (HWND question = WaitForBox(pid, 300)) PostMessageA(question, WM_COMMAND, IDNO, 0);
-        Sleep(200);
-    }
+    WaitUntil([&] {
+        if (HWND question = WaitForBox(pid, 0)) AnswerBox(question, IDNO);
+        return !IsWindow(view);
+    }, kProgramBound);
     EXPECT_FALSE(IsWindow(view)) << "the drawing is closed";
     {
         HMENU menu = LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(128));
-        EXPECT_EQ(TopCaptions(menu), BarTexts(reader.process, bar));
+        std::vector<std::string> shown;
+        WaitUntil([&] { return (shown = BarTexts(reader.process, bar)) == TopCaptions(menu); }, kProgramBound);
+        EXPECT_EQ(TopCaptions(menu), shown);
         DestroyMenu(menu);
     }
 

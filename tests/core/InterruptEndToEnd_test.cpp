@@ -1,14 +1,19 @@
 #include "common/TestCommon.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "cmdhost/HostInterface.h"
+#include "cmdhost/PickerInterface.h"
 #include "common/ProgramRun.h"
 #include "core/MsgText.h"
 #include "view/CadStatusBar.h"
 
 using testutil::Ask;
+using testutil::AskUntil;
+using testutil::kProgramBound;
+using testutil::WaitUntil;
 using testutil::FindDrawingView;
 using testutil::WaitForBox;
 
@@ -16,56 +21,30 @@ namespace {
 
 // The program with a new drawing, free points and the grid off; the frame, or 0.
 struct Program : testutil::RunningProgram {
-    HANDLE memory = nullptr;  // for reading the prompt bar
     HWND view = nullptr;
     RECT client = {};
 
-    ~Program() {
-        if (memory) CloseHandle(memory);
-    }
     bool Start() {
         if (!RunningProgram::Start()) return false;
-        memory = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
         if (Ask(frame, CWM_DB_NEW_WINDOW) != 1) return false;
         view = FindDrawingView(frame, 5000);
         if (!view) return false;
         // The whole view on the screen: the frame and the drawing window maximised.
         Ask(frame, CWM_MAXIMIZE_VIEW);
-        ShowWindow(frame, SW_MAXIMIZE);
-        SetForegroundWindow(frame);
+        if (!IsZoomed(frame)) ShowWindow(frame, SW_MAXIMIZE);
+        if (!testutil::WaitUntil([this] { return IsZoomed(frame); }, testutil::kProgramBound)) return false;
+        if (!testutil::BringToFront(frame)) return false;
         PostMessageA(frame, WM_COMMAND, 1215, 0);  // free points only
-        Sleep(1000);
+        // The view's size once the maximizing and the command are handled.
+        if (!testutil::WaitHandled(frame, view)) return false;
         GetClientRect(view, &client);
-        return guard.process && memory;
-    }
-    // A pane of the prompt bar (0 prompt, 1 message), read through a buffer in the program.
-    std::string BarText(int pane) {
-        HWND bar = FindWindowExA(frame, nullptr, "CadStatusBar", nullptr);
-        void* remote = bar ? VirtualAllocEx(memory, nullptr, kStatusTextSize, MEM_COMMIT, PAGE_READWRITE) : nullptr;
-        if (!remote) return "?";
-        SendMessageA(bar, WM_COMMAND, MAKEWPARAM(kStatusCmdGetText, pane), reinterpret_cast<LPARAM>(remote));
-        char text[kStatusTextSize] = {};
-        SIZE_T got = 0;
-        ReadProcessMemory(memory, remote, text, sizeof text - 1, &got);
-        VirtualFreeEx(memory, remote, 0, MEM_RELEASE);
-        return text;
+        return guard.process != nullptr;
     }
     // A click as a user makes it: the pointer moved there, then the button.
-    void Click(POINT p) {
-        POINT screen = p;
-        ClientToScreen(view, &screen);
-        SetCursorPos(screen.x, screen.y);
-        Sleep(100);
-        PostMessageA(view, WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
-        Sleep(100);
-        PostMessageA(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
-        PostMessageA(view, WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
-        Sleep(400);
-    }
+    void Click(POINT p) { testutil::ClickAt(view, p); }
     void Escape() {
         PostMessageA(view, WM_KEYDOWN, VK_ESCAPE, 0);
         PostMessageA(view, WM_KEYUP, VK_ESCAPE, 0);
-        Sleep(600);
     }
     // The screen pixels of a small square around a client point (a click's drawing point may lie
     // half a pixel off before a zoom, several pixels after it).
@@ -78,24 +57,15 @@ struct Program : testutil::RunningProgram {
         ReleaseDC(nullptr, dc);
         return pixels;
     }
-    // Starts the line command, takes its first point and starts the box zoom inside it.
+    // Starts the line command, takes its first point and starts the box zoom inside it; returns
+    // once the box zoom asks for its first corner.
     void LineThenBoxZoom(POINT a) {
         PostMessageA(frame, WM_COMMAND, 5101, 0);
-        Sleep(1000);
         Click(a);
         PostMessageA(frame, WM_COMMAND, 1210, 0);
-        Sleep(800);
+        WaitBarText(1, "拡大");
     }
     bool Ended(DWORD ms) { return WaitForSingleObject(guard.process, ms) == WAIT_OBJECT_0; }
-    // Closes the program, answering No to every save question until it has ended.
-    bool CloseAnsweringNo() {
-        PostMessageA(frame, WM_CLOSE, 0, 0);
-        for (int i = 0; i < 60; ++i) {
-            if (Ended(500)) return true;
-            if (HWND box = WaitForBox(pid, 300)) PostMessageA(box, WM_COMMAND, IDNO, 0);
-        }
-        return false;
-    }
 };
 
 std::string Shown(const char* prompt) { return CCadStatusBar::PromptDisplayText(prompt); }
@@ -118,30 +88,39 @@ TEST(InterruptEndToEndTest, BoxZoomInsideTheLineCommand) {
 
     p.LineThenBoxZoom(a);
     EXPECT_EQ("拡大", p.BarText(1));
-    EXPECT_EQ(Shown(GetMsgText(4005)), p.BarText(0));
+    EXPECT_EQ(Shown(GetMsgText(4005)), p.WaitBarText(0, Shown(GetMsgText(4005))));
     p.Click(POINT{a.x - 60, a.y - 40});
-    EXPECT_EQ(Shown(GetMsgText(4006)), p.BarText(0)) << "the box's second corner is asked";
+    EXPECT_EQ(Shown(GetMsgText(4006)), p.WaitBarText(0, Shown(GetMsgText(4006)))) << "the box's second corner is asked";
     p.Click(POINT{a.x + 60, a.y + 40});
-    Sleep(500);
-    EXPECT_EQ(Shown(GetMsgText(4005)), p.BarText(0)) << "the next box can start";
+    EXPECT_EQ(Shown(GetMsgText(4005)), p.WaitBarText(0, Shown(GetMsgText(4005)))) << "the next box can start";
     EXPECT_EQ("拡大", p.BarText(1));
     p.Escape();
-    EXPECT_EQ(Shown("線分の終点を指示してください。"), p.BarText(0)) << "the line's prompt is back";
+    EXPECT_EQ(Shown("線分の終点を指示してください。"), p.WaitBarText(0, Shown("線分の終点を指示してください。")))
+        << "the line's prompt is back";
     EXPECT_EQ(0, Ask(p.frame, CWM_GET_ELEMENT_COUNT));
 
     p.Click(b);
     p.Escape();
-    EXPECT_EQ(1, Ask(p.frame, CWM_GET_ELEMENT_COUNT)) << "one line";
-    Sleep(500);
-    RECT now = {};
-    GetClientRect(p.view, &now);
-    EXPECT_EQ(rc.right, now.right);
-    EXPECT_EQ(rc.bottom, now.bottom);
+    EXPECT_EQ(1, AskUntil(p.frame, CWM_GET_ELEMENT_COUNT, 1)) << "one line";
+    // The view still fills its drawing window (within the window's frame of 2 pixels a side). The
+    // window manager may move the maximized frame by a few pixels after it is activated, which
+    // changes the view's size; the zoom must not.
+    RECT now = {}, window = {};
+    WaitUntil([&] {
+        GetClientRect(p.view, &now);
+        GetClientRect(GetParent(p.view), &window);
+        return now.right == window.right - 4 && now.bottom == window.bottom - 4;
+    }, kProgramBound);
+    EXPECT_EQ(window.right - 4, now.right);
+    EXPECT_EQ(window.bottom - 4, now.bottom);
+    WaitUntil([&] {
+        return p.PixelsAround(centre) != before[0] && p.PixelsAround(middle) != before[1] && p.PixelsAround(b) != before[2];
+    }, kProgramBound);
     EXPECT_NE(before[0], p.PixelsAround(centre)) << "the line starts at the view's centre";
     EXPECT_NE(before[1], p.PixelsAround(middle)) << "the line passes the middle";
     EXPECT_NE(before[2], p.PixelsAround(b)) << "the line ends at the last click";
 
-    EXPECT_TRUE(p.CloseAnsweringNo()) << "the process did not end";
+    EXPECT_NE(-1, p.Close()) << "the process did not end";
 }
 
 // Closing the program during a box zoom inside the line command ends the box zoom, the line
@@ -153,11 +132,9 @@ TEST(InterruptEndToEndTest, CloseAndQuitDuringABoxZoom) {
         ASSERT_TRUE(p.Start());
         p.LineThenBoxZoom(POINT{p.client.right / 2, p.client.bottom / 2});
         p.Click(POINT{p.client.right / 2 - 50, p.client.bottom / 2 - 50});  // the box's first corner
+        ASSERT_EQ(Shown(GetMsgText(4006)), p.WaitBarText(0, Shown(GetMsgText(4006))));
         ASSERT_EQ("拡大", p.BarText(1));
-        ASSERT_TRUE(p.CloseAnsweringNo()) << "the process did not end";
-        DWORD code = 99;
-        GetExitCodeProcess(p.guard.process, &code);
-        EXPECT_EQ(0u, code);
+        EXPECT_EQ(0, p.Close()) << "the process ends with exit code 0";
     }
     {
         Program p;
@@ -165,6 +142,82 @@ TEST(InterruptEndToEndTest, CloseAndQuitDuringABoxZoom) {
         p.LineThenBoxZoom(POINT{p.client.right / 2, p.client.bottom / 2});
         ASSERT_EQ("拡大", p.BarText(1));
         PostMessageA(p.frame, WM_QUIT, 0, 0);
-        EXPECT_TRUE(p.Ended(30000)) << "the quit did not end the process";
+        EXPECT_TRUE(p.Ended(kProgramBound)) << "the quit did not end the process";
     }
+}
+
+namespace {
+
+// The tool panel's colour (number) and line type, as its two choosers show them.
+struct PanelAttr {
+    int color = 0, lineType = 0;
+    bool operator==(const PanelAttr& o) const { return color == o.color && lineType == o.lineType; }
+};
+
+struct ToolPanelChoosers {
+    HWND panel = nullptr, color = nullptr, lineType = nullptr;
+    explicit ToolPanelChoosers(HWND frame) {
+        color = FindChild(frame, "LineAttrColorCombo");
+        lineType = FindChild(frame, "LineTypeCombo");
+        panel = color ? GetParent(color) : nullptr;
+    }
+    PanelAttr Shown() const {
+        return {static_cast<int>(Ask(color, CWM_ATTR_GETSEL)) + 1, static_cast<int>(Ask(lineType, CWM_ATTR_GETSEL))};
+    }
+    // A choice as the choosers report it to their panel.
+    void Choose(const PanelAttr& a) const {
+        Ask(color, CWM_ATTR_SETSEL, 0, a.color - 1);
+        Ask(panel, WM_COMMAND, 5001, reinterpret_cast<LPARAM>(color));
+        Ask(lineType, CWM_ATTR_SETSEL, 0, a.lineType);
+        Ask(panel, WM_COMMAND, 5002, reinterpret_cast<LPARAM>(lineType));
+    }
+    static HWND FindChild(HWND parent, const char* cls) {
+        for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+            char name[64] = {};
+            GetClassNameA(c, name, sizeof name);
+            if (strcmp(name, cls) == 0) return c;
+            if (HWND inner = FindChild(c, cls)) return inner;
+        }
+        return nullptr;
+    }
+};
+
+}  // namespace
+
+// Right after start with a new user's settings: a line drawn in another colour and line type
+// than the panel's, then "属性取込" and a click on the line: the panel takes the line's colour
+// and line type, and the prompt of the pick-up is gone.
+TEST(InterruptEndToEndTest, AttributePickUpRightAfterStart) {
+    testutil::FreshUserSettings();
+    Program p;
+    ASSERT_TRUE(p.Start());
+    ToolPanelChoosers choosers(p.frame);
+    ASSERT_TRUE(choosers.panel && choosers.lineType);
+    const PanelAttr current = choosers.Shown();
+    const PanelAttr lineAttr = {current.color % 200 + 3, current.lineType == 2 ? 3 : 2};
+    choosers.Choose(lineAttr);
+    ASSERT_EQ(lineAttr, choosers.Shown());
+
+    const POINT a = {p.client.right / 2 - 150, p.client.bottom / 2}, b = {p.client.right / 2 + 150, p.client.bottom / 2};
+    PostMessageA(p.frame, WM_COMMAND, 5101, 0);
+    Sleep(1000);
+    p.Click(a);
+    p.Click(b);
+    p.Escape();
+    ASSERT_EQ(1, Ask(p.frame, CWM_GET_ELEMENT_COUNT));
+    choosers.Choose(current);
+    ASSERT_EQ(current, choosers.Shown());
+
+    HWND button = FindWindowExA(choosers.panel, nullptr, "PanelCheckButton", "属性取込");
+    ASSERT_NE(nullptr, button);
+    RECT br;
+    GetWindowRect(button, &br);
+    testutil::PointerClick(POINT{(br.left + br.right) / 2, (br.top + br.bottom) / 2});
+    const std::string prompt = Shown("属性を取得したい要素を選択してください( ESC=取消 )");
+    ASSERT_TRUE(testutil::WaitUntil([&] { return p.BarText(0) == prompt; }, 5000)) << p.BarText(0);
+    p.Click(POINT{p.client.right / 2 + 40, p.client.bottom / 2});
+    EXPECT_TRUE(testutil::WaitUntil([&] { return choosers.Shown() == lineAttr; }, 5000))
+        << "colour " << choosers.Shown().color << " line type " << choosers.Shown().lineType;
+    EXPECT_NE(prompt, p.BarText(0)) << "the pick-up ended";
+    EXPECT_NE(-1, p.Close()) << "the process did not end";
 }

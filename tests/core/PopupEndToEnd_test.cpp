@@ -85,7 +85,7 @@ HWND WaitForPopup(DWORD pid)
                     popup = w;
             return popup != nullptr;
         },
-        3000);
+        testutil::kProgramBound);
     return popup;
 }
 
@@ -133,18 +133,18 @@ HWND EntryByText(HWND panel, const char* text)
     return nullptr;
 }
 
-void ClickEntry(HWND panel, const char* text, DWORD wait = 800)
+void ClickEntry(HWND panel, const char* text)
 {
     HWND entry = EntryByText(panel, text);
     ASSERT_NE(nullptr, entry) << text;
-    Click(entry, 10, 5, wait);
+    Click(entry, 10, 5);
 }
 
 HWND Pane(const BoxSession& s) { return reinterpret_cast<HWND>(Ask(s.frame, CWM_GET_PANE_WINDOW, 2)); }
 
 bool PaneEmpties(const BoxSession& s)
 {
-    return testutil::WaitUntil([&] { return Children(Pane(s)).empty(); }, 3000);
+    return testutil::WaitUntil([&] { return Children(Pane(s)).empty(); }, testutil::kProgramBound);
 }
 
 bool LineCommandWaits(const BoxSession& s)
@@ -154,7 +154,7 @@ bool LineCommandWaits(const BoxSession& s)
             const std::vector<HWND> items = Children(Pane(s));
             return items.size() == 1 && TextOf(items[0]) == "キャンセル";
         },
-        3000);
+        testutil::kProgramBound);
 }
 
 POINT ViewMiddle(const BoxSession& s)
@@ -184,14 +184,13 @@ void PressButton(HWND button)
 {
     RECT rc;
     GetWindowRect(button, &rc);
-    SetCursorPos((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
-    Sleep(100);
-    INPUT in[2] = {};
-    in[0].type = in[1].type = INPUT_MOUSE;
-    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(2, in, sizeof(INPUT));
-    Sleep(500);
+    testutil::PointerClick({(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
+}
+
+// Whether the snap toggles come to be as expected, within the bound.
+bool TogglesBecome(HWND popup, const std::string& expected)
+{
+    return testutil::WaitUntil([&] { return SnapToggles(popup) == expected; }, testutil::kProgramBound);
 }
 
 // Whether the button's face on the screen comes to be amber (pressed) or not, within a bound.
@@ -206,7 +205,7 @@ bool ShowsAmber(HWND button, bool amber)
             ReleaseDC(nullptr, dc);
             return (c == RGB(255, 222, 0)) == amber;
         },
-        2000);
+        testutil::kProgramBound);
 }
 
 }  // namespace
@@ -253,14 +252,14 @@ TEST(PopupEndToEnd, LineCommandPopupEntries)
                     submenu = w;
             return submenu != nullptr;
         },
-        3000);
+        testutil::kProgramBound);
     ASSERT_NE(nullptr, submenu);
     const std::vector<std::string> recent = Entries(submenu);
     EXPECT_NE(recent.end(), std::find(recent.begin(), recent.end(), "線分"));
 
     // "コマンド終了" hides the popup and ends the command.
     ClickEntry(popup, "コマンド終了");
-    EXPECT_FALSE(IsWindowVisible(popup));
+    EXPECT_TRUE(testutil::WaitUntil([&] { return !IsWindowVisible(popup); }, testutil::kProgramBound));
     EXPECT_TRUE(PaneEmpties(s));
 
     // Without a command the popup has no command section; the file's "線分" starts it again.
@@ -287,7 +286,7 @@ TEST(PopupEndToEnd, BoxCopyStackAndSnapToggles)
     ASSERT_TRUE(s.Start());
     HWND pane = Pane(s);
     PostMessageA(s.frame, WM_COMMAND, 39903, 0);
-    ASSERT_TRUE(testutil::WaitUntil([&] { return IsWindow(Item(pane, 9)); }, 3000));
+    ASSERT_TRUE(testutil::WaitUntil([&] { return IsWindow(Item(pane, 9)); }, testutil::kProgramBound));
 
     const POINT at = {ViewMiddle(s).x - 200, 60};
     HWND popup = RightClick(s, at);
@@ -324,24 +323,26 @@ TEST(PopupEndToEnd, BoxCopyStackAndSnapToggles)
     HWND endPoint = GetDlgItem(popup, 3410);
     ASSERT_TRUE(ShowsAmber(endPoint, true));
     PressButton(endPoint);
+    EXPECT_TRUE(TogglesBecome(popup, "3410:0 3411:1 3404:0 3405:1 3418:0 3412:0")) << SnapToggles(popup);
     EXPECT_TRUE(IsWindowVisible(popup)) << "a toggle leaves the popup open";
-    EXPECT_EQ("3410:0 3411:1 3404:0 3405:1 3418:0 3412:0", SnapToggles(popup));
     EXPECT_TRUE(ShowsAmber(endPoint, false));
     PressButton(endPoint);
-    EXPECT_EQ("3410:1 3411:1 3404:0 3405:1 3418:0 3412:0", SnapToggles(popup));
+    EXPECT_TRUE(TogglesBecome(popup, "3410:1 3411:1 3404:0 3405:1 3418:0 3412:0")) << SnapToggles(popup);
     EXPECT_TRUE(ShowsAmber(endPoint, true));
     // Left alone, "端点" cannot be switched off.
     PressButton(GetDlgItem(popup, 3411));
     PressButton(GetDlgItem(popup, 3405));
-    EXPECT_EQ("3410:1 3411:0 3404:0 3405:0 3418:0 3412:0", SnapToggles(popup));
+    EXPECT_TRUE(TogglesBecome(popup, "3410:1 3411:0 3404:0 3405:0 3418:0 3412:0")) << SnapToggles(popup);
     PressButton(endPoint);
-    EXPECT_EQ("3410:1 3411:0 3404:0 3405:0 3418:0 3412:0", SnapToggles(popup));
+    // The press is handled once the one after it is: "交点" goes on, "端点" stayed on.
+    PressButton(GetDlgItem(popup, 3411));
+    EXPECT_TRUE(TogglesBecome(popup, "3410:1 3411:1 3404:0 3405:0 3418:0 3412:0")) << SnapToggles(popup);
     EXPECT_TRUE(ShowsAmber(endPoint, true));
 
     // A stack entry reaches the command as a push of its value.
     ClickEntry(popup, "スタック一");
     EXPECT_EQ("1:71", Report(pane, TextOf(Item(pane, 9))));
-    EXPECT_FALSE(IsWindowVisible(popup));
+    EXPECT_TRUE(testutil::WaitUntil([&] { return !IsWindowVisible(popup); }, testutil::kProgramBound));
 
     // Text typed into the copy's edit reaches the command and the docked edit.
     popup = RightClick(s, at);
@@ -349,12 +350,12 @@ TEST(PopupEndToEnd, BoxCopyStackAndSnapToggles)
     HWND copyEdit = Item(popup, 2);
     ASSERT_NE(nullptr, copyEdit);
     Click(copyEdit, 5, 5);
-    HWND edit = GetDlgItem(copyEdit, 5000);
+    HWND edit = WaitFor([&] { return GetDlgItem(copyEdit, 5000); });
     ASSERT_TRUE(IsWindow(edit));
     SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("7.25"));
     Key(edit, VK_RETURN);
     EXPECT_EQ("65536:2:7.25", Report(pane, "1:71"));
-    EXPECT_TRUE(testutil::WaitUntil([&] { return TextOf(Item(pane, 2)) == "7.25"; }, 3000));
+    EXPECT_TRUE(testutil::WaitUntil([&] { return TextOf(Item(pane, 2)) == "7.25"; }, testutil::kProgramBound));
 
     // A click in the view closes the popup and destroys the copy; the docked box stays.
     popup = RightClick(s, at);
@@ -366,7 +367,7 @@ TEST(PopupEndToEnd, BoxCopyStackAndSnapToggles)
     ASSERT_FALSE(copy.empty());
     const std::vector<HWND> docked = Children(pane);
     testutil::ClickAt(s.view, {at.x + 300, at.y + 300});
-    EXPECT_TRUE(testutil::WaitUntil([&] { return !IsWindowVisible(popup); }, 3000));
+    EXPECT_TRUE(testutil::WaitUntil([&] { return !IsWindowVisible(popup); }, testutil::kProgramBound));
     EXPECT_TRUE(testutil::WaitUntil(
         [&] {
             for (HWND c : copy)
@@ -374,7 +375,7 @@ TEST(PopupEndToEnd, BoxCopyStackAndSnapToggles)
                     return false;
             return true;
         },
-        3000));
+        testutil::kProgramBound));
     EXPECT_EQ(docked, Children(pane));
     EXPECT_EQ("7.25", TextOf(Item(pane, 2)));
 }

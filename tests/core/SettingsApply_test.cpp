@@ -326,7 +326,7 @@ TEST_F(SettingsApply, ConfigReloadKeepsTheSetupDrawingFolderAndRubberBand) {
     ASSERT_EQ(0, sys.LoadConfigData(1, path.c_str()));
     EXPECT_STREQ("D:\\mine", g_sysParam.ZUMENDIR);
     EXPECT_EQ(9, g_sysParam.RUBBERCOL);
-    EXPECT_STREQ("??", g_sysParam.TT);
+    EXPECT_STREQ("Kelvora", g_sysParam.TT);
 }
 
 TEST_F(SettingsApply, WordsBeforeTheFirstApply) {

@@ -18,12 +18,6 @@ std::string UserFile(const char* name) { return GetUserLocalAppDataDir(false) + 
 
 const char* const kSettingsFiles[] = {"LocalSettings.xml", "LocalSettings.ini", "ConfigData.xml"};
 
-// The user's settings files start again from the program folder's copies.
-void FreshUserSettings() {
-    for (const char* name : kSettingsFiles) DeleteFileA(UserFile(name).c_str());
-    for (const char* name : {"LocalSettings.bak", "ConfigData.bak"}) DeleteFileA(UserFile(name).c_str());
-}
-
 bool Holds(const std::string& file, const std::string& text) {
     return ReadFileBytes(UserFile(file.c_str())).find(text) != std::string::npos;
 }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/BuildInfo.h"
 #include "core/CadSystem.h"
 #include "core/SettingsApply.h"
 #include "core/SettingsFile.h"
@@ -82,7 +83,13 @@ std::vector<std::pair<const char*, std::string>> Damages(const std::string& good
     flipped[flipped.find("<count>") + 7] ^= 0x40;  // a digit becomes a letter
     std::string flippedTag = good;
     flippedTag[flippedTag.find("</", 200) + 3] ^= 0x01;
+    // Damage after the last value: the archive meets it only at its end tag.
+    const size_t end = good.rfind("</boost_serialization>");
+    std::string extra = good;
+    extra.insert(end, "<extra>1</extra>\n");
     return {{"truncated", good.substr(0, good.size() * 2 / 3)},
+            {"end tag cut", good.substr(0, end + 12)},
+            {"element after the values", extra},
             {"flipped byte", flipped},
             {"flipped end tag", flippedTag},
             {"empty", ""},
@@ -149,6 +156,7 @@ TEST_F(SettingsFiles, GoodUserFileIsReadAndNeverReplaced) {
     sys.PrepareConfigDataFile(1, 1);
     ConfigData mine;
     mine.TT = "私の設定";
+    mine.Version = kProgramVersion;
     const std::string bytes = ConfigBytes(mine);
     ASSERT_TRUE(testutil::WriteFileBytes(User("ConfigData.xml"), bytes));
     EXPECT_EQ(0, sys.LoadConfigData(0, nullptr));
@@ -156,6 +164,52 @@ TEST_F(SettingsFiles, GoodUserFileIsReadAndNeverReplaced) {
     EXPECT_EQ(bytes, testutil::ReadFileBytes(User("ConfigData.xml")));
     EXPECT_FALSE(Exists(User("ConfigData.bak")));
     EXPECT_TRUE(Messages().empty());
+}
+
+// The installed copy carries the program's name and this build's version; a user copy written
+// by an earlier build takes them at the next load and keeps them in the file, a title of the
+// user's own stays, and the user's other settings are kept.
+TEST_F(SettingsFiles, UserCopyOfAnEarlierBuildTakesTheProgramsNameAndVersion) {
+    const std::string installed = testutil::ReadFileBytes(Installed("ConfigData.xml"));
+    EXPECT_NE(std::string::npos, installed.find("<TT>Kelvora</TT>"));
+    EXPECT_NE(std::string::npos, installed.find(std::string("<Version>") + kProgramVersion + "</Version>"));
+    EXPECT_EQ(std::string::npos, installed.find("0.xx"));
+
+    CCadSystem& sys = GetCadSystem();
+    const struct {
+        const char *title, *version, *expectedTitle;
+    } cases[] = {
+        {"??", "0.xx", "Kelvora"},     // the settings table's placeholders
+        {"??", "0.9.3", "Kelvora"},    // an earlier build's version
+        {"私の設定", "0.xx", "私の設定"},  // the user's own title stays
+        {"Kelvora", kProgramVersion, "Kelvora"},
+    };
+    for (const auto& c : cases) {
+        sys.PrepareConfigDataFile(1, 1);
+        ConfigData earlier;
+        earlier.TT = c.title;
+        earlier.Version = c.version;
+        earlier.GRIDCOLOR_B = 9;
+        const std::string bytes = ConfigBytes(earlier);
+        ASSERT_TRUE(testutil::WriteFileBytes(User("ConfigData.xml"), bytes));
+        sys.m_configData = ConfigData();
+        ASSERT_EQ(0, sys.LoadConfigData(1, nullptr)) << c.title;
+        EXPECT_EQ(c.expectedTitle, sys.m_configData.TT) << c.title;
+        EXPECT_STREQ(c.expectedTitle, g_sysParam.TT) << c.title;
+        EXPECT_EQ(kProgramVersion, sys.m_configData.Version) << c.version;
+        EXPECT_EQ(std::string(kProgramVersion) + " Build 139", g_sysParam.VersionText) << c.version;
+        EXPECT_EQ(9, sys.m_configData.GRIDCOLOR_B);
+        ConfigData kept;
+        std::string error;
+        ASSERT_TRUE(ReadConfigDataBytes(testutil::ReadFileBytes(User("ConfigData.xml")), kept, error)) << error;
+        EXPECT_EQ(c.expectedTitle, kept.TT) << "the user copy keeps it";
+        EXPECT_EQ(kProgramVersion, kept.Version);
+        EXPECT_EQ(9, kept.GRIDCOLOR_B);
+        if (std::string(c.version) == kProgramVersion)
+            EXPECT_EQ(bytes, testutil::ReadFileBytes(User("ConfigData.xml"))) << "a current copy is not rewritten";
+        EXPECT_TRUE(Messages().empty());
+        DeleteFileA(User("ConfigData.xml").c_str());
+    }
 }
 
 TEST_F(SettingsFiles, DamagedFileByPathIsMovedAsideReportedAndLeavesTheObjectsAsTheyWere) {

@@ -12,6 +12,9 @@
 #include "engine/EngineDb.h"
 
 using testutil::Ask;
+using testutil::AskUntil;
+using testutil::kProgramBound;
+using testutil::WaitUntil;
 using testutil::FindDrawingView;
 using testutil::WaitForBox;
 
@@ -106,29 +109,24 @@ void MoveTo(HWND w, POINT client) {
     POINT screen = client;
     ClientToScreen(w, &screen);
     SetCursorPos(screen.x, screen.y);
+    WaitUntil([screen] { POINT at; return GetCursorPos(&at) && at.x == screen.x && at.y == screen.y; }, 2000);
     PostMessageA(w, WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
-    Sleep(200);
 }
 
-void ClickAt(HWND w, POINT client) {
-    MoveTo(w, client);
-    PostMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(client.x, client.y));
-    PostMessageA(w, WM_LBUTTONUP, 0, MAKELPARAM(client.x, client.y));
-    Sleep(400);
-}
+using testutil::ClickAt;
 
 void Escape(HWND view) {
     PostMessageA(view, WM_KEYDOWN, VK_ESCAPE, 0);
     PostMessageA(view, WM_KEYUP, VK_ESCAPE, 0);
-    Sleep(800);
 }
 
 HWND WaitForClass(const char* cls, bool visible) {
-    for (int i = 0; i < 50; ++i, Sleep(100)) {
-        HWND w = FindWindowA(cls, nullptr);
-        if (w && (IsWindowVisible(w) != 0) == visible) return w;
-    }
-    return nullptr;
+    HWND found = nullptr;
+    WaitUntil([&] {
+        found = FindWindowA(cls, nullptr);
+        return found && (IsWindowVisible(found) != 0) == visible;
+    }, kProgramBound);
+    return found && (IsWindowVisible(found) != 0) == visible ? found : nullptr;
 }
 
 // Whether the preview bitmap holds more than one colour.
@@ -168,40 +166,40 @@ TEST(EndToEndTest, LayoutViewLoupeAndDirectionalJump)
     HWND view = FindDrawingView(frame, 10000);
     ASSERT_NE(nullptr, view);
     EXPECT_EQ(1, Ask(frame, CWM_GET_ELEMENT_COUNT));
-    SetForegroundWindow(frame);
-    Sleep(800);
+    ASSERT_TRUE(testutil::BringToFront(frame));
 
-    // Line A's row in the view, found in the column of the view's centre.
+    // Line A's row in the view, found in the column of the view's centre once it is painted.
     RECT rc = {};
     GetClientRect(view, &rc);
     const int cx = rc.right / 2;
-    ScreenCapture shot(view);
-    const COLORREF background = shot.At(2, rc.bottom - 2);
     int rowA = -1;
     COLORREF lineColour = CLR_INVALID;
-    for (int d = 0; d < rc.bottom / 3 && rowA < 0; ++d)
-        for (int y : {rc.bottom / 2 - d, rc.bottom / 2 + d})
-            if (rowA < 0 && shot.At(cx, y) != background && shot.At(cx - 20, y) == shot.At(cx, y)) {
-                rowA = y;
-                lineColour = shot.At(cx, y);
-            }
+    WaitUntil([&] {
+        ScreenCapture shot(view);
+        const COLORREF background = shot.At(2, rc.bottom - 2);
+        for (int d = 0; d < rc.bottom / 3 && rowA < 0; ++d)
+            for (int y : {rc.bottom / 2 - d, rc.bottom / 2 + d})
+                if (rowA < 0 && shot.At(cx, y) != background && shot.At(cx - 20, y) == shot.At(cx, y)) {
+                    rowA = y;
+                    lineColour = shot.At(cx, y);
+                }
+        return rowA >= 0;
+    }, kProgramBound);
     ASSERT_GE(rowA, 0) << "line A is painted";
 
     // B: the keyboard cursor jumps up from below A onto it; a click further down ends B.
     const int column = cx + 10;
     MoveTo(view, POINT{column, rowA + 60});
+    // Posted messages are handled in their order: the command, the jump, the click.
     PostMessageA(frame, WM_COMMAND, 5101, 0);
-    Sleep(1000);
     PostMessageA(frame, WM_COMMAND, 3054, 0);
     PostMessageA(frame, WM_COMMAND, 3001, 0);
-    Sleep(300);
     PostMessageA(frame, WM_COMMAND, 3020, 0);
-    Sleep(500);
     PostMessageA(frame, WM_COMMAND, 3000, 0);   // the mouse again, not the keyboard cursor
-    Sleep(300);
     ClickAt(view, POINT{column, rowA + 120});
     Escape(view);
-    EXPECT_EQ(2, Ask(frame, CWM_GET_ELEMENT_COUNT)) << "line B";
+    EXPECT_EQ(2, AskUntil(frame, CWM_GET_ELEMENT_COUNT, 2)) << "line B";
+    EXPECT_EQ(0, AskUntil(frame, CWM_GET_RUNNING_CMD, 0));
 
     // The loupe at the cursor over an empty part of the view; C from two clicks in it.
     const POINT empty = {rc.right / 4, rc.bottom * 3 / 4};
@@ -221,12 +219,12 @@ TEST(EndToEndTest, LayoutViewLoupeAndDirectionalJump)
     RECT lc = {};
     GetClientRect(loupe, &lc);
     PostMessageA(frame, WM_COMMAND, 5101, 0);
-    Sleep(1000);
     const int ly = lc.bottom / 2, lx0 = lc.right / 2 - 50;
     ClickAt(loupe, POINT{lx0, ly});
     ClickAt(loupe, POINT{lx0 + 100, ly});
     Escape(view);
-    EXPECT_EQ(3, Ask(frame, CWM_GET_ELEMENT_COUNT)) << "line C";
+    EXPECT_EQ(3, AskUntil(frame, CWM_GET_ELEMENT_COUNT, 3)) << "line C";
+    EXPECT_EQ(0, AskUntil(frame, CWM_GET_RUNNING_CMD, 0));
     PostMessageA(frame, WM_COMMAND, 3049, 0);
     EXPECT_NE(nullptr, WaitForClass("#ROUPEVIEW#", false)) << "the loupe hides again";
 
@@ -242,7 +240,10 @@ TEST(EndToEndTest, LayoutViewLoupeAndDirectionalJump)
     EXPECT_EQ(40, wr.top);
     EXPECT_EQ(300, wr.right - wr.left);
     EXPECT_EQ(270, wr.bottom - wr.top);
-    Sleep(1500);
+    WaitUntil([&] {
+        ScreenCapture shown(layout);
+        return shown.Count(lineColour) > 10 && shown.Count(kFrameRed) > 20;
+    }, kProgramBound);
     ScreenCapture before(layout);
     EXPECT_GT(before.Count(lineColour), 10) << "the lines in the layout view";
     EXPECT_GT(before.Count(kFrameRed), 20) << "the red frame";
@@ -250,9 +251,14 @@ TEST(EndToEndTest, LayoutViewLoupeAndDirectionalJump)
     PostMessageA(layout, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(d0.x, d0.y));
     PostMessageA(layout, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(d1.x, d1.y));
     PostMessageA(layout, WM_LBUTTONUP, 0, MAKELPARAM(d1.x, d1.y));
-    Sleep(1500);
+    // The zoomed view's frame, once the layout view has painted it anew.
+    RECT red = {}, redBefore = {};
+    before.Bounds(kFrameRed, &redBefore);
+    WaitUntil([&] {
+        ScreenCapture shown(layout);
+        return shown.Bounds(kFrameRed, &red) && !EqualRect(&red, &redBefore);
+    }, kProgramBound);
     ScreenCapture after(layout);
-    RECT red = {};
     ASSERT_TRUE(after.Bounds(kFrameRed, &red));
     EXPECT_LE(red.left, d0.x + 1);
     EXPECT_LE(red.top, d0.y + 1);
@@ -262,12 +268,20 @@ TEST(EndToEndTest, LayoutViewLoupeAndDirectionalJump)
     EXPECT_NEAR((red.top + red.bottom) / 2.0, (d0.y + d1.y) / 2.0, 2.0);
 
     // Saved over the file, then read back.
+    // Every question of the save is answered OK until the file has been replaced (the save writes
+    // a new file and puts it in the old one's place) and no question is left.
+    const auto writeTime = [&] {
+        WIN32_FILE_ATTRIBUTE_DATA data = {};
+        GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data);
+        return (ULONGLONG(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+    };
+    const ULONGLONG written = writeTime();
     PostMessageA(frame, WM_COMMAND, 4012, 0);
-    for (HWND box = WaitForBox(pid, 3000); box; box = WaitForBox(pid, 800)) {
-        PostMessageA(box, WM_COMMAND, IDOK, 0);
-        Sleep(500);
-    }
-    Sleep(1000);
+    EXPECT_TRUE(WaitUntil([&] {
+        HWND box = WaitForBox(pid, 0);
+        if (box) PostMessageA(box, WM_COMMAND, IDOK, 0);
+        return !box && writeTime() != written;
+    }, kProgramBound)) << "the drawing is saved";
     Db saved;
     int flags = 0;
     ASSERT_NE(0, MZioLoadFileOfCWX(path.c_str(), &saved.block, &flags));

@@ -81,6 +81,11 @@ void DialogDriver::Tick() {
     HWND dlg = TopDialog();
     if (!dlg) return;
     if (m_next < m_steps.size()) {
+        if (m_ready[m_next] && !m_ready[m_next](dlg)) {
+            if (!m_readyEnd) m_readyEnd = GetTickCount64() + 30000;
+            if (GetTickCount64() < m_readyEnd) return;
+        }
+        m_readyEnd = 0;
         Step& step = m_steps[m_next++];  // advance first: a step may open a nested loop
         m_idleTicks = 0;
         step(dlg);

@@ -32,6 +32,14 @@ public:
 
     DialogDriver& Then(Step step) {
         m_steps.push_back(std::move(step));
+        m_ready.push_back(std::move(m_pendingReady));
+        m_pendingReady = nullptr;
+        return *this;
+    }
+    // The next step runs once the condition holds for the dialog (the focus back after a message
+    // box, for example), or after a bound of 30 seconds, when its own checks tell what is wrong.
+    DialogDriver& When(std::function<bool(HWND dlg)> ready) {
+        m_pendingReady = std::move(ready);
         return *this;
     }
     // Runs the function that shows the modal dialog while the steps drive it;
@@ -47,6 +55,9 @@ private:
     void Tick();
 
     std::vector<Step> m_steps;
+    std::vector<std::function<bool(HWND)>> m_ready;  // per step: when it may run (empty: at once)
+    std::function<bool(HWND)> m_pendingReady;
+    ULONGLONG m_readyEnd = 0;
     size_t m_next = 0;
     int m_idleTicks = 0;
     bool m_timedOut = false;

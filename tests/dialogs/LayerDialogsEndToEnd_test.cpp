@@ -130,7 +130,11 @@ TEST(LayerDialogsEndToEndTest, AddChooseDrawHideAndRestore) {
     const POINT middle = {(a.x + b.x) / 2, (a.y + b.y) / 2};
     Settled(view, middle);
     const std::vector<COLORREF> empty = PixelsAround(view, middle);
+    // The frame in front again once the selector is gone, and the line command waiting.
+    SetForegroundWindow(frame);
+    EXPECT_TRUE(WaitUntil([frame] { return GetForegroundWindow() == frame; }, 5000)) << "the frame in front";
     PostMessageA(frame, WM_COMMAND, 5101, 0);
+    ASSERT_TRUE(WaitUntil([frame] { return Ask(frame, CWM_GET_RUNNING_CMD) == 5101; }, 10000)) << "the line command";
     ClickAt(view, a);
     ClickAt(view, b);
     PostMessageA(view, WM_KEYDOWN, VK_ESCAPE, 0);

@@ -247,6 +247,7 @@ TEST_F(SettingsDlgTest, MarginDialogStaysOnABadMarginAndStoresNothing) {
               ClickButton(d, IDOK);
           })
         .Then(Answer(&messages))
+        .When([](HWND d) { return GetFocus() == GetDlgItem(d, 1311); })
         .Then([&](HWND d) {
             focusOnBad = GetFocus() == GetDlgItem(d, 1311);
             ClickButton(d, IDCANCEL);

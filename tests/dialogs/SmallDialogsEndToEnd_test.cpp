@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -129,21 +130,73 @@ BOOL CALLBACK FindGridButton(HWND w, LPARAM l) {
 
 }  // namespace
 
+// The version dialog names the program and this build's version, for a new user and for a user
+// folder written by an earlier build (the settings table's placeholders, an earlier version);
+// the save question, captioned with the program's title, names it too.
 TEST(SmallDialogsEndToEnd, VersionDialogShowsTheTitleAndTheEnvironment) {
-    Program p;
-    ASSERT_TRUE(p.Start());
-    HWND dlg = p.Open(4008, "バージョン情報");
-    ASSERT_NE(nullptr, dlg);
-    Shot("version");
-    EXPECT_EQ("?? 0.xx", Program::Item(dlg, 1600));
-    const std::string text = Program::Item(dlg, 1300);
-    EXPECT_EQ(0u, text.find("OS: WinNT系 Version ")) << text;
-    EXPECT_NE(std::string::npos, text.find("\r\nCADシステム環境:\r\n    ベクトル辞書 1: ")) << text;
-    EXPECT_NE(std::string::npos, text.find("\r\n    可変長データ 全角用:")) << text;
-    EXPECT_NE(std::string::npos, text.find("\r\n内部バージョン:0.xx Build 139\r\n")) << text;
-    Program::Press(dlg, IDOK);
-    EXPECT_TRUE(WaitUntil([dlg] { return !IsWindow(dlg); }, 5000));
-    EXPECT_EQ(0, p.Close());
+    const std::string installed = ReadFileBytes(testutil::UserProgramFolder() + "\\ConfigData.xml");
+    const std::string version = Between(installed, "<Version>", "</Version>");
+    ASSERT_EQ("Kelvora", Between(installed, "<TT>", "</TT>"));
+    ASSERT_NE("0.xx", version);
+    const struct {
+        const char *name, *title, *version;
+    } folders[] = {{"a new user", nullptr, nullptr}, {"placeholders", "??", "0.xx"}, {"an earlier version", "??", "0.9.1"}};
+    for (const auto& folder : folders) {
+        SCOPED_TRACE(folder.name);
+        UserFilesAside aside({"ConfigData.xml"});
+        if (folder.title) {
+            std::string earlier = installed;
+            earlier.replace(earlier.find("<TT>Kelvora</TT>"), 16, std::string("<TT>") + folder.title + "</TT>");
+            const std::string now = "<Version>" + version + "</Version>";
+            earlier.replace(earlier.find(now), now.size(), std::string("<Version>") + folder.version + "</Version>");
+            ASSERT_TRUE(testutil::WriteFileBytes(GetUserLocalAppDataDir(true) + "\\ConfigData.xml", earlier));
+        }
+        Program p;
+        ASSERT_TRUE(p.Start());
+        testutil::AnswerStartBoxes(p.pid);  // a start dialog that came late
+        HWND dlg = p.Open(4008, "バージョン情報");
+        ASSERT_NE(nullptr, dlg);
+        Shot("version");
+        EXPECT_EQ("Kelvora " + version, Program::Item(dlg, 1600));
+        const std::string text = Program::Item(dlg, 1300);
+        EXPECT_EQ(0u, text.find("OS: WinNT系 Version ")) << text;
+        EXPECT_NE(std::string::npos, text.find("\r\nCADシステム環境:\r\n    ベクトル辞書 1: ")) << text;
+        EXPECT_NE(std::string::npos, text.find("\r\n    可変長データ 全角用:")) << text;
+        EXPECT_NE(std::string::npos, text.find("\r\n内部バージョン:" + version + " Build 139\r\n")) << text;
+        Program::Press(dlg, IDOK);
+        EXPECT_TRUE(WaitUntil([dlg] { return !IsWindow(dlg); }, 5000));
+        if (folder.title) {
+            // A changed drawing: closing asks under the program's title.
+            HWND view = testutil::FindDrawingView(p.frame, 5000);
+            ASSERT_NE(nullptr, view);
+            RECT rc;
+            GetClientRect(view, &rc);
+            PostMessageA(p.frame, WM_COMMAND, 5101, 0);
+            Sleep(800);
+            testutil::ClickAt(view, POINT{rc.right / 3, rc.bottom / 2});
+            Sleep(400);
+            testutil::ClickAt(view, POINT{rc.right * 2 / 3, rc.bottom / 2});
+            Sleep(400);
+            PostMessageA(view, WM_KEYDOWN, VK_ESCAPE, 0);
+            Sleep(600);
+            PostMessageA(p.frame, WM_CLOSE, 0, 0);
+            HWND question = testutil::WaitForBox(p.pid, 10000);
+            ASSERT_NE(nullptr, question);
+            char caption[128] = {};
+            GetWindowTextA(question, caption, sizeof caption);
+            EXPECT_EQ(0, strncmp(caption, "Kelvora ", 8)) << caption;
+            EXPECT_EQ(nullptr, strstr(caption, "??")) << caption;
+            testutil::AnswerBox(question, IDNO);
+            for (HWND box = testutil::WaitForBox(p.pid, 1000); box; box = testutil::WaitForBox(p.pid, 1000))
+                testutil::AnswerBox(box, IDNO);
+            EXPECT_EQ(0, p.WaitExit(30000));
+        } else {
+            EXPECT_EQ(0, p.Close());
+        }
+        const std::string kept = ReadFileBytes(GetUserLocalAppDataDir(false) + "\\ConfigData.xml");
+        EXPECT_EQ("Kelvora", Between(kept, "<TT>", "</TT>")) << "the user copy keeps the name";
+        EXPECT_EQ(version, Between(kept, "<Version>", "</Version>"));
+    }
 }
 
 TEST(SmallDialogsEndToEnd, MarginDialogStoresOnOkRefusesABadMarginAndKeepsItAcrossARestart) {

@@ -78,10 +78,11 @@ TEST(PagesEndToEndTest, ManageAndEditPagesThenSave) {
     HWND add = WaitForDialog(pid, "ページ追加", 5000);
     ASSERT_NE(add, nullptr);
     PostMessageA(add, WM_COMMAND, IDOK, 0);
-    Sleep(500);
+    EXPECT_TRUE(testutil::WaitGone(add, testutil::kProgramBound));
+    testutil::WaitUntil([&] { return SendDlgItemMessageA(manage, 1146, LB_GETCOUNT, 0, 0) == 1; }, testutil::kProgramBound);
     EXPECT_EQ(SendDlgItemMessageA(manage, 1146, LB_GETCOUNT, 0, 0), 1);
     PostMessageA(manage, WM_COMMAND, IDCANCEL, 0);
-    Sleep(500);
+    EXPECT_TRUE(testutil::WaitGone(manage, testutil::kProgramBound));
 
     // The manager again: still no page; one is added with a typed name and confirmed.
     PostMessageA(frame, WM_COMMAND, 4037, 0);
@@ -94,11 +95,12 @@ TEST(PagesEndToEndTest, ManageAndEditPagesThenSave) {
     Type(add, 101, "二階");
     Hold();
     PostMessageA(add, WM_COMMAND, IDOK, 0);
-    Sleep(500);
+    EXPECT_TRUE(testutil::WaitGone(add, testutil::kProgramBound));
+    testutil::WaitUntil([&] { return SendDlgItemMessageA(manage, 1146, LB_GETCOUNT, 0, 0) == 1; }, testutil::kProgramBound);
     EXPECT_EQ(SendDlgItemMessageA(manage, 1146, LB_GETCOUNT, 0, 0), 1);
     Hold();
     PostMessageA(manage, WM_COMMAND, IDOK, 0);
-    Sleep(800);
+    EXPECT_TRUE(testutil::WaitGone(manage, testutil::kProgramBound));
 
     // The editor: the model page and the new page; a cancelled change is dropped.
     PostMessageA(frame, WM_COMMAND, 4038, 0);
@@ -115,7 +117,7 @@ TEST(PagesEndToEndTest, ManageAndEditPagesThenSave) {
     selectPage();
     Type(edit, 101, "取り消される名前");
     PostMessageA(edit, WM_COMMAND, IDCANCEL, 0);
-    Sleep(500);
+    EXPECT_TRUE(testutil::WaitGone(edit, testutil::kProgramBound));
 
     PostMessageA(frame, WM_COMMAND, 4038, 0);
     edit = WaitForDialog(pid, "ページ情報設定", 10000);
@@ -130,7 +132,7 @@ TEST(PagesEndToEndTest, ManageAndEditPagesThenSave) {
     Type(edit, 401, "1/50");
     Hold();
     PostMessageA(edit, WM_COMMAND, IDOK, 0);
-    Sleep(800);
+    EXPECT_TRUE(testutil::WaitGone(edit, testutil::kProgramBound));
 
     // Closing asks to save; saved, the file holds the page as edited.
     const std::string before = testutil::ReadFileBytes(file);

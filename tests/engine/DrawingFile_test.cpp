@@ -251,6 +251,9 @@ TEST(EngineFiles, DamagedFilesAreRefusedWholeAndLeaveTheDatabaseAlone)
     } cases[] = {
         {"KVDRAWNX" + good.substr(8), LOAD_NOT_A_DRAWING},
         {good.substr(0, 40), LOAD_NOT_A_DRAWING},
+        // The reserved header bytes, which no checksum covers (found by the fuzz driver).
+        {good.substr(0, 36) + char(4) + good.substr(37), LOAD_UNKNOWN_FORMAT},
+        {good.substr(0, 63) + char(0x80) + good.substr(64), LOAD_UNKNOWN_FORMAT},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(testutil::WriteFileBytes(bad, c.bytes));

@@ -220,6 +220,49 @@ TEST(EngineSearch, WindowSearchHonoursDetectBitsFilterAndLocks)
     SetPageBit(s.db.block.pageState.pageDetectMask, 0, true);
 }
 
+// The filters the interactive interrupt commands hand over: picking by class
+// leaves the line-type mask as an earlier command left it, 0 after start.
+TEST(EngineSearch, LineTypeMaskOfClassFilters)
+{
+    Db db;
+    ElementRecord dashed = Line(0, 0, 10, 0);
+    dashed.style.lineType = 3;
+    ElementRecord* line = MZioAppendElement(&dashed, &db);
+    ElementRecord rc = Circle(5, 20, 2);
+    MZioAppendElement(&rc, &db);
+    const double aroundLine[4] = {4, 1, 6, -1};
+    struct Case {
+        const char* name;
+        uint32_t classes, lineTypes;
+        bool found;
+    } cases[] = {
+        {"pick-up right after start", 0x7F, 0, true},
+        {"pick-up after an erase run", 0x7F, 0xFFFF, true},
+        {"window selection right after start", 0x87FFF, 0, true},
+        {"mask without the line's type", 0x7F, 1u << 2, false},
+        {"mask with only the line's type", 0x7F, 1u << 3, true},
+        {"class bits without lines", 0x7F & ~1u, 0, false},
+    };
+    SearchFilter saved;
+    MZioDbGetSerch(&saved);
+    for (const Case& c : cases) {
+        SearchFilter f{};
+        f.kind = 3;
+        f.words[0] = c.classes;
+        f.words[1] = 0xFFFFFFFF;
+        f.words[2] = c.lineTypes;
+        f.words[3] = 0xFFFFFF;
+        MZioDbSetSerch(&f);
+        ElementMark* m = MZioGetWakuElement(aroundLine, &db, nullptr);
+        EXPECT_EQ(c.found, m != nullptr) << c.name;
+        if (m) {
+            EXPECT_EQ(line, MZioGetNextMark(nullptr, m)) << c.name;
+            MZioDestroyMark(m);
+        }
+    }
+    MZioDbSetSerch(&saved);
+}
+
 TEST(EngineSearch, GroupFindReturnsMembers)
 {
     Db db;

@@ -52,7 +52,6 @@ void PressKey(WORD key) {
     in[0].ki.wVk = in[1].ki.wVk = key;
     in[1].ki.dwFlags = KEYEVENTF_KEYUP;
     SendInput(2, in, sizeof(INPUT));
-    Sleep(600);
 }
 
 FILETIME WriteTime(const std::string& path) {
@@ -97,7 +96,6 @@ TEST(CustCmdPanelEndToEnd, InsertedCommandIsSavedAndCancelChangesNothing) {
     PostMessageA(grid, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 5 * 35 + 17));
     Ask(GetDlgItem(editor, 1136), LB_SETCURSEL, 0);
     PressButton(editor, 1806);
-    Sleep(500);
     PressButton(editor, IDOK);
     HWND question = WaitForDialog(pid, "確認", 5000);
     ASSERT_NE(nullptr, question);
@@ -173,7 +171,7 @@ TEST(CustCmdPanelEndToEnd, InsertedButtonShowsAfterARestartAndStartsItsCommand) 
     RECT r = {};
     GetWindowRect(added, &r);
     PointerClick(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-    EXPECT_EQ(5101, Ask(program.frame, CWM_GET_RUNNING_CMD));
+    EXPECT_EQ(5101, AskUntil(program.frame, CWM_GET_RUNNING_CMD, 5101));
     EXPECT_EQ(0, program.Close());
     DeleteFileA(user.c_str());
 }
@@ -249,10 +247,9 @@ TEST(CustCmdKeyEndToEnd, AssignedKeyIsWrittenAndWorksAfterARestart) {
     ASSERT_TRUE(program.Start());
     ASSERT_EQ(1, Ask(program.frame, CWM_DB_NEW_WINDOW));
     ASSERT_NE(nullptr, FindDrawingView(program.frame, 5000));
-    SetForegroundWindow(program.frame);
-    Sleep(300);
+    ASSERT_TRUE(BringToFront(program.frame));
     PressKey(VK_F5);
-    EXPECT_EQ(5101, Ask(program.frame, CWM_GET_RUNNING_CMD));
+    EXPECT_EQ(5101, AskUntil(program.frame, CWM_GET_RUNNING_CMD, 5101));
     EXPECT_EQ(0, program.Close());
     DeleteFileA(user.c_str());
 }

@@ -114,8 +114,9 @@ TEST(MenuLine, FieldsOneToThree) {
 
 // Damaged files build what they can and never change the structure by accident:
 // the end of the file ends the open levels, a line of 5,000 bytes is read as its
-// first 1,023 bytes, 10,000 nested levels stop nesting at a fixed depth, a BEGIN
-// without a POPUP is ignored (its END ends the level).
+// first 1,023 bytes, 10,000 nested levels stop nesting at a fixed depth, entries
+// past a fixed count are skipped, a BEGIN without a POPUP is ignored (its END ends
+// the level).
 TEST_F(MainMenuFile, DamagedFiles) {
     {
         CMainMenu menu;
@@ -143,6 +144,19 @@ TEST_F(MainMenuFile, DamagedFiles) {
         ASSERT_EQ(0, menu.LoadFile(path.c_str()));
         EXPECT_LE(Depth(menu.GetMenu()), CMainMenu::kMaxDepth + 1);
         EXPECT_GE(Depth(menu.GetMenu()), CMainMenu::kMaxDepth - 1);
+    }
+    {
+        // Thousands of entries took the window system seconds each thousand: the
+        // file's first entries are taken, the rest skipped.
+        std::string text = "POPUP \"A\"\nBEGIN\n";
+        for (int i = 0; i < 3 * CMainMenu::kMaxEntries; ++i) text += "MENUITEM \"x\",4000,-1\n";
+        text += "END\nPOPUP \"B\"\nBEGIN\nMENUITEM \"y\",4001,-1\nEND\n";
+        CMainMenu menu;
+        const std::string path = m_dir.File("many.mnu");
+        ASSERT_TRUE(testutil::WriteFileBytes(path, text));
+        ASSERT_EQ(0, menu.LoadFile(path.c_str()));
+        ASSERT_EQ(1, GetMenuItemCount(menu.GetMenu()));
+        EXPECT_EQ(CMainMenu::kMaxEntries - 1, GetMenuItemCount(GetSubMenu(menu.GetMenu(), 0)));
     }
     {
         CMainMenu menu;

@@ -165,7 +165,7 @@ TEST_F(DirectionalSearchTest, FilterOfAnotherKindHidesNoLine) {
         int kind;
         uint32_t lineTypes;
         int found;
-    } cases[] = {{0, 0, 1}, {1, 0, 1}, {3, 0xFFFF, 1}, {3, 0, 0}};   // under kind 3 the mask holds
+    } cases[] = {{0, 0, 1}, {1, 0, 1}, {3, 0xFFFF, 1}, {3, 0, 1}, {3, 0x2, 0}};   // under kind 3 a set mask holds
     for (const auto& c : cases) {
         SearchFilter f = {};
         f.kind = c.kind;

@@ -1,0 +1,55 @@
+#pragma once
+// The open road as a user takes it: a real main frame, the program's command
+// table, and each mutant opened with OpenDrawingFile (the road of "開く" and of
+// a file named on the command line). The drawing windows a mutant leaves are
+// closed without questions before the next one.
+#include <windows.h>
+
+#include "bench/BenchMainFrame.h"
+#include "core/SysParam.h"
+#include "document/CadDatabase.h"
+#include "document/OpenDrawing.h"
+#include "fuzz/FuzzChild.h"
+#include "view/ViewList.h"
+
+namespace fuzz {
+
+class OpenRoad {
+public:
+    // False without an X display.
+    bool Start() {
+        if (!StartBenchMainFrame(m_frame, "KvFuzzMainFrame")) return false;
+        if (GetCadSystem().m_appCmd.m_groups.empty()) GetCadSystem().m_appCmd.LoadDefFile();
+        // Every box is a real one, pressed away and counted by the child's presser.
+        g_cadSystemTestHooks.quietMessageBoxes = false;
+        g_sysParam.SHARE = 1;
+        g_sysParam.WRITECHK = 0;
+        g_sysParam.RDONLY = 0;
+        return true;
+    }
+    int Open(const std::string& path) {
+        const int result = OpenDrawingFile(m_frame.m_hWnd, path.c_str());
+        PumpBenchMessages();
+        return result;
+    }
+    HWND Frame() const { return m_frame.m_hWnd; }
+    void CloseDrawings() {
+        for (HWND v : g_viewList) {
+            PDBINFO* r = v ? GetViewInfo(v) : nullptr;
+            if (r) r->modified = 0;
+        }
+        for (int guard = 0; guard < 300; ++guard) {
+            HWND child = GetWindow(m_frame.m_hWndClient, GW_CHILD);
+            if (!child) break;
+            SendMessageA(child, WM_CLOSE, 0, 0);
+            if (IsWindow(child)) SendMessageA(m_frame.m_hWndClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(child), 0);
+        }
+        PumpBenchMessages();
+        ClearViewList();
+    }
+
+private:
+    CMainFrame m_frame;
+};
+
+}  // namespace fuzz
