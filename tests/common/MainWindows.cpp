@@ -21,13 +21,18 @@ StandInFrame::StandInFrame() {
     m_frame = CreateWindowA("KvTestStandInFrame", "frame", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 800, 600,
                             nullptr, nullptr, wc.hInstance, nullptr);
     m_bar.Create(m_frame, RECT{0, 0, 200, 30});
+    MakeMain();
+    Clear();
+}
+
+void StandInFrame::MakeMain() {
     // The second start-up step records both windows first; a failing recent-command
     // list ends it right after, before it creates anything more.
+    auto saved = g_cadSystemTestHooks.loadRecentCmdList;
     g_cadSystemTestHooks.loadRecentCmdList = [] { return 0; };
     GetCadSystem().InitMainWindow(m_frame, m_bar, "");
-    g_cadSystemTestHooks.loadRecentCmdList = nullptr;
+    g_cadSystemTestHooks.loadRecentCmdList = saved;
     Pump();
-    Clear();
 }
 
 StandInFrame::~StandInFrame() {

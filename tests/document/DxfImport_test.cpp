@@ -134,11 +134,8 @@ protected:
         Pump();
         g_mainWndClassName[0] = '\0';
         // The other tests of this program talk to the shared stand-in frame.
-        testutil::StandInFrame& shared = testutil::SharedFrame();
-        g_cadSystemTestHooks.loadRecentCmdList = [] { return 0; };
-        GetCadSystem().InitMainWindow(shared.Frame(), shared.Bar(), "");
         g_cadSystemTestHooks = s_hooks;
-        shared.Pump();
+        testutil::SharedFrame().MakeMain();
     }
     void TearDown() override {
         for (HWND v : g_viewList)

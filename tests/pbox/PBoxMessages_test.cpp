@@ -1,4 +1,4 @@
-#include "common/TestCommon.h"
+#include "common/MainWindows.h"
 
 #include <cstring>
 #include <string>
@@ -44,6 +44,9 @@ protected:
         }
         g_cadSystemTestHooks = CadSystemTestHooks();
         g_mainWndClassName[0] = '\0';
+        // The destroyed frame was the main window: hand that place back to the shared stand-in
+        // frame the other tests of this program talk to.
+        testutil::SharedFrame().MakeMain();
     }
     void SetUp() override
     {
