@@ -801,6 +801,11 @@ TEST(EndToEndTest, CommandPanelsAndDrawingMenu)
     PostMessageA(view, WM_KEYUP, VK_ESCAPE, 0);
     EXPECT_EQ(1, AskUntil(frame, CWM_GET_ELEMENT_COUNT, 1)) << "two clicks made one line";
     EXPECT_EQ(0, AskUntil(frame, CWM_GET_RUNNING_CMD, 0));
+    // The pointer leaves the button, as it was when the normal face was taken (over the button
+    // it shows the hover face).
+    POINT away = {vr.right / 2, vr.bottom / 2};
+    ClientToScreen(view, &away);
+    SetCursorPos(away.x, away.y);
     EXPECT_TRUE(WaitUntil([&] { return MiddleRow(line) == normalFace; }, kProgramBound)) << "the normal face after Esc";
 
     // Alt+D opens the drawing menu, L chooses its line command.
