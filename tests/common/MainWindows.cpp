@@ -21,13 +21,19 @@ StandInFrame::StandInFrame() {
     m_frame = CreateWindowA("KvTestStandInFrame", "frame", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 800, 600,
                             nullptr, nullptr, wc.hInstance, nullptr);
     m_bar.Create(m_frame, RECT{0, 0, 200, 30});
-    // The second start-up step records both windows first; a failing recent-command
-    // list ends it right after, before it creates anything more.
-    g_cadSystemTestHooks.loadRecentCmdList = [] { return 0; };
-    GetCadSystem().InitMainWindow(m_frame, m_bar, "");
-    g_cadSystemTestHooks.loadRecentCmdList = nullptr;
+    BindAsMain();
     Pump();
     Clear();
+}
+
+void StandInFrame::BindAsMain() {
+    if (GetMainWnd() == m_frame && GetStatusBarWnd() == static_cast<HWND>(m_bar)) return;
+    // The second start-up step records both windows first; a failing recent-command
+    // list ends it right after, before it creates anything more.
+    const auto savedHook = g_cadSystemTestHooks.loadRecentCmdList;
+    g_cadSystemTestHooks.loadRecentCmdList = [] { return 0; };
+    GetCadSystem().InitMainWindow(m_frame, m_bar, "");
+    g_cadSystemTestHooks.loadRecentCmdList = savedHook;
 }
 
 StandInFrame::~StandInFrame() {
@@ -71,6 +77,7 @@ LRESULT CALLBACK StandInFrame::Proc(HWND h, UINT msg, WPARAM w, LPARAM l) {
 StandInFrame& SharedFrame() {
     static StandInFrame* frame = new StandInFrame();  // lives to the end of the program
     frame->handler = nullptr;
+    frame->BindAsMain();
     frame->Pump();
     frame->Clear();
     return *frame;

@@ -43,6 +43,10 @@ public:
     // to take it.
     std::function<bool(UINT, WPARAM, LPARAM, LRESULT&)> handler;
 
+    // Makes this frame and its bar the program's main window and status bar again
+    // when another frame (a test suite's real main frame) took their place.
+    void BindAsMain();
+
 private:
     static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
     HWND m_frame = nullptr;
