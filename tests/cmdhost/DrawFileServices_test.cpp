@@ -271,6 +271,7 @@ TEST_F(DrawFileServicesTest, SaveByCommandFlagKeepsTheOverwriteSaveFromWriting)
     DeleteFileA(file.c_str());
     const int savedRunMode = g_runMode;
     g_runMode = 0;   // the overwrite save asks no question
+    g_sysParam.SHARE = 1;  // shared-file locking on, whatever the settings loaded before
     HWND view = NewDrawing();
     Add(Line(0, 0, 10, 10));
     ASSERT_EQ(1, Send(CWM_VIEW_PATH, 1, file.c_str()));

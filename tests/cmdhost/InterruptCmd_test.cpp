@@ -62,7 +62,8 @@ TEST_F(InterruptCmdTest, CommandsRunWhileACommandWaits) {
         {1331, nullptr, nullptr},
         {1215, nullptr, [&] { EXPECT_EQ(g_sysParam.LMsFg, 0x08); }},
         {1216, nullptr, [&] { EXPECT_TRUE(g_sysParam.LMsFg == 0x01 || g_sysParam.LMsFg == 0x60) << g_sysParam.LMsFg; }},
-        {1217, nullptr, [&] { EXPECT_EQ(g_sysParam.LMsFg, 0xFF); }},
+        // All snaps on: bit 0x01 is kept as its two parts 0x20 and 0x40, as the tool panel shows it.
+        {1217, nullptr, [&] { EXPECT_EQ(g_sysParam.LMsFg, 0xFE); }},
         {1219, [&] { g_pboxHasEnter = 0; }, nullptr},  // no Enter item: nothing
         {1225, nullptr, [&] { EXPECT_EQ(m_main->Count(CWM_LAYOUT_TOGGLE), 1); }},
         {1229, [&] { sheetCloser.reset(new testutil::BoxAnswerer("環境設定")); },

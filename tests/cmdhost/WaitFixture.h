@@ -67,6 +67,18 @@ protected:
         return s_frame;
     }
 
+    // Makes the frame and its status bar the program's main windows again when a stand-in
+    // frame of another suite took their place; the second start-up step records both windows
+    // first, and a failing recent-command list ends it right after.
+    static void BindFrameAsMain(CMainFrame* frame)
+    {
+        if (GetMainWnd() == frame->m_hWnd && GetStatusBarWnd() == static_cast<HWND>(frame->m_statusBar)) return;
+        const auto savedHook = g_cadSystemTestHooks.loadRecentCmdList;
+        g_cadSystemTestHooks.loadRecentCmdList = [] { return 0; };
+        GetCadSystem().InitMainWindow(frame->m_hWnd, frame->m_statusBar, "");
+        g_cadSystemTestHooks.loadRecentCmdList = savedHook;
+    }
+
     // Drops what start-up posted (the start command and the like); the frame still lays out its
     // panes, which names the application panel of docked boxes.
     static void DrainPosted()
@@ -85,6 +97,7 @@ protected:
         CMainFrame* frame = Frame();
         ASSERT_NE(frame->m_hWnd, nullptr);
         m_main = frame->m_hWnd;
+        BindFrameAsMain(frame);
         SetMDIClientWnd(frame->m_hWndClient);
         ClearViewList();
         m_view = CreateNewDrawingWindow(m_main, 0, nullptr, nullptr);

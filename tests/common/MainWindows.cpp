@@ -22,17 +22,18 @@ StandInFrame::StandInFrame() {
                             nullptr, nullptr, wc.hInstance, nullptr);
     m_bar.Create(m_frame, RECT{0, 0, 200, 30});
     MakeMain();
+    Pump();
     Clear();
 }
 
 void StandInFrame::MakeMain() {
+    if (GetMainWnd() == m_frame && GetStatusBarWnd() == static_cast<HWND>(m_bar)) return;
     // The second start-up step records both windows first; a failing recent-command
     // list ends it right after, before it creates anything more.
-    auto saved = g_cadSystemTestHooks.loadRecentCmdList;
+    const auto savedHook = g_cadSystemTestHooks.loadRecentCmdList;
     g_cadSystemTestHooks.loadRecentCmdList = [] { return 0; };
     GetCadSystem().InitMainWindow(m_frame, m_bar, "");
-    g_cadSystemTestHooks.loadRecentCmdList = saved;
-    Pump();
+    g_cadSystemTestHooks.loadRecentCmdList = savedHook;
 }
 
 StandInFrame::~StandInFrame() {
@@ -76,6 +77,7 @@ LRESULT CALLBACK StandInFrame::Proc(HWND h, UINT msg, WPARAM w, LPARAM l) {
 StandInFrame& SharedFrame() {
     static StandInFrame* frame = new StandInFrame();  // lives to the end of the program
     frame->handler = nullptr;
+    frame->MakeMain();
     frame->Pump();
     frame->Clear();
     return *frame;

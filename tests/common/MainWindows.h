@@ -30,8 +30,9 @@ public:
     StandInFrame& operator=(const StandInFrame&) = delete;
 
     HWND Frame() const { return m_frame; }
-    // Makes this frame the program's main window again (after a test suite had a real frame
-    // of its own take that place); the second start-up step stops right after recording it.
+    // Makes this frame and its bar the program's main window and status bar again when
+    // another frame (a test suite's real main frame) took their place; the second start-up
+    // step stops right after recording them.
     void MakeMain();
     CCadStatusBar& Bar() { return m_bar; }
     // Messages seen since the last Clear (WM_COMMAND, the host messages 2000-2999
