@@ -786,7 +786,21 @@ TEST(EndToEndTest, CommandPanelsAndDrawingMenu)
     ASSERT_NE(nullptr, view);
     HWND line = FindWindowExA(panels.first, nullptr, "KvCmdPnlButton", "線分");
     ASSERT_NE(nullptr, line);
-    const std::vector<COLORREF> normalFace = MiddleRow(line);
+    // The normal face with the pointer away from the button (over it the button shows its hover
+    // face), once two looks agree.
+    RECT vr0 = {};
+    GetClientRect(view, &vr0);
+    POINT away = {vr0.right / 2, vr0.bottom / 2};
+    ClientToScreen(view, &away);
+    SetCursorPos(away.x, away.y);
+    std::vector<COLORREF> normalFace = MiddleRow(line);
+    WaitUntil([&] {
+        Sleep(200);
+        const std::vector<COLORREF> again = MiddleRow(line);
+        const bool same = again == normalFace;
+        normalFace = again;
+        return same;
+    }, kProgramBound);
     RECT lr = {};
     GetWindowRect(line, &lr);
     PointerClick(POINT{(lr.left + lr.right) / 2, (lr.top + lr.bottom) / 2});
@@ -803,8 +817,6 @@ TEST(EndToEndTest, CommandPanelsAndDrawingMenu)
     EXPECT_EQ(0, AskUntil(frame, CWM_GET_RUNNING_CMD, 0));
     // The pointer leaves the button, as it was when the normal face was taken (over the button
     // it shows the hover face).
-    POINT away = {vr.right / 2, vr.bottom / 2};
-    ClientToScreen(view, &away);
     SetCursorPos(away.x, away.y);
     EXPECT_TRUE(WaitUntil([&] { return MiddleRow(line) == normalFace; }, kProgramBound)) << "the normal face after Esc";
 
