@@ -293,7 +293,15 @@ TEST(PopupEndToEnd, BoxCopyStackAndSnapToggles)
     ASSERT_NE(nullptr, popup);
     // The box copy: every docked item again in the popup, 15 pixels higher.
     RECT paneRc, popupRc;
-    GetWindowRect(pane, &paneRc);
+    // Read once the pane holds still: the window manager may still move the maximized frame by
+    // its border after activating it, and the pane with it.
+    testutil::WaitUntil([&] {
+        RECT before;
+        GetWindowRect(pane, &before);
+        Sleep(300);
+        GetWindowRect(pane, &paneRc);
+        return EqualRect(&before, &paneRc) != 0;
+    }, testutil::kProgramBound);
     GetWindowRect(popup, &popupRc);
     int copies = 0;
     for (int id = 1; id <= 9; ++id) {
