@@ -149,6 +149,17 @@ TEST(BoxEndToEndTest, FloatingBoxPlacesMenuAndDrag)
     });
     ASSERT_NE(nullptr, dlg);
     HWND client = FindWindowExA(s.frame, nullptr, "MDICLIENT", nullptr);
+    // Measured once the frame and the box hold still: the window manager may still move the
+    // maximized frame by its border after activating it.
+    WaitUntil([&] {
+        RECT f0, d0, f1, d1;
+        GetWindowRect(s.frame, &f0);
+        GetWindowRect(dlg, &d0);
+        Sleep(500);
+        GetWindowRect(s.frame, &f1);
+        GetWindowRect(dlg, &d1);
+        return EqualRect(&f0, &f1) && EqualRect(&d0, &d1);
+    }, kProgramBound);
     RECT cr = {};
     GetWindowRect(client, &cr);
     POINT origin = {cr.left, cr.top};
