@@ -110,6 +110,9 @@ void RunOnce(HWND frame, DWORD pid)
     PostMessageA(inner, WM_KEYDOWN, VK_DOWN, 0);
     PostMessageA(inner, WM_KEYDOWN, VK_RETURN, 0);
     EXPECT_TRUE(CaptionBecomes(window, "4096:6:2")) << Caption(window);
+    // The down key alone takes the entry; the list is opened again only once the Enter behind it
+    // has closed it, or that Enter would close the new one.
+    ASSERT_TRUE(WaitUntil([&] { return SendMessageA(inner, CB_GETDROPPEDSTATE, 0, 0) == 0; }, 5000));
     SendMessageA(inner, CB_SHOWDROPDOWN, TRUE, 0);
     ASSERT_TRUE(WaitUntil([&] { return SendMessageA(inner, CB_GETDROPPEDSTATE, 0, 0) != 0; }, 5000));
     PostMessageA(inner, WM_KEYDOWN, VK_ESCAPE, 0);
