@@ -19,8 +19,10 @@
 # Last full run (scripts/check-heap.sh build -j4, 13 programs on a shared 8-core machine, 10 min):
 # no Wine heap report and no glibc malloc report in any program; 12 programs passed, and core-0
 # failed one end-to-end placement test (the window manager moved the frame between the right click
-# and the measurement; the test now clicks once the view holds still). test_view alone, besides:
-# 18 runs with warn+heap, 1 with +heap, 10 with glibc's checks, 46 plain: no report.
+# and the measurement; the test now clicks once the view holds still, and core-0 passes with the
+# checks on). test_view alone, besides: 18 runs with warn+heap, 1 with +heap, 10 with glibc's
+# checks, 51 plain (20 of them, and the 10 with glibc's checks, ending through the normal exit
+# path instead of _exit, some beside stress-ng --cpu 8): no report, no failure.
 # The heap error test_view showed now and then (glibc's "corrupted double-linked list" and the like,
 # at varying tests) came from the window layer: a drawing window closed by its own WM_CLOSE had its
 # object deleted at WM_NCDESTROY while the WM_CLOSE dispatch still wrote to it. Mended in
