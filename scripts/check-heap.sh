@@ -24,10 +24,11 @@
 # checks, 51 plain (20 of them, and the 10 with glibc's checks, ending through the normal exit
 # path instead of _exit, some beside stress-ng --cpu 8): no report, no failure.
 # The heap error test_view showed now and then (glibc's "corrupted double-linked list" and the like,
-# at varying tests) came from the window layer: a drawing window closed by its own WM_CLOSE had its
-# object deleted at WM_NCDESTROY while the WM_CLOSE dispatch still wrote to it. Mended in
-# platform/Window.cpp (test: MsgWindowTest.DestroyedInsideItsOwnMessageIsFinishedAfterIt); with
-# that mend undone, test_view aborted so in 1 of 30 runs.
+# at varying tests) most likely came from the window layer: a drawing window closed by its own
+# WM_CLOSE had its object deleted at WM_NCDESTROY while the WM_CLOSE dispatch still wrote to it.
+# That was mended in platform/Window.cpp before these runs (test:
+# MsgWindowTest.DestroyedInsideItsOwnMessageIsFinishedAfterIt); with the mend undone, test_view
+# aborted with "corrupted double-linked list (not small)" in 1 of 30 runs, with it in none of 81.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
