@@ -445,6 +445,56 @@ TEST_F(DxfThroughHostTest, LineEndsAcrossThePiecesOfABigFile) {
     EXPECT_EQ(lastX, static_cast<double>(lines - 1));
 }
 
+// The import reads plain LINE entities itself and leaves any other to dxflib; a
+// line gets the same element either way. Each case is a line that the import
+// reads itself, then the same line with a comment group, which goes to dxflib.
+TEST_F(DxfThroughHostTest, LinesReadHereMatchDxflib) {
+    SetMDIClientWnd(s_frame->m_hWndClient);
+    ClearViewList();
+    DxfImportTest::LoadCommandTable();
+    struct Case {
+        const char* groups;  // the line's groups after "0 LINE"
+        const char* expected;  // layer name and x1 y1 x2 y2 as dxflib gives them
+    } cases[] = {
+        {"  8\n0\n 62\n3\n 10\n1.5\n 20\n-2\n 11\n1e3\n 21\n.25\n", "[0] 1.5 -2 1000 0.25"},
+        {" 10\n  1.5  \n 20\n+2,25\n 11\n7.\n 21\n-.5\n", "[0] 1.5 2.25 7 -0.5"},
+        {" 10\n1e-400\n 20\n 0x10\n 11\n1.5e\n 21\n1e-310\n", "[0] 0 0 0 9.9999999999999694e-311"},
+        // A blank number is 0 (dxflib alone left it unset: the coordinate before it, or garbage).
+        {" 10\nnan\n 20\ninf\n 21\n0.1000000000000000055511151231257827\n 11\n\n", "[0] 0 0 0 0.10000000000000001"},
+        {" 10\n \n 20\n5\n", "[0] 0 5 0 0"},
+        {"  8\n  lay er \n 62\n  3x\n 10\n1\n  8\nlast\n 62\n99999999999\n", "[last] 1 0 0 0"},
+        {"  8\n  lay er \n 62\n\n 11\n2\n", "[  lay er ] 0 0 2 0"},
+        {"  5\n1F\n100\nAcDbEntity\n  8\nL\n  6\nDASHED\n370\n25\n100\nAcDbLine\n 10\n4\n 39\n1\n210\n0\n220\n0\n"
+         "230\n1\n",
+         "[L] 4 0 0 0"},
+    };
+    std::string entities;
+    for (const Case& c : cases)
+        entities += std::string("  0\nLINE\n") + c.groups + "  0\nLINE\n999\nto dxflib\n" + c.groups;
+    testutil::TempDir dir;
+    const std::string path = dir.File("lines.dxf");
+    ASSERT_TRUE(testutil::WriteFileBytes(path, DxfFile(entities)));
+    ASSERT_EQ(OpenDrawingFile(s_frame->m_hWnd, path.c_str()), 1);
+    DrawingDb* db = GetViewDb(GetActiveView());
+    auto info = std::make_unique<PageInfo>();
+    MZioGetDBInfo(info.get(), db);
+    // Each line as "[layer] x1 y1 x2 y2" and its colour (a number of the host's table).
+    std::vector<std::pair<std::string, int>> lines;
+    ElementRecord buf;
+    for (ElementRecord* e = MZioReadElement(nullptr, 0, &buf, db); e; e = MZioReadElement(e, 1, &buf, db)) {
+        char text[300];
+        const char* layer = buf.layer == 0 ? "0" : info->layers.layerNames[buf.layer];
+        snprintf(text, sizeof text, "[%s] %.17g %.17g %.17g %.17g", layer ? layer : "?", buf.line.x1, buf.line.y1,
+                 buf.line.x2, buf.line.y2);
+        lines.emplace_back(text, buf.line.s.color);
+    }
+    ASSERT_EQ(lines.size(), 2 * std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(lines[2 * i], lines[2 * i + 1]) << cases[i].groups;
+        EXPECT_EQ(lines[2 * i].first, cases[i].expected) << cases[i].groups;
+    }
+}
+
 // Files that are odd but readable are read to their end: other line ends, NUL
 // bytes in a value, numbers beyond a double, endless angles and references
 // that hold themselves or multiply without end. What the drawing cannot hold
