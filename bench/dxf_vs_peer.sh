@@ -12,15 +12,17 @@
 #
 # Kelvora opens the file given on its command line at start-up; it is done when
 # its main window is there and the program has gone idle (no processor time for
-# IDLE_MS milliseconds, taken off the figure). Beside the times, the processor
-# time (user + system) of each program's process, which moves less with the
-# machine's load than the times do (the Wine server's share is not in it).
+# IDLE_MS milliseconds, default 1000, taken off the figure: on a loaded machine
+# a wait of 300 ms ended runs of 1,000,000 lines in the middle of the import).
+# Beside the times, the processor time (user + system) of each program's
+# process, which moves less with the machine's load than the times do (the
+# Wine server's share is not in it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT="$PWD"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 RUNS="${RUNS:-5}"
-IDLE_MS="${IDLE_MS:-300}"
+IDLE_MS="${IDLE_MS:-1000}"
 SIZES=("$@")
 [ ${#SIZES[@]} -gt 0 ] || SIZES=(19000 190000 1000000 parts)
 
