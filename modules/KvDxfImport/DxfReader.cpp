@@ -928,8 +928,8 @@ void Feed(const DxfFile& file, DL_Dxf& dxf, Collector& to) {
     GroupBuffer group;
     std::istream stream(&group);
     // A blank real value goes to dxflib as 0 (see Blank).
-    auto give = [&](std::string_view codeLine, int code, std::string_view value) {
-        group.Set(codeLine, RealCode(code) && Blank(value) ? "0" : value);
+    auto give = [&](std::string_view codeText, int code, std::string_view value) {
+        group.Set(codeText, RealCode(code) && Blank(TextOf(value)) ? "0" : value);
         stream.clear();
         dxf.readDxfGroups(stream, &to);
     };

@@ -453,7 +453,7 @@ TEST_F(DxfThroughHostTest, LinesReadHereMatchDxflib) {
     ClearViewList();
     DxfImportTest::LoadCommandTable();
     struct Case {
-        const char* groups;  // the line's groups after "0 LINE"
+        std::string groups;  // the line's groups after "0 LINE"
         const char* expected;  // layer name and x1 y1 x2 y2 as dxflib gives them
     } cases[] = {
         {"  8\n0\n 62\n3\n 10\n1.5\n 20\n-2\n 11\n1e3\n 21\n.25\n", "[0] 1.5 -2 1000 0.25"},
@@ -461,7 +461,7 @@ TEST_F(DxfThroughHostTest, LinesReadHereMatchDxflib) {
         {" 10\n1e-400\n 20\n 0x10\n 11\n1.5e\n 21\n1e-310\n", "[0] 0 0 0 9.9999999999999694e-311"},
         // A blank number is 0 (dxflib alone left it unset: the coordinate before it, or garbage).
         {" 10\nnan\n 20\ninf\n 21\n0.1000000000000000055511151231257827\n 11\n\n", "[0] 0 0 0 0.10000000000000001"},
-        {" 10\n \n 20\n5\n", "[0] 0 5 0 0"},
+        {" 10\n \n 20\n5\n 11\n" + std::string(1, '\0') + "7\n", "[0] 0 5 0 0"},
         {"  8\n  lay er \n 62\n  3x\n 10\n1\n  8\nlast\n 62\n99999999999\n", "[last] 1 0 0 0"},
         {"  8\n  lay er \n 62\n\n 11\n2\n", "[  lay er ] 0 0 2 0"},
         {"  5\n1F\n100\nAcDbEntity\n  8\nL\n  6\nDASHED\n370\n25\n100\nAcDbLine\n 10\n4\n 39\n1\n210\n0\n220\n0\n"
@@ -470,7 +470,7 @@ TEST_F(DxfThroughHostTest, LinesReadHereMatchDxflib) {
     };
     std::string entities;
     for (const Case& c : cases)
-        entities += std::string("  0\nLINE\n") + c.groups + "  0\nLINE\n999\nto dxflib\n" + c.groups;
+        entities += "  0\nLINE\n" + c.groups + "  0\nLINE\n999\nto dxflib\n" + c.groups;
     testutil::TempDir dir;
     const std::string path = dir.File("lines.dxf");
     ASSERT_TRUE(testutil::WriteFileBytes(path, DxfFile(entities)));
