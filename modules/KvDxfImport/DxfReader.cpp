@@ -644,7 +644,8 @@ class LineCursor {
 public:
     explicit LineCursor(HANDLE file) : m_file(file), m_bytes(kPiece) {}
 
-    // The next line without its end; false after the last one.
+    // The next line without its end; false after the last one. The line
+    // before it may no longer be there (the buffer is refilled from its start).
     bool Next(std::string_view& line) {
         for (;;) {
             const char* from = m_bytes.data() + m_at;
@@ -859,7 +860,7 @@ public:
     // The groups as they came, for dxflib.
     template <class Give>
     void Replay(Give give) const {
-        for (size_t i = 0; i < m_count; ++i) give(std::to_string(m_groups[i].code), m_groups[i].code, m_groups[i].value);
+        for (size_t i = 0; i < m_count; ++i) give(m_groups[i].code, m_groups[i].value);
     }
 
     // The line with the values dxflib gives: the last group of each code
@@ -927,9 +928,13 @@ void Feed(const DxfFile& file, DL_Dxf& dxf, Collector& to) {
     std::string_view codeLine, valueLine;
     GroupBuffer group;
     std::istream stream(&group);
-    // A blank real value goes to dxflib as 0 (see Blank).
-    auto give = [&](std::string_view codeText, int code, std::string_view value) {
-        group.Set(codeText, RealCode(code) && Blank(TextOf(value)) ? "0" : value);
+    // The code goes as its number (the code line itself may be gone, see below); a
+    // blank real value goes as 0 (see Blank).
+    auto give = [&](int code, std::string_view value) {
+        char text[8];
+        const char* end = std::to_chars(text, text + sizeof text, code).ptr;
+        group.Set(std::string_view(text, static_cast<size_t>(end - text)),
+                  RealCode(code) && Blank(TextOf(value)) ? "0" : value);
         stream.clear();
         dxf.readDxfGroups(stream, &to);
     };
@@ -939,17 +944,20 @@ void Feed(const DxfFile& file, DL_Dxf& dxf, Collector& to) {
     auto endLine = [&] {
         inLine = false;
         if (!line.Plain()) {
-            give("0", 0, "LINE");
+            give(0, "LINE");
             line.Replay(give);
             waiting = false;
             return;
         }
-        if (!waiting) give("0", 0, kReadHere);  // the entity before the line comes first
+        if (!waiting) give(0, kReadHere);  // the entity before the line comes first
         waiting = true;
         line.Emit(dxf, to);
     };
-    while (cursor.Next(codeLine) && cursor.Next(valueLine)) {
+    while (cursor.Next(codeLine)) {
+        // Read before the value line: reading that one may refill the cursor's
+        // buffer, and then codeLine shows other bytes.
         const int code = GroupCode(codeLine);
+        if (!cursor.Next(valueLine)) break;
         if (inLine) {
             if (code != 0) {
                 line.Take(code, valueLine);
@@ -962,7 +970,7 @@ void Feed(const DxfFile& file, DL_Dxf& dxf, Collector& to) {
             inLine = true;
             continue;
         }
-        give(codeLine, code, valueLine);
+        give(code, valueLine);
         waiting = false;
         if (code == 0 && Trimmed(valueLine) == "EOF") break;
     }

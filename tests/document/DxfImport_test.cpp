@@ -417,32 +417,36 @@ TEST_F(DxfThroughHostTest, LineEndsAcrossThePiecesOfABigFile) {
     ClearViewList();
     DxfImportTest::LoadCommandTable();
     testutil::TempDir dir;
-    const size_t piece = 1 << 20, lines = 30000;
+    const size_t piece = 1 << 20, lines = 60000;  // more than two pieces
     std::string entities;
     for (size_t i = 0; i < lines; ++i)
         entities += "  0\nLINE\n  8\n0\n 10\n" + std::to_string(i) + "\n 20\n0\n 11\n" + std::to_string(i) + "\n 21\n1\n";
     std::string body;
     for (char ch : DxfFile(entities)) body += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
-    // A comment first, as long as it takes to put a CR at the last byte of the first piece.
-    const size_t cr = body.rfind('\r', piece - 1 - 8);
-    const std::string dxf = "999\r\n" + std::string(piece - 1 - cr - 7, 'x') + "\r\n" + body;
-    ASSERT_EQ(dxf[piece - 1], '\r');
-    ASSERT_EQ(dxf[piece], '\n');
-    const std::string path = dir.File("big.dxf");
-    ASSERT_TRUE(testutil::WriteFileBytes(path, dxf));
-    ASSERT_EQ(OpenDrawingFile(s_frame->m_hWnd, path.c_str()), 1);
-    HWND view = GetActiveView();
-    ASSERT_NE(view, nullptr);
-    DrawingDb* db = GetViewDb(view);
-    ElementRecord buf;
-    size_t count = 0;
-    double lastX = -1;
-    for (ElementRecord* e = MZioReadElement(nullptr, 0, &buf, db); e; e = MZioReadElement(e, 1, &buf, db)) {
-        ++count;
-        lastX = buf.line.x1;
+    // A comment first, as long as it takes to put a byte of the body at the last byte of the first
+    // piece: the CR of a line end (the rest of that line end is in the next piece), then the first
+    // digit of a value whose code line is whole in the first piece.
+    const size_t valueAt = body.rfind("\r\n 10\r\n", piece - 40) + 7;
+    const std::pair<const char*, size_t> ends[] = {{"a CR", body.rfind('\r', piece - 1 - 8)}, {"a value", valueAt}};
+    for (const auto& [ending, at] : ends) {
+        const std::string dxf = "999\r\n" + std::string(piece - 8 - at, 'x') + "\r\n" + body;
+        ASSERT_EQ(dxf[piece - 1], body[at]) << ending;
+        const std::string path = dir.File("big.dxf");
+        ASSERT_TRUE(testutil::WriteFileBytes(path, dxf));
+        ASSERT_EQ(OpenDrawingFile(s_frame->m_hWnd, path.c_str()), 1) << ending;
+        HWND view = GetActiveView();
+        ASSERT_NE(view, nullptr);
+        DrawingDb* db = GetViewDb(view);
+        ElementRecord buf;
+        size_t count = 0, wrong = 0;
+        for (ElementRecord* e = MZioReadElement(nullptr, 0, &buf, db); e; e = MZioReadElement(e, 1, &buf, db)) {
+            const double x = static_cast<double>(count++);
+            if (buf.layer != 0 || buf.line.x1 != x || buf.line.y1 != 0 || buf.line.x2 != x || buf.line.y2 != 1) ++wrong;
+        }
+        EXPECT_EQ(count, lines) << ending;
+        EXPECT_EQ(wrong, 0u) << ending;
+        TearDown();
     }
-    EXPECT_EQ(count, lines);
-    EXPECT_EQ(lastX, static_cast<double>(lines - 1));
 }
 
 // The import reads plain LINE entities itself and leaves any other to dxflib; a
