@@ -91,15 +91,22 @@ struct Shot {
     }
 };
 
-Shot ShotOf(HWND window)
+// What the screen shows in a rectangle, whichever window shows it.
+Shot ScreenAt(const RECT& rect)
 {
     Shot s;
-    if (!window || !GetWindowRect(window, &s.rect)) return s;
+    s.rect = rect;
     HDC screen = GetDC(nullptr);
-    s.pixels = testutil::CopyPixels(screen, s.rect.left, s.rect.top, s.rect.right - s.rect.left,
-                                    s.rect.bottom - s.rect.top);
+    s.pixels = testutil::CopyPixels(screen, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
     ReleaseDC(nullptr, screen);
     return s;
+}
+
+Shot ShotOf(HWND window)
+{
+    RECT rect = {};
+    if (!window || !GetWindowRect(window, &rect)) return Shot();
+    return ScreenAt(rect);
 }
 
 std::string Text(const RECT& r)
@@ -119,9 +126,19 @@ std::vector<Shot> PaneShots(HWND frame)
     return shots;
 }
 
-// The panes once the program is idle and they show the same twice in a row; empty when they do
-// not settle within the bound.
-std::vector<Shot> SettledPaneShots(HWND frame, HANDLE process)
+// Whether each pane is on the screen: its caption and face show, not one colour (the bare
+// screen where the window manager has not mapped the frame yet).
+bool PanesShown(const std::vector<Shot>& shots)
+{
+    for (size_t i = 0; i < 4; ++i)
+        if (shots[i].Colours() < 2) return false;
+    return true;
+}
+
+// The panes once the program is idle, they are on the screen (unless the window manager is held
+// back from mapping the frame) and they show the same twice in a row; empty when they do not
+// settle within the bound.
+std::vector<Shot> SettledPaneShots(HWND frame, HANDLE process, bool mapped = true)
 {
     std::vector<Shot> last;
     std::vector<Shot> settled;
@@ -130,12 +147,21 @@ std::vector<Shot> SettledPaneShots(HWND frame, HANDLE process)
             WaitForInputIdle(process, 5000);
             Sleep(200);
             std::vector<Shot> now = PaneShots(frame);
-            if (!last.empty() && now == last) settled = now;
+            if (!last.empty() && now == last && (!mapped || PanesShown(now))) settled = now;
             last = now;
             return !settled.empty();
         },
         20000);
     return settled;
+}
+
+// Whether none of the panes shows any more where it showed before: the window manager has
+// taken the minimized frame off the screen.
+bool PanesGoneFromScreen(const std::vector<Shot>& before)
+{
+    for (size_t i = 0; i < 4; ++i)
+        if (ScreenAt(before[i].rect) == before[i]) return false;
+    return true;
 }
 
 // Minimizes and restores the frame (a full repaint) and checks that each pane then shows what
@@ -144,7 +170,11 @@ void ExpectSameAfterFullRepaint(HWND frame, HANDLE process, const std::vector<Sh
 {
     const bool zoomed = IsZoomed(frame) != FALSE;
     ShowWindow(frame, SW_MINIMIZE);
-    ASSERT_TRUE(WaitUntil([&] { return IsIconic(frame) != FALSE; }, 10000)) << "not minimized";
+    // The frame is iconic for the program at once, but off the screen only once the window
+    // manager has iconified it; a restore asked for before that is lost to a late manager (the
+    // frame stays iconified while the program counts it restored).
+    ASSERT_TRUE(WaitUntil([&] { return IsIconic(frame) && PanesGoneFromScreen(before); }, 10000))
+        << "not minimized";
     ShowWindow(frame, SW_RESTORE);
     ASSERT_TRUE(WaitUntil([&] { return !IsIconic(frame) && (IsZoomed(frame) != FALSE) == zoomed; }, 10000))
         << "not restored";
@@ -183,7 +213,8 @@ TEST(PanePaintEndToEndTest, PanesPaintAtStartAsAfterFullRepaint)
     HeldWindowManager manager;
     ASSERT_TRUE(program.Launch()) << "no frame window";
     HWND frame = program.frame;
-    ASSERT_FALSE(SettledPaneShots(frame, program.guard.process).empty()) << "the panes did not settle";
+    ASSERT_FALSE(SettledPaneShots(frame, program.guard.process, !manager.Held()).empty())
+        << "the panes did not settle";
 
     // The manager takes the frame over now; the frame moves when it does.
     RECT before = {};
