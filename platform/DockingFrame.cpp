@@ -347,6 +347,40 @@ LRESULT CMdiDockingFrame::OnSize(UINT, WPARAM wParam, LPARAM, BOOL&) {
     return 0;
 }
 
+void CMdiDockingFrame::PaintUncovered(HDC dc) const {
+    RECT client = GetClientRect();
+    HRGN uncovered = CreateRectRgnIndirect(&client);
+    if (!uncovered) return;
+    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (!::IsWindowVisible(child)) continue;
+        RECT rc;
+        ::GetWindowRect(child, &rc);
+        MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rc), 2);
+        if (HRGN covered = CreateRectRgnIndirect(&rc)) {
+            CombineRgn(uncovered, uncovered, covered, RGN_DIFF);
+            DeleteObject(covered);
+        }
+    }
+    FillRgn(dc, uncovered, GetSysColorBrush(COLOR_BTNFACE));
+    DeleteObject(uncovered);
+}
+
+LRESULT CMdiDockingFrame::OnEraseBkgnd(UINT, WPARAM wParam, LPARAM, BOOL&) {
+    PaintUncovered(reinterpret_cast<HDC>(wParam));
+    return TRUE;
+}
+
+LRESULT CMdiDockingFrame::OnPaint(UINT, WPARAM, LPARAM, BOOL&) {
+    // Painted here as well as on erase: an invalidation that asks for no erase (or one whose
+    // erase went elsewhere) must still leave the splitters in the face colour.
+    PAINTSTRUCT ps;
+    if (HDC dc = BeginPaint(m_hWnd, &ps)) {
+        PaintUncovered(dc);
+        EndPaint(m_hWnd, &ps);
+    }
+    return 0;
+}
+
 LRESULT CMdiDockingFrame::OnNotify(UINT, WPARAM, LPARAM lParam, BOOL& handled) {
     // The bar at the top sets its own height (its bands wrap or grow): everything below moves with
     // it, also when nothing else lays the frame out afterwards.

@@ -117,13 +117,70 @@ std::string Text(const RECT& r)
 
 HWND FindPane(HWND frame, const char* caption) { return FindWindowExA(frame, nullptr, nullptr, caption); }
 
-// Each docking pane, then the tool panel inside "基本操作".
+// Stands for a pixel that a child of the frame covers in a capture of the frame's strips.
+constexpr DWORD kCovered = 0xFF000000;
+
+// What the frame itself shows of its client area: the splitters between the panes and between
+// the panes and the drawing area. Each pixel a visible child covers reads kCovered.
+Shot StripShot(HWND frame)
+{
+    Shot s;
+    RECT client = {};
+    if (!frame || !GetClientRect(frame, &client)) return s;
+    MapWindowPoints(frame, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    s.rect = client;
+    HDC screen = GetDC(nullptr);
+    s.pixels = testutil::CopyPixels(screen, client.left, client.top, client.right - client.left,
+                                    client.bottom - client.top);
+    ReleaseDC(nullptr, screen);
+    const int width = client.right - client.left;
+    for (HWND child = GetWindow(frame, GW_CHILD); child && width > 0; child = GetWindow(child, GW_HWNDNEXT)) {
+        RECT rc = {};
+        if (!IsWindowVisible(child) || !GetWindowRect(child, &rc) || !IntersectRect(&rc, &rc, &client)) continue;
+        for (LONG y = rc.top; y < rc.bottom; ++y)
+            for (LONG x = rc.left; x < rc.right; ++x) {
+                const size_t at = static_cast<size_t>(y - client.top) * width + (x - client.left);
+                if (at < s.pixels.size()) s.pixels[at] = kCovered;
+            }
+    }
+    return s;
+}
+
+// The strip pixels (those no child covers) and how many of them are not the face colour.
+struct StripFace {
+    int shown = 0;
+    int notFace = 0;
+};
+
+StripFace FaceOf(const Shot& strips)
+{
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    const DWORD facePixel = (GetRValue(face) << 16) | (GetGValue(face) << 8) | GetBValue(face);
+    StripFace f;
+    for (DWORD p : strips.pixels) {
+        if (p == kCovered) continue;
+        ++f.shown;
+        f.notFace += (p & 0xFFFFFF) != facePixel;
+    }
+    return f;
+}
+
+// Each docking pane, then the tool panel inside "基本操作", then the frame's strips.
 std::vector<Shot> PaneShots(HWND frame)
 {
     std::vector<Shot> shots;
     for (const char* caption : kPaneCaptions) shots.push_back(ShotOf(FindPane(frame, caption)));
     shots.push_back(ShotOf(GetWindow(FindPane(frame, "基本操作"), GW_CHILD)));
+    shots.push_back(StripShot(frame));
     return shots;
+}
+
+// The frame's strips show the face colour, nowhere black or left over from an earlier paint.
+void ExpectStripsInFace(const Shot& strips, const char* when)
+{
+    const StripFace f = FaceOf(strips);
+    EXPECT_GT(f.shown, 0) << when << ": no splitter between the panes and the drawing area";
+    EXPECT_EQ(0, f.notFace) << when << ": splitter pixels (of " << f.shown << ") not in the face colour";
 }
 
 // Whether each pane is on the screen: its caption and face show, not one colour (the bare
@@ -188,6 +245,8 @@ void ExpectSameAfterFullRepaint(HWND frame, HANDLE process, const std::vector<Sh
         EXPECT_EQ(0, before[i].Differing(repainted[i]))
             << kPaneCaptions[i] << ": pixels that differ from the full repaint";
     }
+    ExpectStripsInFace(repainted[5], "after the restore");
+    EXPECT_EQ(0, before[5].Differing(repainted[5])) << "splitter pixels that differ from the full repaint";
 }
 
 // Ends the program as the start dialog's Cancel does.
@@ -231,8 +290,9 @@ TEST(PanePaintEndToEndTest, PanesPaintAtStartAsAfterFullRepaint)
             10000);
     }
     const std::vector<Shot> atStart = SettledPaneShots(frame, program.guard.process);
-    ASSERT_EQ(5u, atStart.size()) << "the panes did not settle after start";
+    ASSERT_EQ(6u, atStart.size()) << "the panes did not settle after start";
     EXPECT_GT(atStart[4].Colours(), 1u) << "the tool panel is a plain face";
+    ExpectStripsInFace(atStart[5], "at start");
     ExpectSameAfterFullRepaint(frame, program.guard.process, atStart);
     CancelStart(program);
 }
@@ -255,8 +315,9 @@ TEST(PanePaintEndToEndTest, PanesShrunkWithTheFrameKeepTheirFaces)
     ShowWindow(frame, SW_RESTORE);
     ASSERT_TRUE(WaitUntil([&] { return !IsZoomed(frame); }, 10000)) << "not restored to its normal size";
     const std::vector<Shot> shrunk = SettledPaneShots(frame, program.guard.process);
-    ASSERT_EQ(5u, shrunk.size()) << "the panes did not settle after the frame shrank";
+    ASSERT_EQ(6u, shrunk.size()) << "the panes did not settle after the frame shrank";
     EXPECT_GT(shrunk[4].Colours(), 1u) << "the tool panel is a plain face";
+    ExpectStripsInFace(shrunk[5], "after the frame shrank");
     ExpectSameAfterFullRepaint(frame, program.guard.process, shrunk);
     CancelStart(program);
 }
