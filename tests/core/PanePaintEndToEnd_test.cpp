@@ -144,10 +144,16 @@ Shot StripShot(HWND frame)
                 if (at < s.pixels.size()) s.pixels[at] = kCovered;
             }
     }
-    // What another window (the start dialog) or the screen's edge hides is not the frame's.
-    for (size_t at = 0; width > 0 && at < s.pixels.size(); ++at) {
-        const POINT pt = {client.left + static_cast<LONG>(at % width), client.top + static_cast<LONG>(at / width)};
-        if (s.pixels[at] != kCovered && WindowFromPoint(pt) != frame) s.pixels[at] = kCovered;
+    // What the frame's own windows (the start dialog) hide is not the frame's: they lie above it
+    // on the screen, wherever the program's list of windows puts them.
+    for (HWND above = GetWindow(frame, GW_HWNDFIRST); above && width > 0; above = GetWindow(above, GW_HWNDNEXT)) {
+        RECT rc = {};
+        if (GetWindow(above, GW_OWNER) != frame || !IsWindowVisible(above) || !GetWindowRect(above, &rc) ||
+            !IntersectRect(&rc, &rc, &client))
+            continue;
+        for (LONG y = rc.top; y < rc.bottom; ++y)
+            for (LONG x = rc.left; x < rc.right; ++x)
+                s.pixels[static_cast<size_t>(y - client.top) * width + (x - client.left)] = kCovered;
     }
     return s;
 }
@@ -229,7 +235,7 @@ bool PanesGoneFromScreen(const std::vector<Shot>& before)
 
 // Minimizes and restores the frame (a full repaint) and checks that each pane then shows what
 // it showed before, where it showed it.
-void ExpectSameAfterFullRepaint(HWND frame, HANDLE process, const std::vector<Shot>& before, bool withStrips)
+void ExpectSameAfterFullRepaint(HWND frame, HANDLE process, const std::vector<Shot>& before)
 {
     const bool zoomed = IsZoomed(frame) != FALSE;
     ShowWindow(frame, SW_MINIMIZE);
@@ -251,7 +257,6 @@ void ExpectSameAfterFullRepaint(HWND frame, HANDLE process, const std::vector<Sh
         EXPECT_EQ(0, before[i].Differing(repainted[i]))
             << kPaneCaptions[i] << ": pixels that differ from the full repaint";
     }
-    if (!withStrips) return;
     ExpectStripsInFace(repainted[5], "after the restore");
     EXPECT_EQ(0, before[5].Differing(repainted[5])) << "splitter pixels that differ from the full repaint";
 }
@@ -300,7 +305,7 @@ TEST(PanePaintEndToEndTest, PanesPaintAtStartAsAfterFullRepaint)
     ASSERT_EQ(6u, atStart.size()) << "the panes did not settle after start";
     EXPECT_GT(atStart[4].Colours(), 1u) << "the tool panel is a plain face";
     ExpectStripsInFace(atStart[5], "at start");
-    ExpectSameAfterFullRepaint(frame, program.guard.process, atStart, true);
+    ExpectSameAfterFullRepaint(frame, program.guard.process, atStart);
     CancelStart(program);
 }
 
@@ -324,8 +329,7 @@ TEST(PanePaintEndToEndTest, PanesShrunkWithTheFrameKeepTheirFaces)
     const std::vector<Shot> shrunk = SettledPaneShots(frame, program.guard.process);
     ASSERT_EQ(6u, shrunk.size()) << "the panes did not settle after the frame shrank";
     EXPECT_GT(shrunk[4].Colours(), 1u) << "the tool panel is a plain face";
-    // The splitters of a shrunk frame are not checked: a splitter that comes to lie where a pane
-    // was moved from still shows that pane's face until the next full repaint.
-    ExpectSameAfterFullRepaint(frame, program.guard.process, shrunk, false);
+    ExpectStripsInFace(shrunk[5], "after the frame shrank");
+    ExpectSameAfterFullRepaint(frame, program.guard.process, shrunk);
     CancelStart(program);
 }
