@@ -207,14 +207,17 @@ void CMdiDockingFrame::DockPane(CDockPane& pane, uint32_t side, uint32_t bar, fl
 
 void CMdiDockingFrame::FloatPane(CDockPane& pane, const RECT& screenRect, bool show) {
     if (!pane.m_hWnd) return;
+    RECT rc = screenRect;
     if (pane.m_docked) {
+        // A pane never floated before floats where and as large as it lay docked: the size it
+        // was created with only fits its caption.
+        if (IsRectEmpty(&rc)) rc = pane.GetWindowRect();
         KeepLastDocked(pane);
         pane.m_docked = false;
         pane.m_pinned = false;
         pane.m_expanded = false;
         pane.MakeFloating();
     }
-    RECT rc = screenRect;
     if (IsRectEmpty(&rc)) rc = RECT{100, 100, 100 + pane.m_cx, 100 + pane.m_cy};
     pane.m_floatRect = rc;
     pane.m_shown = show;
