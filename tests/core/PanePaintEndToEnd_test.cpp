@@ -333,3 +333,73 @@ TEST(PanePaintEndToEndTest, PanesShrunkWithTheFrameKeepTheirFaces)
     ExpectSameAfterFullRepaint(frame, program.guard.process, shrunk);
     CancelStart(program);
 }
+
+namespace {
+
+// The controls of the pane's inner panel that show: visible and wholly inside the panel (a pane
+// too small for its panel hides or cuts some of its buttons and choosers).
+int ShownControls(HWND pane)
+{
+    HWND panel = GetWindow(pane, GW_CHILD);
+    RECT inside = {};
+    if (!panel || !GetWindowRect(panel, &inside)) return 0;
+    int shown = 0;
+    for (HWND c = GetWindow(panel, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        RECT rc = {};
+        RECT both = {};
+        if (IsWindowVisible(c) && GetWindowRect(c, &rc) && IntersectRect(&both, &rc, &inside) && EqualRect(&both, &rc))
+            ++shown;
+    }
+    return shown;
+}
+
+bool Floating(HWND pane) { return IsWindowVisible(pane) && !(GetWindowLongA(pane, GWL_STYLE) & WS_CHILD); }
+bool Docked(HWND pane) { return IsWindowVisible(pane) && (GetWindowLongA(pane, GWL_STYLE) & WS_CHILD); }
+
+}  // namespace
+
+// Each command pane floated by a double click on its caption shows all its buttons and its
+// chooser, and once docked again by a double click shows what it showed before, where it showed
+// it, as do the other panes and the splitters.
+TEST(PanePaintEndToEndTest, CommandPanesFloatedAndDockedAgainKeepTheirFaces)
+{
+    ASSERT_EQ(nullptr, FindWindowA("Trevik001", nullptr)) << "another Kelvora is running";
+    FreshUserFolder fresh;
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+
+    RunningProgram program;
+    ASSERT_TRUE(program.Launch()) << "no frame window";
+    HWND frame = program.frame;
+    HWND start = testutil::WaitForDialog(program.pid, "スタート", 10000);
+    ASSERT_NE(nullptr, start) << "no start dialog";
+    testutil::AnswerBox(start, IDOK);
+    ASSERT_TRUE(testutil::WaitGone(start, 10000)) << "the start dialog stays";
+    ASSERT_NE(nullptr, testutil::FindDrawingView(frame, 10000)) << "no drawing window";
+
+    for (const char* caption : {"コマンドメニュー", "コマンドメニュー２"}) {
+        SCOPED_TRACE(caption);
+        const std::vector<Shot> before = SettledPaneShots(frame, program.guard.process);
+        ASSERT_EQ(6u, before.size()) << "the panes did not settle";
+        HWND pane = FindPane(frame, caption);
+        ASSERT_NE(nullptr, pane);
+        const int docked = ShownControls(pane);
+        EXPECT_GT(docked, 1) << "the docked pane shows no buttons";
+
+        PostMessageA(pane, WM_NCLBUTTONDBLCLK, HTCAPTION, 0);
+        ASSERT_TRUE(WaitUntil([pane] { return Floating(pane); }, 10000)) << "does not float";
+        WaitForInputIdle(program.guard.process, 5000);
+        EXPECT_EQ(docked, ShownControls(pane)) << "controls shown docked and floating";
+
+        PostMessageA(pane, WM_NCLBUTTONDBLCLK, HTCAPTION, 0);
+        ASSERT_TRUE(WaitUntil([pane] { return Docked(pane); }, 10000)) << "does not dock again";
+        const std::vector<Shot> after = SettledPaneShots(frame, program.guard.process);
+        ASSERT_EQ(before.size(), after.size()) << "the panes did not settle once docked again";
+        for (size_t i = 0; i < 6; ++i) {
+            const char* what = i < 4 ? kPaneCaptions[i] : i == 4 ? "the tool panel" : "the splitters";
+            EXPECT_TRUE(EqualRect(&before[i].rect, &after[i].rect))
+                << what << ": at " << Text(before[i].rect) << ", docked again at " << Text(after[i].rect);
+            EXPECT_EQ(0, before[i].Differing(after[i])) << what << ": pixels that differ once docked again";
+        }
+    }
+    EXPECT_NE(-1, program.Close()) << "the process did not end";
+}
