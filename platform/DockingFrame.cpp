@@ -174,9 +174,6 @@ void CMdiDockingFrame::UpdateLayout() {
     if (rc.bottom < rc.top) rc.bottom = rc.top;
     if (m_hWndClient)
         SetWindowPos(m_hWndClient, HWND_BOTTOM, rc.left, rc.top, Width(rc), Height(rc), SWP_NOACTIVATE);
-    // The splitters move with the panes: where one now lies, a pane (or the frame's old bits,
-    // kept when the frame shrinks) showed before. The frame repaints what no child covers.
-    RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_NOCHILDREN);
     m_inLayout = false;
 }
 
