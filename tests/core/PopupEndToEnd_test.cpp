@@ -92,6 +92,16 @@ HWND WaitForPopup(DWORD pid)
 // A right click in the view at a client point, the cursor placed there first.
 HWND RightClick(const BoxSession& s, POINT at)
 {
+    // Clicked once the view holds still: the window manager may still move the maximized frame by
+    // its border after activating it, and a popup placed before that move is no longer at the
+    // point the view then maps to.
+    testutil::WaitUntil([&] {
+        RECT before, now;
+        GetWindowRect(s.view, &before);
+        Sleep(300);
+        GetWindowRect(s.view, &now);
+        return EqualRect(&before, &now) != 0;
+    }, testutil::kProgramBound);
     POINT screen = at;
     ClientToScreen(s.view, &screen);
     SetCursorPos(screen.x, screen.y);
