@@ -135,26 +135,20 @@ Shot StripShot(HWND frame)
                                     client.bottom - client.top);
     ReleaseDC(nullptr, screen);
     const int width = client.right - client.left;
-    for (HWND child = GetWindow(frame, GW_CHILD); child && width > 0; child = GetWindow(child, GW_HWNDNEXT)) {
-        RECT rc = {};
-        if (!IsWindowVisible(child) || !GetWindowRect(child, &rc) || !IntersectRect(&rc, &rc, &client)) continue;
-        for (LONG y = rc.top; y < rc.bottom; ++y)
-            for (LONG x = rc.left; x < rc.right; ++x) {
-                const size_t at = static_cast<size_t>(y - client.top) * width + (x - client.left);
-                if (at < s.pixels.size()) s.pixels[at] = kCovered;
-            }
-    }
-    // What the frame's own windows (the start dialog) hide is not the frame's: they lie above it
-    // on the screen, wherever the program's list of windows puts them.
-    for (HWND above = GetWindow(frame, GW_HWNDFIRST); above && width > 0; above = GetWindow(above, GW_HWNDNEXT)) {
-        RECT rc = {};
-        if (GetWindow(above, GW_OWNER) != frame || !IsWindowVisible(above) || !GetWindowRect(above, &rc) ||
-            !IntersectRect(&rc, &rc, &client))
-            continue;
+    if (s.pixels.size() != static_cast<size_t>(width) * (client.bottom - client.top)) return s;
+    auto cover = [&](RECT rc) {
+        if (!IntersectRect(&rc, &rc, &client)) return;
         for (LONG y = rc.top; y < rc.bottom; ++y)
             for (LONG x = rc.left; x < rc.right; ++x)
                 s.pixels[static_cast<size_t>(y - client.top) * width + (x - client.left)] = kCovered;
-    }
+    };
+    RECT rc = {};
+    for (HWND child = GetWindow(frame, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (IsWindowVisible(child) && GetWindowRect(child, &rc)) cover(rc);
+    // What the frame's own windows (the start dialog) hide is not the frame's: they lie above it
+    // on the screen, wherever the program's list of windows puts them.
+    for (HWND above = GetWindow(frame, GW_HWNDFIRST); above; above = GetWindow(above, GW_HWNDNEXT))
+        if (GetWindow(above, GW_OWNER) == frame && IsWindowVisible(above) && GetWindowRect(above, &rc)) cover(rc);
     return s;
 }
 
