@@ -150,6 +150,13 @@ bool RunningProgram::Launch(const std::string& arguments)
     HWND found = WaitForFrame(kProgramBound);
     if (!found) {
         ReportWindows("no visible frame within the bound", 0);
+        // The launcher hands the start to a process of its own, which this test cannot end by a
+        // handle: a frame that still comes is ended, so the next test starts alone.
+        if (HWND late = WaitForFrame(kProgramBound)) {
+            Attach(late);
+            fprintf(stderr, "start of the program: the frame came late and is ended\n");
+            if (guard.process) TerminateProcess(guard.process, 1);
+        }
         return false;
     }
     Attach(found);

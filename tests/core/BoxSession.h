@@ -26,7 +26,7 @@ public:
     bool Start(bool started = false)
     {
         if (started) {
-            HWND found = WaitForFrame(30000);
+            HWND found = WaitForFrame(testutil::kProgramBound);
             if (!found)
                 return false;
             Attach(found);

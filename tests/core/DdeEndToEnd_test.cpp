@@ -244,7 +244,7 @@ protected:
         m_log.Clear();
         ASSERT_EQ(nullptr, FindWindowA("Trevik001", nullptr)) << "another Kelvora is running";
         ASSERT_TRUE(StartProgram());
-        m_frame = WaitForFrame(30000);
+        m_frame = WaitForFrame(kProgramBound);
         ASSERT_NE(nullptr, m_frame) << "no frame window";
         GetWindowThreadProcessId(m_frame, &m_pid);
         m_guard.process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, m_pid);

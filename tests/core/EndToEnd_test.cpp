@@ -72,7 +72,7 @@ TEST(EndToEndTest, StartShowCloseExitCodeZero) {
     ASSERT_EQ(nullptr, FindWindowA("Trevik001", nullptr)) << "another Kelvora is running";
     ASSERT_TRUE(StartProgram());
 
-    HWND frame = WaitForFrame(30000);
+    HWND frame = WaitForFrame(testutil::kProgramBound);
     ASSERT_NE(nullptr, frame) << "no frame window";
     DWORD pid = 0;
     GetWindowThreadProcessId(frame, &pid);
