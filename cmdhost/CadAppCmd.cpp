@@ -125,18 +125,17 @@ int CCadAppCmd::LoadDefFileFrom(const std::string& path, bool showError)
             for (const std::string& f : fields)
                 m_readOnlyIds.push_back(atoi(f.c_str()));
         }
-        std::vector<std::string> names;
-        file.GetChildNames("CmdGroup", names);
-        for (const std::string& name : names) {
-            auto group = std::make_unique<CCmdInfoGroup>();
-            group->m_name = name;
-            m_groups.push_back(std::move(group));
-        }
-        for (auto& group : m_groups) {
-            const std::string section = "CmdGroup/" + group->m_name;
-            file.GetString(section.c_str(), "dir", "", group->m_dir);
+        // Each group is read below its own element: a search by name from the
+        // root would cost a pass over every group for each one.
+        std::vector<XmlNode> groups;
+        file.GetChildElements("CmdGroup", groups);
+        for (const XmlNode& element : groups) {
+            m_groups.push_back(std::make_unique<CCmdInfoGroup>());
+            CCmdInfoGroup* group = m_groups.back().get();
+            group->m_name = element.Name();
+            file.GetString(element, "dir", "", group->m_dir);
             std::vector<std::string> rows;
-            file.GetStrings((section + "/data").c_str(), "item", rows);
+            file.GetStrings(element, "data/item", rows);
             for (const std::string& row : rows) {
                 CCsvParser fields(row.c_str());
                 CCmdInfo info;

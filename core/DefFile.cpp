@@ -15,13 +15,16 @@ CDefFile::CDefFile(const char* path) { CreateAndLoad(path); }
 CDefFile::~CDefFile() = default;
 
 int CDefFile::GetString(const char* section, const char* key, const char* def, std::string& out) {
-    XmlNode root = m_doc.Root();
-    if (!root) {
+    return GetString(m_doc.Root(), JoinPath(section, key).c_str(), def, out);
+}
+
+int CDefFile::GetString(const XmlNode& base, const char* path, const char* def, std::string& out) {
+    if (!base) {
         SetReadError(E_POINTER);
         return -1;
     }
     XmlNode node;
-    HRESULT hr = root.SelectSingle(JoinPath(section, key), node);
+    HRESULT hr = base.SelectSingle(path ? path : "", node);
     if (FAILED(hr)) {
         SetReadError(hr);
         return -1;
@@ -32,13 +35,16 @@ int CDefFile::GetString(const char* section, const char* key, const char* def, s
 }
 
 int CDefFile::GetStrings(const char* section, const char* key, std::vector<std::string>& out) {
-    XmlNode root = m_doc.Root();
-    if (!root) {
+    return GetStrings(m_doc.Root(), JoinPath(section, key).c_str(), out);
+}
+
+int CDefFile::GetStrings(const XmlNode& base, const char* path, std::vector<std::string>& out) {
+    if (!base) {
         SetReadError(E_POINTER);
         return -1;
     }
     std::vector<XmlNode> nodes;
-    HRESULT hr = root.SelectAll(JoinPath(section, key), nodes);
+    HRESULT hr = base.SelectAll(path ? path : "", nodes);
     if (FAILED(hr)) {
         SetReadError(hr);
         return -1;
@@ -56,20 +62,34 @@ int CDefFile::GetStrings(const char* section, const char* key, std::vector<std::
 }
 
 int CDefFile::GetChildNames(const char* path, std::vector<std::string>& out) {
-    XmlNode root = m_doc.Root();
-    if (!root) {
-        SetReadError(E_POINTER);
-        return -1;
-    }
     XmlNode node;
-    HRESULT hr = root.SelectSingle(path ? path : "", node);
-    if (FAILED(hr) || !node) {
-        SetReadError(FAILED(hr) ? hr : E_POINTER);
-        return -1;
-    }
+    if (!SelectPath(path, node)) return -1;
     size_t before = out.size();
     for (XmlNode child = node.FirstChild(); child; child = child.NextSibling()) out.push_back(child.Name());
     return out.size() > before ? 0 : -1;
+}
+
+int CDefFile::GetChildElements(const char* path, std::vector<XmlNode>& out) {
+    XmlNode node;
+    if (!SelectPath(path, node)) return -1;
+    size_t before = out.size();
+    for (XmlNode child = node.FirstChild(); child; child = child.NextSibling())
+        if (child.Type() == kXmlElement) out.push_back(child);
+    return out.size() > before ? 0 : -1;
+}
+
+bool CDefFile::SelectPath(const char* path, XmlNode& node) {
+    XmlNode root = m_doc.Root();
+    if (!root) {
+        SetReadError(E_POINTER);
+        return false;
+    }
+    HRESULT hr = root.SelectSingle(path ? path : "", node);
+    if (FAILED(hr) || !node) {
+        SetReadError(FAILED(hr) ? hr : E_POINTER);
+        return false;
+    }
+    return true;
 }
 
 int CDefFile::SetString(const char* section, const char* key, const char* value, int append) {

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "core/CadSystem.h"
 #include "core/ConfigData.h"
@@ -46,8 +47,11 @@ std::string ExpandEmptyElements(const std::string& xml) {
     out.reserve(xml.size() + 1024);
     size_t pos = 0;
     for (size_t close = xml.find("/>"); close != std::string::npos; close = xml.find("/>", pos)) {
-        const size_t open = xml.rfind('<', close);
-        if (open == std::string::npos || open < pos || xml[open + 1] == '?' || xml[open + 1] == '!') {
+        // The tag's start is looked for only after the text already copied, so
+        // that a long run of "/>" without tags costs one pass, not one per mark.
+        const size_t back = std::string_view(xml).substr(pos, close - pos).rfind('<');
+        const size_t open = back == std::string_view::npos ? std::string::npos : pos + back;
+        if (open == std::string::npos || xml[open + 1] == '?' || xml[open + 1] == '!') {
             out.append(xml, pos, close + 2 - pos);
             pos = close + 2;
             continue;

@@ -119,15 +119,20 @@ void ConvertOldFormat(const std::string& file) {
     WriteRaw(kVerSection, kVerSection, kVersion, file);
 }
 
-// Reads the pattern's usable entries in order.
+// Reads the pattern's usable entries in order. A pattern the program writes
+// holds one entry for each layer at most: entries past that many are not read
+// (each key is looked up through the whole section, so a file of many more
+// would cost time growing with the square of its size).
 std::vector<LayerPatternEntry> ReadEntries(const char* pattern) {
     std::vector<LayerPatternEntry> entries;
     LayerPatternEntry e;
-    for (int i = 0;; ++i) {
+    for (int i = 0; i < kLayerCount; ++i) {
         const int got = ReadLayerPatternEntry(&e, pattern, i);
-        if (got == 0) break;
+        if (got == 0) return entries;
         if (got > 0) entries.push_back(e);
     }
+    if (ReadLayerPatternEntry(&e, pattern, kLayerCount) != 0)
+        WriteLog(0, "layer pattern %s: entries past %d not read", pattern, kLayerCount);
     return entries;
 }
 
@@ -292,11 +297,8 @@ int DeleteLayerPattern(HWND owner, const char* name) {
     for (size_t i = 0; i < names.size(); ++i)
         WriteQuotedProfileString(kListSection, std::to_string(i).c_str(), names[i].c_str(), file.c_str());
     WriteRaw(kListSection, std::to_string(names.size()).c_str(), nullptr, file);
-    for (int i = 0;; ++i) {
-        if (ReadValue(name, std::to_string(i).c_str(), file, 512).empty()) break;
-        WriteRaw(name, std::to_string(i).c_str(), nullptr, file);
-        WriteRaw(name, (std::to_string(i) + "Grp").c_str(), nullptr, file);
-    }
+    // The whole section goes in one write (one key at a time, each write
+    // rewriting the file, would cost the square of its size).
     WritePrivateProfileStringA(name, nullptr, nullptr, file.c_str());
     return 1;
 }

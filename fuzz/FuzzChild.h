@@ -2,7 +2,9 @@
 // The child side of a fuzz driver: one process that opens many mutants. It
 // reads one request a line from stdin, "<seed name>\t<Windows path>", opens the
 // file with the reader's adapter and answers one line on stdout:
-//   "R <result> <boxes> <first box text>"   the reader answered
+//   "R <result> <boxes> <made> <first box text>"   the reader answered; <made>
+//                                           is what the open made ("-" when the
+//                                           reader does not say)
 //   "CRASH <what>"                          an exception nobody caught
 // Message boxes the reader shows are pressed away by a watcher thread and
 // counted, so a damaged file that loads without a word can be told from one
@@ -89,7 +91,8 @@ private:
 struct Adapter {
     std::function<bool(const std::string& folder)> writeSeeds;
     std::function<int(const std::string& seedName, const std::string& path)> open;
-    std::function<void()> afterEach;  // closes what the open left behind
+    std::function<std::string()> made;  // what the open made, one word, before afterEach
+    std::function<void()> afterEach;    // closes what the open left behind
 };
 
 // A box text on one line.
@@ -140,10 +143,12 @@ inline int RunChild(int argc, char** argv, const Adapter& adapter) {
         if (tab != std::string::npos) {
             presser.Take();
             const int result = adapter.open(line.substr(0, tab), line.substr(tab + 1));
+            const std::string made = adapter.made ? adapter.made() : "-";
             if (adapter.afterEach) adapter.afterEach();
             Sleep(0);
             const std::vector<std::string> boxes = presser.Take();
-            std::printf("R %d %d %s\n", result, int(boxes.size()), boxes.empty() ? "" : OneLine(boxes[0]).c_str());
+            std::printf("R %d %d %s %s\n", result, int(boxes.size()), made.c_str(),
+                        boxes.empty() ? "" : OneLine(boxes[0]).c_str());
             std::fflush(stdout);
         }
         line.clear();

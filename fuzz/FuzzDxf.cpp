@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
     fuzz::Adapter adapter;
     adapter.writeSeeds = CopyLibrary;
     adapter.open = [&road](const std::string&, const std::string& path) { return road.Open(path); };
+    adapter.made = [&road] { return road.Made(); };
     adapter.afterEach = [&road] { road.CloseDrawings(); };
     if (!(argc == 3 && strcmp(argv[1], "--seeds") == 0) && !road.Start()) return 2;
     return fuzz::RunChild(argc, argv, adapter);

@@ -33,6 +33,16 @@ public:
         return result;
     }
     HWND Frame() const { return m_frame.m_hWnd; }
+    // The drawings open now and their elements, as "<drawings>:<elements>".
+    std::string Made() const {
+        int drawings = 0, elements = 0;
+        for (HWND v : g_viewList)
+            if (v && GetViewInfo(v)) {
+                ++drawings;
+                elements += GetViewElementCount(v);
+            }
+        return std::to_string(drawings) + ":" + std::to_string(elements);
+    }
     void CloseDrawings() {
         for (HWND v : g_viewList) {
             PDBINFO* r = v ? GetViewInfo(v) : nullptr;

@@ -60,7 +60,7 @@ int OpenLayerPatterns(HWND frame, DrawingDb* db, const std::string& path) {
     const int count = ReadLayerPatternNames(names);
     for (int i = 0; i < count && i < kLayerPatternMax; ++i) {
         LayerPatternEntry entry;
-        for (int index = 0; index < 2000 && ReadLayerPatternEntry(&entry, names[i], index) != 0; ++index) {
+        for (int index = 0; index < kLayerCount && ReadLayerPatternEntry(&entry, names[i], index) != 0; ++index) {
         }
         ApplyLayerPattern(frame, names[i], db);
     }

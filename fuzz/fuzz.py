@@ -344,6 +344,9 @@ def main():
     results = {}  # the reader's answers and how often each came
     start = time.monotonic()
     child = Child(program, env, build)
+    # Every answer, one line a mutant: index, seed, the reader's result, boxes, what the open made
+    # (the DXF child: "drawings:elements"), seconds, first box text.
+    answers = open(os.path.join(out, "answers.tsv"), "w")
     try:
         for i in range(args.start, args.start + args.count):
             r = random.Random(args.rng * 1000003 + i)
@@ -371,10 +374,14 @@ def main():
                 fault = "crash"
                 figures["crashes"] += 1
             else:
-                _, result, boxes, *text = answer.split(" ", 3)
+                _, result, boxes, made, *text = answer.split(" ", 4)
                 loaded = int(result) == 1 and int(boxes) == 0
                 figures["with a message" if int(boxes) else "quiet"] += 1
-                results[int(result)] = results.get(int(result), 0) + 1
+                # Per reader result: how many came with a message box and how many without.
+                pair = results.setdefault(int(result), [0, 0])
+                pair[0 if int(boxes) else 1] += 1
+                answers.write("%d\t%s\t%s\t%s\t%s\t%.2f\t%s\n" % (i, name, result, boxes, made, spent,
+                                                            text[0] if text else ""))
                 if sealed and loaded and mutant != data and not resealed:
                     fault = "silent"
                     figures["silent damaged loads"] += 1
@@ -393,16 +400,18 @@ def main():
             if (i + 1) % 250 == 0:
                 print("%d mutants, %.0f s" % (i + 1, time.monotonic() - start), flush=True)
     finally:
+        answers.close()
         child.kill()
         for proc in display:
             proc.terminate()
             proc.wait()
     elapsed = time.monotonic() - start
     summary = ("%s: %d mutants of %d seeds, %d crashes, %d hangs, %d silent damaged loads "
-               "(%d answered with a message, %d quietly, %d restarts; reader results %s), %.0f s" %
+               "(%d answered with a message, %d quietly, %d restarts; reader results as "
+               "result: [with a message, quietly] %s), %.0f s" %
                (args.reader, figures["mutants"], len(seeds), figures["crashes"], figures["hangs"],
                 figures["silent damaged loads"], figures["with a message"], figures["quiet"], figures["restarts"],
-                dict(sorted(results.items())),
+                {k: tuple(v) for k, v in sorted(results.items())},
                 elapsed))
     with open(os.path.join(out, "summary.txt"), "w") as f:
         f.write(summary + "\n" + "".join(x + "\n" for x in findings))

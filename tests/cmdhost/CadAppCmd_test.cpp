@@ -101,6 +101,36 @@ TEST_F(CadAppCmdTest, SplitCmdLine)
     }
 }
 
+// Each group is read from its own element: two groups of one name keep their
+// own folder and rows (a search by name gave both every row of either), and a
+// comment among the groups is no group.
+TEST_F(CadAppCmdTest, GroupsOfOneNameKeepTheirOwnRows)
+{
+    ASSERT_EQ(0, Load("<CmdGroup>"
+                      "<Twin><dir>C:\\one</dir><data><item>A,5001,A.dll,</item></data></Twin>"
+                      "<!-- a note between the groups -->"
+                      "<Twin><dir>C:\\two</dir><data><item>B,5002,B.dll,</item><item>C,5003,C.dll,</item></data></Twin>"
+                      "<Empty/>"
+                      "</CmdGroup>"));
+    ASSERT_EQ(3u, m_table.m_groups.size());
+    const CCmdInfoGroup& one = *m_table.m_groups[0];
+    const CCmdInfoGroup& two = *m_table.m_groups[1];
+    EXPECT_EQ("Twin", one.m_name);
+    EXPECT_EQ("C:\\one", one.m_dir);
+    ASSERT_EQ(1u, one.m_items.size());
+    EXPECT_EQ(5001, one.m_items[0].m_id);
+    EXPECT_EQ("Twin", two.m_name);
+    EXPECT_EQ("C:\\two", two.m_dir);
+    ASSERT_EQ(2u, two.m_items.size());
+    EXPECT_EQ(5002, two.m_items[0].m_id);
+    EXPECT_EQ(5003, two.m_items[1].m_id);
+    EXPECT_EQ("Empty", m_table.m_groups[2]->m_name);
+    EXPECT_TRUE(m_table.m_groups[2]->m_items.empty());
+    std::string line;
+    EXPECT_EQ(0, m_table.LookupCmdLine(5003, line, nullptr));
+    EXPECT_EQ("C:\\two\\C.dll", line);
+}
+
 TEST_F(CadAppCmdTest, ReadOnlyListAndSlotNames)
 {
     ASSERT_EQ(0, Load("<ReadOnlyCmd><id></id></ReadOnlyCmd><CmdGroup/>"));

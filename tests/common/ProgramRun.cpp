@@ -236,6 +236,18 @@ void FreshUserSettings()
 
 HWND WaitForDialog(DWORD pid, const char* caption, DWORD ms)
 {
+    return WaitForDialogWhere(
+        pid,
+        [caption](HWND w) {
+            char text[256] = {};
+            GetWindowTextA(w, text, sizeof text);
+            return strcmp(text, caption) == 0;
+        },
+        ms);
+}
+
+HWND WaitForDialogWhere(DWORD pid, const std::function<bool(HWND)>& accept, DWORD ms)
+{
     HWND found = nullptr;
     WaitUntil(
         [&] {
@@ -243,9 +255,7 @@ HWND WaitForDialog(DWORD pid, const char* caption, DWORD ms)
                  w = FindWindowExA(nullptr, w, "#32770", nullptr)) {
                 DWORD owner = 0;
                 GetWindowThreadProcessId(w, &owner);
-                char text[256] = {};
-                GetWindowTextA(w, text, sizeof text);
-                if (owner == pid && IsWindowVisible(w) && strcmp(text, caption) == 0)
+                if (owner == pid && IsWindowVisible(w) && accept(w))
                     found = w;
             }
             return found != nullptr;

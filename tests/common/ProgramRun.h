@@ -3,6 +3,7 @@
 // outside with window messages.
 #include "common/TestCommon.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,8 @@ void FreshUserSettings();
 
 // A visible dialog box of the process with exactly this caption, or null after ms.
 HWND WaitForDialog(DWORD pid, const char* caption, DWORD ms);
+// A visible dialog box of the process that the test accepts, or null after ms.
+HWND WaitForDialogWhere(DWORD pid, const std::function<bool(HWND)>& accept, DWORD ms);
 // Whether the window is gone within ms.
 bool WaitGone(HWND window, DWORD ms);
 // A dialog's button pressed as the button tells it: WM_COMMAND (id, BN_CLICKED) posted.

@@ -461,19 +461,8 @@ TEST(WalkEndToEnd, EveryWindowPaintsUnderTheWindowManager)
         ASSERT_NE(nullptr, listButton) << "the open dialog's list button";
         PostMessageA(GetParent(listButton), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(listButton), BN_CLICKED),
                      reinterpret_cast<LPARAM>(listButton));
-        HWND list = nullptr;
-        WaitUntil(
-            [&] {
-                for (HWND w = FindWindowExA(nullptr, nullptr, "#32770", nullptr); w && !list;
-                     w = FindWindowExA(nullptr, w, "#32770", nullptr)) {
-                    DWORD owner = 0;
-                    GetWindowThreadProcessId(w, &owner);
-                    if (owner == pid && w != open && IsWindowVisible(w) && GetWindow(w, GW_OWNER) == open)
-                        list = w;
-                }
-                return list != nullptr;
-            },
-            kShowWait);
+        HWND list = testutil::WaitForDialogWhere(
+            pid, [open](HWND w) { return w != open && GetWindow(w, GW_OWNER) == open; }, kShowWait);
         walk.ExpectPainted(list, "the thumbnail list");
         if (list) {
             testutil::PressButton(list, IDCANCEL);

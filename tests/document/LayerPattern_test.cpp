@@ -180,6 +180,35 @@ TEST_F(LayerPatternTest, EntriesReadAsWrittenAndBadOnesAreSkippedByEveryReader) 
         }
 }
 
+// A pattern holds one entry for each layer at most: a file of more (the fuzz
+// driver's 1 MB pattern took 30 s, every key looked up through the whole
+// section) is read up to that many, and deleting the pattern removes them all.
+TEST_F(LayerPatternTest, EntriesPastOnePerLayerAreNotRead) {
+    std::string text = "[VER]\r\nVER=3.0\r\n[PLISTNAME]\r\n0=\"P\"\r\n[P]\r\n";
+    for (int i = 0; i <= kLayerCount; ++i) {
+        const int layer = i < kLayerCount ? i : 7;
+        char entry[96];
+        std::snprintf(entry, sizeof entry, "%d=\"%04d11L%d\"\r\n%dGrp=\"%s\"\r\n", i, layer, i, i,
+                      i < kLayerCount ? "G" : "Past");
+        text += entry;
+    }
+    ASSERT_TRUE(testutil::WriteFileBytes(m_file, text));
+    ASSERT_EQ(ApplyLayerPattern(m_view, "P", m_db), 1);
+    const PageLayerBlock& lb = MZioGetDbInfoPtr(0, m_db)->layers;
+    EXPECT_STREQ(lb.groupNames[7], "G");   // entry 1024 names layer 7 again: not read
+    EXPECT_STREQ(lb.groupNames[kLayerCount - 1], "G");
+    char name[kLayerNameSize] = {};
+    MZioGetLayerName(0, 7, 1, name, m_db);
+    EXPECT_STREQ(name, "L7");
+
+    ASSERT_EQ(DeleteLayerPattern(m_view, "P"), 1);
+    char value[32] = "x";
+    for (const char* key : {"0", "1023Grp", "1024"}) {
+        GetPrivateProfileStringA("P", key, "", value, sizeof value, m_file.c_str());
+        EXPECT_STREQ(value, "") << key;
+    }
+}
+
 TEST_F(LayerPatternTest, OldLayoutConvertsOnceAndTheSameForBothCallers) {
     auto writeOld = [this]() {
         DeleteFileA(m_file.c_str());
