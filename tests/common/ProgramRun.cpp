@@ -1,5 +1,6 @@
 #include "common/ProgramRun.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "cmdhost/HostInterface.h"
@@ -110,20 +111,61 @@ ProcessGuard::~ProcessGuard()
     }
 }
 
+namespace {
+
+BOOL CALLBACK ReportWindow(HWND w, LPARAM wanted)
+{
+    DWORD owner = 0;
+    GetWindowThreadProcessId(w, &owner);
+    char cls[64] = {}, caption[128] = {};
+    GetClassNameA(w, cls, sizeof cls);
+    GetWindowTextA(w, caption, sizeof caption);
+    if ((wanted && owner == static_cast<DWORD>(wanted)) || strcmp(cls, "Trevik001") == 0)
+        fprintf(stderr, "  pid %lu %s \"%s\"%s\n", static_cast<unsigned long>(owner), cls, caption,
+                IsWindowVisible(w) ? "" : " (hidden)");
+    return TRUE;
+}
+
+// What a start that went wrong left on the screen, for the test's output: each top-level window
+// of the program's class or of the process, with its class, caption and visibility.
+void ReportWindows(const char* step, DWORD pid)
+{
+    fprintf(stderr, "start of the program: %s; top-level windows:\n", step);
+    EnumWindows(ReportWindow, static_cast<LPARAM>(pid));
+    fflush(stderr);
+}
+
+}  // namespace
+
 bool RunningProgram::Launch(const std::string& arguments)
 {
-    if (FindWindowA("Trevik001", nullptr) || !StartProgram(arguments))
+    if (FindWindowA("Trevik001", nullptr)) {
+        ReportWindows("another copy runs", 0);
         return false;
+    }
+    if (!StartProgram(arguments)) {
+        fprintf(stderr, "start of the program: CreateProcess failed (%lu)\n", static_cast<unsigned long>(GetLastError()));
+        return false;
+    }
     HWND found = WaitForFrame(kProgramBound);
-    if (!found)
+    if (!found) {
+        ReportWindows("no visible frame within the bound", 0);
         return false;
+    }
     Attach(found);
     return guard.process != nullptr;
 }
 
 bool RunningProgram::Start(const std::string& arguments)
 {
-    return Launch(arguments) && AnswerStartBoxes(pid);
+    if (!Launch(arguments))
+        return false;
+    if (AnswerStartBoxes(pid))
+        return true;
+    ReportWindows(WaitForSingleObject(guard.process, 0) == WAIT_OBJECT_0 ? "the process ended before its start dialog"
+                                                                          : "no start dialog answered within the bound",
+                  pid);
+    return false;
 }
 
 void RunningProgram::Attach(HWND programFrame)

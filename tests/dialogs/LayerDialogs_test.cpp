@@ -239,7 +239,8 @@ TEST_F(LayerDialogsTest, ManagerCancelEndsWithTheFocusWhereTheDialogPutIt) {
     CLayerManagerDlg dlg;
     bool focusOnPages = false, hidden = false;
     DialogDriver driver;
-    driver.Then([&](HWND d) {
+    // The window manager activates the dialog a little after it shows.
+    driver.When([](HWND d) { return GetFocus() == GetDlgItem(d, IDC_LM_PAGES); }).Then([&](HWND d) {
         focusOnPages = GetFocus() == GetDlgItem(d, IDC_LM_PAGES);
         ClickButton(d, IDC_LM_ALL_OFF);
         hidden = !Displayed(0, 0);

@@ -1,5 +1,6 @@
 #include "cmdhost/ServicesFixture.h"
 
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -42,6 +43,15 @@ protected:
         return [texts](HWND box) {
             texts->push_back(MessageBoxText(box));
             SendMessageA(box, WM_COMMAND, IDOK, 0);
+        };
+    }
+    // Ready once the item holds the focus again after a message box. The test's windows are not
+    // the window manager's: when the box goes, the display's focus can leave them all, and the
+    // user's click on the dialog (its activation) gives the focus back where the dialog put it.
+    static std::function<bool(HWND)> FocusBackOn(int id) {
+        return [id](HWND d) {
+            if (!GetForegroundWindow()) SetForegroundWindow(d);
+            return GetFocus() == GetDlgItem(d, id);
         };
     }
     // OK pressed with the mouse: the button takes the focus first.
@@ -103,6 +113,7 @@ TEST_F(SettingsDlgTest, GridDialogEnterMovesToYAndBadValuesStay) {
               PressOk(d);
           })
         .Then(Answer(&messages))
+        .When(FocusBackOn(1300))
         .Then([&](HWND d) {
             focusOnX = GetFocus() == GetDlgItem(d, 1300);
             SetDlgItemTextA(d, 1300, "20");
@@ -247,7 +258,7 @@ TEST_F(SettingsDlgTest, MarginDialogStaysOnABadMarginAndStoresNothing) {
               ClickButton(d, IDOK);
           })
         .Then(Answer(&messages))
-        .When([](HWND d) { return GetFocus() == GetDlgItem(d, 1311); })
+        .When(FocusBackOn(1311))
         .Then([&](HWND d) {
             focusOnBad = GetFocus() == GetDlgItem(d, 1311);
             ClickButton(d, IDCANCEL);

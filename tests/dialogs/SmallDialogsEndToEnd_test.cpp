@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "cmdhost/HostInterface.h"
 #include "common/ProgramRun.h"
 #include "core/SettingsFolders.h"
 
@@ -153,7 +154,6 @@ TEST(SmallDialogsEndToEnd, VersionDialogShowsTheTitleAndTheEnvironment) {
         }
         Program p;
         ASSERT_TRUE(p.Start());
-        testutil::AnswerStartBoxes(p.pid);  // a start dialog that came late
         HWND dlg = p.Open(4008, "バージョン情報");
         ASSERT_NE(nullptr, dlg);
         Shot("version");
@@ -172,13 +172,12 @@ TEST(SmallDialogsEndToEnd, VersionDialogShowsTheTitleAndTheEnvironment) {
             RECT rc;
             GetClientRect(view, &rc);
             PostMessageA(p.frame, WM_COMMAND, 5101, 0);
-            Sleep(800);
+            ASSERT_EQ(5101, testutil::AskUntil(p.frame, CWM_GET_RUNNING_CMD, 5101));
             testutil::ClickAt(view, POINT{rc.right / 3, rc.bottom / 2});
-            Sleep(400);
             testutil::ClickAt(view, POINT{rc.right * 2 / 3, rc.bottom / 2});
-            Sleep(400);
+            ASSERT_EQ(1, testutil::AskUntil(p.frame, CWM_GET_ELEMENT_COUNT, 1)) << "the line";
             PostMessageA(view, WM_KEYDOWN, VK_ESCAPE, 0);
-            Sleep(600);
+            ASSERT_EQ(0, testutil::AskUntil(p.frame, CWM_GET_RUNNING_CMD, 0));
             PostMessageA(p.frame, WM_CLOSE, 0, 0);
             HWND question = testutil::WaitForBox(p.pid, 10000);
             ASSERT_NE(nullptr, question);
