@@ -12,13 +12,17 @@
 #
 # Kelvora opens the file given on its command line at start-up; it is done when
 # its main window is there and the program has gone idle (no processor time for
-# IDLE_MS milliseconds, taken off the figure).
+# IDLE_MS milliseconds, default 1000, taken off the figure: on a loaded machine
+# a wait of 300 ms ended runs of 1,000,000 lines in the middle of the import).
+# Beside the times, the processor time (user + system) of each program's
+# process, which moves less with the machine's load than the times do (the
+# Wine server's share is not in it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT="$PWD"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 RUNS="${RUNS:-5}"
-IDLE_MS="${IDLE_MS:-300}"
+IDLE_MS="${IDLE_MS:-1000}"
 SIZES=("$@")
 [ ${#SIZES[@]} -gt 0 ] || SIZES=(19000 190000 1000000 parts)
 
@@ -45,7 +49,7 @@ wineserver -p 2>/dev/null || true   # keep the Wine server between runs
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo -1; }
 now_ms() { date +%s%3N; }
 
-# One Kelvora run: prints "seconds peak_kB".
+# One Kelvora run: prints "seconds peak_kB processor_seconds".
 kelvora_once() {
     local file="$1" winpath="Z:${1//\//\\}"
     local start end launcher pid="" last ticks idle_since peak
@@ -70,24 +74,25 @@ kelvora_once() {
     kill "$pid" 2>/dev/null || true
     wait "$launcher" 2>/dev/null || true
     while kill -0 "$pid" 2>/dev/null; do sleep 0.05; done
-    echo "$(awk -v ms=$((end - start)) 'BEGIN {printf "%.3f", ms / 1000}') $peak"
+    echo "$(awk -v ms=$((end - start)) 'BEGIN {printf "%.3f", ms / 1000}') $peak $(awk -v t="$last" -v hz="$(getconf CLK_TCK)" 'BEGIN {printf "%.2f", t / hz}')"
 }
 
-# One LibreCAD run (it writes the PDF beside the file): prints "seconds peak_kB".
+# One LibreCAD run (it writes the PDF beside the file): prints "seconds peak_kB processor_seconds".
 librecad_once() {
-    /usr/bin/time -f "%e %M" -o "$WORK/time" librecad dxf2pdf "$1" >/dev/null 2>&1
-    tail -1 "$WORK/time"
+    /usr/bin/time -f "%e %M %U %S" -o "$WORK/time" librecad dxf2pdf "$1" >/dev/null 2>&1
+    tail -1 "$WORK/time" | awk '{printf "%s %s %.2f\n", $1, $2, $3 + $4}'
 }
 
-# Median, smallest and largest of the first column and the median of the second.
+# Median, smallest and largest of the first column and the medians of the second and third.
 median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 summary() {
     local times
     times=$(cut -d' ' -f1 "$1" | sort -n)
-    echo "$(echo "$times" | median) $(echo "$times" | head -1) $(echo "$times" | tail -1) $(cut -d' ' -f2 "$1" | median)"
+    echo "$(echo "$times" | median) $(echo "$times" | head -1) $(echo "$times" | tail -1) $(cut -d' ' -f2 "$1" | median) $(cut -d' ' -f3 "$1" | median)"
 }
 
-printf "%-9s %-30s %-30s %-7s %-8s %-8s %-6s\n" file "Kelvora s (min..max)" "LibreCAD s (min..max)" ratio "KV MB" "LC MB" "mem"
+printf "%-9s %-30s %-30s %-7s %-8s %-8s %-6s %-8s %-8s %-6s\n" file "Kelvora s (min..max)" "LibreCAD s (min..max)" ratio \
+    "KV MB" "LC MB" "mem" "KV cpu" "LC cpu" "cpu"
 for n in "${SIZES[@]}"; do
     file="$WORK/$n.dxf"
     if [ "$n" = parts ]; then
@@ -100,9 +105,10 @@ for n in "${SIZES[@]}"; do
         kelvora_once "$file" >>"$WORK/kv"
         librecad_once "$file" >>"$WORK/lc"
     done
-    read -r kt kmin kmax km < <(summary "$WORK/kv")
-    read -r lt lmin lmax lm < <(summary "$WORK/lc")
-    printf "%-9s %-30s %-30s %-7s %-8s %-8s %-6s\n" "$n" "$kt ($kmin..$kmax)" "$lt ($lmin..$lmax)" \
+    read -r kt kmin kmax km kc < <(summary "$WORK/kv")
+    read -r lt lmin lmax lm lc < <(summary "$WORK/lc")
+    printf "%-9s %-30s %-30s %-7s %-8s %-8s %-6s %-8s %-8s %-6s\n" "$n" "$kt ($kmin..$kmax)" "$lt ($lmin..$lmax)" \
         "$(awk -v a="$kt" -v b="$lt" 'BEGIN {printf "%.2f", a / b}')" "$((km / 1024))" "$((lm / 1024))" \
-        "$(awk -v a="$km" -v b="$lm" 'BEGIN {printf "%.2f", a / b}')"
+        "$(awk -v a="$km" -v b="$lm" 'BEGIN {printf "%.2f", a / b}')" "$kc" "$lc" \
+        "$(awk -v a="$kc" -v b="$lc" 'BEGIN {printf "%.2f", a / b}')"
 done

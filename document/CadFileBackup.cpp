@@ -176,6 +176,9 @@ void CCadFileBackup::Init() {
     }
     m_interval = nBackupTimeSpanSec;
     if (m_runStarted) return;  // a settings reload: the run is already decided
+    // The idle span counts from the start: a drawing opened from the command
+    // line is not backed up at the first tick after it was read.
+    m_lastActivity = Now();
     // Fixed now, so that the end of the run does not ask the system object,
     // which may be on its way out by then.
     m_flagFile = FlagFile();

@@ -76,7 +76,7 @@ private:
     int m_recoveryMode = 0;
     int m_numberOffset = 0;         // added to drawing ids in recovery mode
     long long m_interval = 7200;    // seconds
-    long long m_lastActivity = 0;   // seconds, stamped at every command
+    long long m_lastActivity = 0;   // seconds, stamped at the start and at every command
     int m_commandCounter = 0;       // commands since the last count-driven backup
     bool m_runStarted = false;      // this object marked the run in progress
     HANDLE m_runMutex = nullptr;    // held while this instance runs

@@ -20,7 +20,6 @@ HWND CDockPane::CreatePane(CMdiDockingFrame& frame, const RECT& rect, const char
     POINT origin = {0, 0};
     ClientToScreen(frame, &origin);
     OffsetRect(&screen, origin.x + 40, origin.y + 40);
-    m_floatRect = screen;
     HWND h = Create(frame, &screen, caption, style & ~WS_VISIBLE, exStyle);
     if (h) frame.AddPane(*this);
     return h;

@@ -218,14 +218,17 @@ void CMdiDockingFrame::EndLayoutBatch() {
 
 void CMdiDockingFrame::FloatPane(CDockPane& pane, const RECT& screenRect, bool show) {
     if (!pane.m_hWnd) return;
+    RECT rc = screenRect;
     if (pane.m_docked) {
+        // A pane never floated before floats where and as large as it lay docked: the size it
+        // was created with only fits its caption.
+        if (IsRectEmpty(&rc)) rc = pane.GetWindowRect();
         KeepLastDocked(pane);
         pane.m_docked = false;
         pane.m_pinned = false;
         pane.m_expanded = false;
         pane.MakeFloating();
     }
-    RECT rc = screenRect;
     if (IsRectEmpty(&rc)) rc = RECT{100, 100, 100 + pane.m_cx, 100 + pane.m_cy};
     pane.m_floatRect = rc;
     pane.m_shown = show;
@@ -358,6 +361,40 @@ LRESULT CMdiDockingFrame::OnSize(UINT, WPARAM wParam, LPARAM, BOOL&) {
     // Handled here: the default frame processing would stretch the MDI client over the whole
     // client area again (under the panes), and a relayout request sent as WM_SIZE with no size
     // would leave it with none, so that no drawing window could be seen or drawn into.
+    return 0;
+}
+
+void CMdiDockingFrame::PaintUncovered(HDC dc) const {
+    RECT client = GetClientRect();
+    HRGN uncovered = CreateRectRgnIndirect(&client);
+    if (!uncovered) return;
+    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (!::IsWindowVisible(child)) continue;
+        RECT rc;
+        ::GetWindowRect(child, &rc);
+        MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rc), 2);
+        if (HRGN covered = CreateRectRgnIndirect(&rc)) {
+            CombineRgn(uncovered, uncovered, covered, RGN_DIFF);
+            DeleteObject(covered);
+        }
+    }
+    FillRgn(dc, uncovered, GetSysColorBrush(COLOR_BTNFACE));
+    DeleteObject(uncovered);
+}
+
+LRESULT CMdiDockingFrame::OnEraseBkgnd(UINT, WPARAM wParam, LPARAM, BOOL&) {
+    PaintUncovered(reinterpret_cast<HDC>(wParam));
+    return TRUE;
+}
+
+LRESULT CMdiDockingFrame::OnPaint(UINT, WPARAM, LPARAM, BOOL&) {
+    // Painted here as well as on erase: an invalidation that asks for no erase (or one whose
+    // erase went elsewhere) must still leave the splitters in the face colour.
+    PAINTSTRUCT ps;
+    if (HDC dc = BeginPaint(m_hWnd, &ps)) {
+        PaintUncovered(dc);
+        EndPaint(m_hWnd, &ps);
+    }
     return 0;
 }
 

@@ -55,6 +55,8 @@ public:
 
     BEGIN_MESSAGE_TABLE(CMdiDockingFrame)
         MSG_ENTRY(WM_SIZE, OnSize)
+        MSG_ENTRY(WM_ERASEBKGND, OnEraseBkgnd)
+        MSG_ENTRY(WM_PAINT, OnPaint)
         MSG_ENTRY(WM_NOTIFY, OnNotify)
         MSG_ENTRY(WM_SETCURSOR, OnSetCursor)
         MSG_ENTRY(WM_LBUTTONDOWN, OnLButtonDown)
@@ -81,6 +83,8 @@ private:
     };
 
     LRESULT OnSize(UINT, WPARAM, LPARAM, BOOL&);
+    LRESULT OnEraseBkgnd(UINT, WPARAM, LPARAM, BOOL&);
+    LRESULT OnPaint(UINT, WPARAM, LPARAM, BOOL&);
     LRESULT OnNotify(UINT, WPARAM, LPARAM, BOOL&);
     LRESULT OnSetCursor(UINT, WPARAM, LPARAM, BOOL&);
     LRESULT OnLButtonDown(UINT, WPARAM, LPARAM, BOOL&);
@@ -95,6 +99,9 @@ private:
     void KeepLastDocked(CDockPane& pane);
     void PlacePane(CDockPane& pane, const RECT& rc, bool top);
     void EndLayoutBatch();
+    // Fills with the face colour what no visible child covers: the splitters and any
+    // room the layout leaves.
+    void PaintUncovered(HDC dc) const;
 
     std::vector<CDockPane*> m_panes;
     std::vector<Splitter> m_splitters;

@@ -16,10 +16,19 @@
 # wineserver, the test programs and the programs they start).
 # A report is a failure even when the test program's exit status is 0: the output of every test
 # program is searched for heap reports and for failed tests.
-# Last full run (13 programs side by side on a loaded 8-core machine, 13 min): no Wine heap
-# report and no glibc malloc report in any program; +heap on test_view: none either. The runs
-# that failed did so on timing-dependent end-to-end and click tests, which pass when their
-# program runs alone with the checks on.
+# Last full run (scripts/check-heap.sh build -j4, 13 programs on a shared 8-core machine, 10 min):
+# no Wine heap report and no glibc malloc report in any program; 12 programs passed, and core-0
+# failed one end-to-end placement test (the window manager moved the frame between the right click
+# and the measurement; the test now clicks once the view holds still, and core-0 passes with the
+# checks on). test_view alone, besides: 18 runs with warn+heap, 1 with +heap, 10 with glibc's
+# checks, 51 plain (20 of them, and the 10 with glibc's checks, ending through the normal exit
+# path instead of _exit, some beside stress-ng --cpu 8): no report, no failure.
+# The heap error test_view showed now and then (glibc's "corrupted double-linked list" and the like,
+# at varying tests) most likely came from the window layer: a drawing window closed by its own
+# WM_CLOSE had its object deleted at WM_NCDESTROY while the WM_CLOSE dispatch still wrote to it.
+# That was mended in platform/Window.cpp before these runs (test:
+# MsgWindowTest.DestroyedInsideItsOwnMessageIsFinishedAfterIt); with the mend undone, test_view
+# aborted with "corrupted double-linked list (not small)" in 1 of 30 runs, with it in none of 81.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -38,9 +47,10 @@ status=0
 ctest --output-on-failure -j "$(nproc)" "$@" || status=1
 
 # Wine's reports, glibc's messages (malloc(), free(), realloc(), "double free or corruption",
-# "corrupted size vs. prev_size" ...), and failed tests.
+# "corrupted size vs. prev_size", "munmap_chunk(): invalid pointer", "invalid fastbin entry" ...),
+# and failed tests.
 log=Testing/Temporary/LastTest.log
-pattern='(err|warn):heap:|malloc\(\)|free\(\)|realloc\(\)|double free|corrupted|malloc_consolidate|\[  FAILED  \]'
+pattern='(err|warn):heap:|malloc\(\)|free\(\)|realloc\(\)|double free|corrupted|malloc_consolidate|munmap_chunk|fastbin|tcache|\[  FAILED  \]'
 if [ ! -f "$log" ]; then
     echo "check-heap: no test log ($log)" >&2
     exit 1

@@ -4,11 +4,14 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <istream>
+#include <limits>
 #include <set>
 #include <sstream>
 #include <streambuf>
@@ -295,6 +298,18 @@ public:
         if (!m_inPoly) Flush();
     }
     void endSequence() override { Flush(); }
+
+    // A LINE whose groups were read here (QuickLine), with what dxflib's
+    // attributes would have given: its layer and its colour number.
+    void AddQuickLine(const std::string& layer, int color, const DL_LineData& d) {
+        Flush();
+        Shape s;
+        s.kind = Shape::kLine;
+        s.layer = layer;
+        s.color = color;
+        s.x1 = d.x1, s.y1 = d.y1, s.z1 = d.z1, s.x2 = d.x2, s.y2 = d.y2, s.z2 = d.z2;
+        Add(s);
+    }
 
     void addPoint(const DL_PointData& d) override {
         Shape s = Begin(Shape::kPoint, false);
@@ -629,7 +644,8 @@ class LineCursor {
 public:
     explicit LineCursor(HANDLE file) : m_file(file), m_bytes(kPiece) {}
 
-    // The next line without its end; false after the last one.
+    // The next line without its end; false after the last one. The line
+    // before it may no longer be there (the buffer is refilled from its start).
     bool Next(std::string_view& line) {
         for (;;) {
             const char* from = m_bytes.data() + m_at;
@@ -696,6 +712,15 @@ std::string Trimmed(std::string_view line) {
 
 // A group code: a number 0..1071 alone on its line, or -1.
 int GroupCode(std::string_view line) {
+    // Most codes are digits with blanks before them.
+    size_t at = 0;
+    while (at < line.size() && line[at] == ' ') ++at;
+    if (at < line.size() && line.size() - at <= 4) {
+        int code = 0;
+        size_t i = at;
+        for (; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i) code = code * 10 + (line[i] - '0');
+        if (i == line.size()) return code <= 1071 ? code : -1;
+    }
     const std::string text = Trimmed(line);
     if (text.empty() || text.size() > 9) return -1;
     char* stop = nullptr;
@@ -781,22 +806,175 @@ private:
     std::string m_text;
 };
 
+// A value of blanks only. dxflib reads no number from it and leaves its
+// result unset: the coordinate would be whatever its stack held before.
+bool Blank(std::string_view value) {
+    for (char c : value)
+        if (!std::isspace(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+// Group codes of real numbers.
+bool RealCode(int code) {
+    return (code >= 10 && code <= 59) || (code >= 110 && code <= 149) || (code >= 210 && code <= 239) ||
+           (code >= 460 && code <= 469) || (code >= 1010 && code <= 1059);
+}
+
+// A real number as dxflib reads it (a string stream, "," taken for ".", the
+// number at the start of the text, 0 when there is none, the largest double
+// beyond it), without its stream for the plain decimal numbers of most files.
+double RealValue(DL_Dxf& dxf, const std::string& text) {
+    if (Blank(text)) return 0;
+    const char* first = text.data();
+    const char* last = first + text.size();
+    while (first < last && (*first == ' ' || *first == '\t')) ++first;
+    while (last > first && (last[-1] == ' ' || last[-1] == '\t')) --last;
+    double value = 0;
+    const auto read = std::from_chars(first, last, value);
+    if (first < last && read.ec == std::errc() && read.ptr == last && std::isfinite(value) &&
+        (value == 0 || std::fabs(value) >= std::numeric_limits<double>::min()))
+        return value;
+    return dxf.toReal(text);
+}
+
+// The groups of a LINE, read here instead of by dxflib: nearly every entity of
+// a big drawing is a line, and dxflib reads each number of it through a string
+// stream of its own. A line with a group beyond the usual ones (extended data,
+// comments, codes that end an entity for dxflib) goes to dxflib as it stands.
+class QuickLine {
+public:
+    void Start() {
+        m_count = 0;
+        m_plain = true;
+    }
+    void Take(int code, std::string_view value) {
+        if (m_count == m_groups.size()) m_groups.emplace_back();
+        Group& g = m_groups[m_count++];
+        g.code = code;
+        // What dxflib's line buffer holds of the value, up to a NUL byte.
+        g.value.assign(TextOf(value.substr(0, DL_DXF_MAXLINE - 1)));
+        m_plain = m_plain && Usual(code);
+    }
+    bool Plain() const { return m_plain; }
+
+    // The groups as they came, for dxflib.
+    template <class Give>
+    void Replay(Give give) const {
+        for (size_t i = 0; i < m_count; ++i) give(m_groups[i].code, m_groups[i].value);
+    }
+
+    // The line with the values dxflib gives: the last group of each code
+    // counts, the layer is "0" and the colour 256 (by layer) when not given.
+    void Emit(DL_Dxf& dxf, Collector& to) const {
+        const std::string* layer = nullptr;
+        const std::string* color = nullptr;
+        const std::string* at[6] = {};
+        for (size_t i = 0; i < m_count; ++i) {
+            const Group& g = m_groups[i];
+            switch (g.code) {
+            case 8: layer = &g.value; break;
+            case 62: color = &g.value; break;
+            case 10: at[0] = &g.value; break;
+            case 20: at[1] = &g.value; break;
+            case 30: at[2] = &g.value; break;
+            case 11: at[3] = &g.value; break;
+            case 21: at[4] = &g.value; break;
+            case 31: at[5] = &g.value; break;
+            default: break;
+            }
+        }
+        double v[6];
+        for (int k = 0; k < 6; ++k) v[k] = at[k] ? RealValue(dxf, *at[k]) : 0.0;
+        static const std::string kLayerZero = "0";
+        to.AddQuickLine(layer ? *layer : kLayerZero,
+                        color ? static_cast<int>(strtol(color->c_str(), nullptr, 10)) : kByLayer,
+                        DL_LineData(v[0], v[1], v[2], v[3], v[4], v[5]));
+    }
+
+private:
+    // Codes that dxflib only stores for a line: handle, layer, line type,
+    // colours, line weight, thickness, line type scale, visibility, space,
+    // subclass, owner, points and extrusion.
+    static bool Usual(int code) {
+        switch (code) {
+        case 5: case 6: case 8: case 10: case 11: case 20: case 21: case 30: case 31: case 39: case 48:
+        case 60: case 62: case 67: case 100: case 210: case 220: case 230: case 330: case 370: case 420:
+            return true;
+        default: return false;
+        }
+    }
+
+    struct Group {
+        int code = 0;
+        std::string value;
+    };
+    std::vector<Group> m_groups;  // kept between lines, so their strings are reused
+    size_t m_count = 0;
+    bool m_plain = true;
+};
+
+// A "0" group no reader knows: dxflib ends the entity it was reading and then
+// waits for the next "0" group, while the module takes a line apart itself.
+const char kReadHere[] = "KV_READ_HERE";
+
 // Hands the groups of a scanned file to dxflib, up to "0 EOF". dxflib's own
 // loop reads the whole stream line by line into a fixed buffer and never ends
 // on a longer line (the stream fails, and the loop waits for an end of file
 // that never comes); here the loop is ours and dxflib reads one group at a
-// time from lines already split and checked.
-void Feed(const DxfFile& file, DL_Dxf& dxf, DL_CreationInterface& to) {
+// time from lines already split and checked. LINE entities are taken apart
+// here (QuickLine).
+void Feed(const DxfFile& file, DL_Dxf& dxf, Collector& to) {
     LineCursor cursor(file.Handle());
     std::string_view codeLine, valueLine;
     GroupBuffer group;
     std::istream stream(&group);
-    while (cursor.Next(codeLine) && cursor.Next(valueLine)) {
-        group.Set(codeLine, valueLine);
+    // The code goes as its number (the code line itself may be gone, see below); a
+    // blank real value goes as 0 (see Blank).
+    auto give = [&](int code, std::string_view value) {
+        char text[8];
+        const char* end = std::to_chars(text, text + sizeof text, code).ptr;
+        group.Set(std::string_view(text, static_cast<size_t>(end - text)),
+                  RealCode(code) && Blank(TextOf(value)) ? "0" : value);
         stream.clear();
         dxf.readDxfGroups(stream, &to);
-        if (GroupCode(codeLine) == 0 && Trimmed(valueLine) == "EOF") break;
+    };
+    QuickLine line;
+    bool inLine = false;   // the groups of a LINE are being taken
+    bool waiting = false;  // dxflib's last group was kReadHere: it has nothing pending
+    auto endLine = [&] {
+        inLine = false;
+        if (!line.Plain()) {
+            give(0, "LINE");
+            line.Replay(give);
+            waiting = false;
+            return;
+        }
+        if (!waiting) give(0, kReadHere);  // the entity before the line comes first
+        waiting = true;
+        line.Emit(dxf, to);
+    };
+    while (cursor.Next(codeLine)) {
+        // Read before the value line: reading that one may refill the cursor's
+        // buffer, and then codeLine shows other bytes.
+        const int code = GroupCode(codeLine);
+        if (!cursor.Next(valueLine)) break;
+        if (inLine) {
+            if (code != 0) {
+                line.Take(code, valueLine);
+                continue;
+            }
+            endLine();
+        }
+        if (code == 0 && TextOf(valueLine) == "LINE") {
+            line.Start();
+            inLine = true;
+            continue;
+        }
+        give(code, valueLine);
+        waiting = false;
+        if (code == 0 && Trimmed(valueLine) == "EOF") break;
     }
+    if (inLine) endLine();
 }
 
 // ---- from shapes to element records ------------------------------------------

@@ -66,7 +66,8 @@ DxfColorMap HostColors(HWND main) {
     return any ? NearestColors(table) : DxfColorMap();
 }
 
-// The view shows every imported element, with a small margin.
+// The view shows every imported element, with a small margin, and is painted
+// (both zoom requests paint the view they change).
 void ZoomToDrawing(HWND main, const DxfImport& dxf) {
     if (dxf.elements == 0) {
         SendMessageA(main, CWM_VIEW_FIT_PAPER, 0, 0);
@@ -166,8 +167,7 @@ extern "C" int WINAPI StartCmd(HWND main, const char* argument) {
     ReadDxf(file, scan, HostColors(main), sink, dxf);
     for (const auto& r : sink.refused) dxf.skipped[r.first] += r.second;
     SendMessageA(main, CWM_DB_UNDO_PASS, 0, 0);
-    ZoomToDrawing(main, dxf);
-    SendMessageA(main, CWM_VIEW_REPAINT, 0, 0);
+    ZoomToDrawing(main, dxf);  // which paints the view
     ReportSkipped(main, argument, dxf.skipped);
     return sink.added == dxf.elements ? 1 : -1;
 }

@@ -46,11 +46,12 @@ protected:
         };
     }
     // Ready once the item holds the focus again after a message box. The test's windows are not
-    // the window manager's: when the box goes, the display's focus can leave them all, and the
-    // user's click on the dialog (its activation) gives the focus back where the dialog put it.
+    // the window manager's: when the box goes, the display's focus can leave them all or go to the
+    // test's frame, and the user's click on the dialog (its activation) gives the focus back where
+    // the dialog put it.
     static std::function<bool(HWND)> FocusBackOn(int id) {
         return [id](HWND d) {
-            if (!GetForegroundWindow()) SetForegroundWindow(d);
+            if (GetForegroundWindow() != d) SetForegroundWindow(d);
             return GetFocus() == GetDlgItem(d, id);
         };
     }

@@ -227,7 +227,8 @@ TEST_F(BackupTest, TimedBackupDuringTheQuestionKeepsWhatIsOffered) {
 
     auto next = StartRun();
     ASSERT_EQ(next->IsRecoveryMode(), 1);
-    next->bTimeBackup = 1;  // due at once: nothing was done since the start
+    next->bTimeBackup = 1;
+    g_now += next->IntervalInUse();  // due at once: nothing was done for a whole span since the start
     testutil::StandInFrame& frame = testutil::SharedFrame();
     frame.handler = [this](UINT msg, WPARAM, LPARAM l, LRESULT& result) {
         if (msg != CWM_DB_OPEN_FILE) return false;
@@ -282,8 +283,7 @@ TEST_F(BackupTest, TimedAndCountedTriggers) {
         b->SetClockForTest(TestClock);
         b->bTimeBackup = 1;
         b->nBackupTimeSpanSec = c.seconds;
-        b->Init();
-        b->StampActivity();
+        b->Init();  // the start of the run counts as activity
         g_now += c.idle;
         b->CheckTimer();
         EXPECT_EQ(written(), c.backup) << c.seconds << " " << c.idle;

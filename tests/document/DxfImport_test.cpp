@@ -417,32 +417,86 @@ TEST_F(DxfThroughHostTest, LineEndsAcrossThePiecesOfABigFile) {
     ClearViewList();
     DxfImportTest::LoadCommandTable();
     testutil::TempDir dir;
-    const size_t piece = 1 << 20, lines = 30000;
+    const size_t piece = 1 << 20, lines = 60000;  // more than two pieces
     std::string entities;
     for (size_t i = 0; i < lines; ++i)
         entities += "  0\nLINE\n  8\n0\n 10\n" + std::to_string(i) + "\n 20\n0\n 11\n" + std::to_string(i) + "\n 21\n1\n";
     std::string body;
     for (char ch : DxfFile(entities)) body += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
-    // A comment first, as long as it takes to put a CR at the last byte of the first piece.
-    const size_t cr = body.rfind('\r', piece - 1 - 8);
-    const std::string dxf = "999\r\n" + std::string(piece - 1 - cr - 7, 'x') + "\r\n" + body;
-    ASSERT_EQ(dxf[piece - 1], '\r');
-    ASSERT_EQ(dxf[piece], '\n');
-    const std::string path = dir.File("big.dxf");
-    ASSERT_TRUE(testutil::WriteFileBytes(path, dxf));
-    ASSERT_EQ(OpenDrawingFile(s_frame->m_hWnd, path.c_str()), 1);
-    HWND view = GetActiveView();
-    ASSERT_NE(view, nullptr);
-    DrawingDb* db = GetViewDb(view);
-    ElementRecord buf;
-    size_t count = 0;
-    double lastX = -1;
-    for (ElementRecord* e = MZioReadElement(nullptr, 0, &buf, db); e; e = MZioReadElement(e, 1, &buf, db)) {
-        ++count;
-        lastX = buf.line.x1;
+    // A comment first, as long as it takes to put a byte of the body at the last byte of the first
+    // piece: the CR of a line end (the rest of that line end is in the next piece), then the first
+    // digit of a value whose code line is whole in the first piece.
+    const size_t valueAt = body.rfind("\r\n 10\r\n", piece - 40) + 7;
+    const std::pair<const char*, size_t> ends[] = {{"a CR", body.rfind('\r', piece - 1 - 8)}, {"a value", valueAt}};
+    for (const auto& [ending, at] : ends) {
+        const std::string dxf = "999\r\n" + std::string(piece - 8 - at, 'x') + "\r\n" + body;
+        ASSERT_EQ(dxf[piece - 1], body[at]) << ending;
+        const std::string path = dir.File("big.dxf");
+        ASSERT_TRUE(testutil::WriteFileBytes(path, dxf));
+        ASSERT_EQ(OpenDrawingFile(s_frame->m_hWnd, path.c_str()), 1) << ending;
+        HWND view = GetActiveView();
+        ASSERT_NE(view, nullptr);
+        DrawingDb* db = GetViewDb(view);
+        ElementRecord buf;
+        size_t count = 0, wrong = 0;
+        for (ElementRecord* e = MZioReadElement(nullptr, 0, &buf, db); e; e = MZioReadElement(e, 1, &buf, db)) {
+            const double x = static_cast<double>(count++);
+            if (buf.layer != 0 || buf.line.x1 != x || buf.line.y1 != 0 || buf.line.x2 != x || buf.line.y2 != 1) ++wrong;
+        }
+        EXPECT_EQ(count, lines) << ending;
+        EXPECT_EQ(wrong, 0u) << ending;
+        TearDown();
     }
-    EXPECT_EQ(count, lines);
-    EXPECT_EQ(lastX, static_cast<double>(lines - 1));
+}
+
+// The import reads plain LINE entities itself and leaves any other to dxflib; a
+// line gets the same element either way. Each case is a line that the import
+// reads itself, then the same line with a comment group, which goes to dxflib.
+TEST_F(DxfThroughHostTest, LinesReadHereMatchDxflib) {
+    SetMDIClientWnd(s_frame->m_hWndClient);
+    ClearViewList();
+    DxfImportTest::LoadCommandTable();
+    struct Case {
+        std::string groups;  // the line's groups after "0 LINE"
+        const char* expected;  // layer name and x1 y1 x2 y2 as dxflib gives them
+    } cases[] = {
+        {"  8\n0\n 62\n3\n 10\n1.5\n 20\n-2\n 11\n1e3\n 21\n.25\n", "[0] 1.5 -2 1000 0.25"},
+        {" 10\n  1.5  \n 20\n+2,25\n 11\n7.\n 21\n-.5\n", "[0] 1.5 2.25 7 -0.5"},
+        {" 10\n1e-400\n 20\n 0x10\n 11\n1.5e\n 21\n1e-310\n", "[0] 0 0 0 9.9999999999999694e-311"},
+        // A blank number is 0 (dxflib alone left it unset: the coordinate before it, or garbage).
+        {" 10\nnan\n 20\ninf\n 21\n0.1000000000000000055511151231257827\n 11\n\n", "[0] 0 0 0 0.10000000000000001"},
+        {" 10\n \n 20\n5\n 11\n" + std::string(1, '\0') + "7\n", "[0] 0 5 0 0"},
+        {"  8\n  lay er \n 62\n  3x\n 10\n1\n  8\nlast\n 62\n99999999999\n", "[last] 1 0 0 0"},
+        {"  8\n  lay er \n 62\n\n 11\n2\n", "[  lay er ] 0 0 2 0"},
+        {"  5\n1F\n100\nAcDbEntity\n  8\nL\n  6\nDASHED\n370\n25\n100\nAcDbLine\n 10\n4\n 39\n1\n210\n0\n220\n0\n"
+         "230\n1\n",
+         "[L] 4 0 0 0"},
+    };
+    std::string entities;
+    for (const Case& c : cases)
+        entities += "  0\nLINE\n" + c.groups + "  0\nLINE\n999\nto dxflib\n" + c.groups;
+    testutil::TempDir dir;
+    const std::string path = dir.File("lines.dxf");
+    ASSERT_TRUE(testutil::WriteFileBytes(path, DxfFile(entities)));
+    ASSERT_EQ(OpenDrawingFile(s_frame->m_hWnd, path.c_str()), 1);
+    DrawingDb* db = GetViewDb(GetActiveView());
+    auto info = std::make_unique<PageInfo>();
+    MZioGetDBInfo(info.get(), db);
+    // Each line as "[layer] x1 y1 x2 y2" and its colour (a number of the host's table).
+    std::vector<std::pair<std::string, int>> lines;
+    ElementRecord buf;
+    for (ElementRecord* e = MZioReadElement(nullptr, 0, &buf, db); e; e = MZioReadElement(e, 1, &buf, db)) {
+        char text[300];
+        const char* layer = buf.layer == 0 ? "0" : info->layers.layerNames[buf.layer];
+        snprintf(text, sizeof text, "[%s] %.17g %.17g %.17g %.17g", layer ? layer : "?", buf.line.x1, buf.line.y1,
+                 buf.line.x2, buf.line.y2);
+        lines.emplace_back(text, buf.line.s.color);
+    }
+    ASSERT_EQ(lines.size(), 2 * std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(lines[2 * i], lines[2 * i + 1]) << cases[i].groups;
+        EXPECT_EQ(lines[2 * i].first, cases[i].expected) << cases[i].groups;
+    }
 }
 
 // Files that are odd but readable are read to their end: other line ends, NUL

@@ -198,6 +198,26 @@ TEST_F(DockingTest, HideAndShow) {
     EXPECT_EQ(floatRect, m_panes[0]->GetWindowRect());
 }
 
+// A pane floated by a double click on its caption, never floated before, floats where and as
+// large as it lay docked (not at the size it was created with, which holds no more than its
+// caption); once floated, it floats again where it last floated.
+TEST_F(DockingTest, FirstFloatKeepsTheDockedSize) {
+    m_frame.DockPane(*m_panes[0], kDockTop, 0, 0.0f, 100, 90);
+    const RECT docked = m_panes[0]->GetWindowRect();
+    ASSERT_GT(docked.right - docked.left, 400);
+    SendMessageA(*m_panes[0], WM_NCLBUTTONDBLCLK, HTCAPTION, 0);
+    ASSERT_FALSE(m_panes[0]->IsDocked());
+    EXPECT_EQ(docked, m_panes[0]->GetWindowRect());
+
+    const RECT moved = {40, 50, 540, 150};
+    m_frame.FloatPane(*m_panes[0], moved);
+    SendMessageA(*m_panes[0], WM_NCLBUTTONDBLCLK, HTCAPTION, 0);
+    ASSERT_TRUE(m_panes[0]->IsDocked()) << "a double click docks it again";
+    SendMessageA(*m_panes[0], WM_NCLBUTTONDBLCLK, HTCAPTION, 0);
+    ASSERT_FALSE(m_panes[0]->IsDocked());
+    EXPECT_EQ(moved, m_panes[0]->GetWindowRect());
+}
+
 // A pinned pane shrinks to a strip at its side and slides out over the frame
 // while the mouse is on it.
 TEST_F(DockingTest, PinnedPaneAutoHides) {
