@@ -9,7 +9,10 @@
 #                                WM=none: a bare display)
 #
 # Done means: the window is there and the process has used no processor time for IDLE_MS
-# milliseconds (default 150), which is taken off the figure.
+# milliseconds (default 150), which is taken off the figure. Beside the wall-clock time each start
+# reports the processor time (user + system) the program's own process used until then, which a
+# loaded machine stretches far less; KELVORA_DIR (default the build folder) names the folder of the
+# kelvora.exe measured, so that two builds can be compared in one run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT="$PWD"
@@ -21,6 +24,8 @@ WM="${WM:-openbox}"
 export BUILD_DIR
 source scripts/env.sh
 [ -x "$BUILD_DIR/bench_bare_start.exe" ] || { echo "build bench_bare_start first" >&2; exit 1; }
+KELVORA_DIR="${KELVORA_DIR:-$BUILD_DIR}"
+TICK_HZ=$(getconf CLK_TCK)
 WORK="$(mktemp -d /tmp/kv_startup.XXXXXX)"
 # A prefix and a home of this run alone: the documents folder (where the backup folder lies) of
 # every other prefix is the shared home, where other runs may have left automatic saves that
@@ -75,7 +80,8 @@ own_pid() {
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo -1; }
 now_ms() { date +%s%3N; }
 
-# One start: program (absolute path), process pattern, window title. Prints seconds.
+# One start: program (absolute path), process pattern, window title. Prints the seconds to idle and
+# the processor seconds used by then.
 start_once() {
     local exe="$1" pattern="$2" title="$3" start launcher pid="" last ticks idle_since
     start=$(now_ms)
@@ -96,22 +102,26 @@ start_once() {
     kill "$pid" 2>/dev/null || true
     wait "$launcher" 2>/dev/null || true
     while kill -0 "$pid" 2>/dev/null; do sleep 0.02; done
-    awk -v ms=$((idle_since - start)) 'BEGIN {printf "%.3f\n", ms / 1000}'
+    awk -v ms=$((idle_since - start)) -v t="$last" -v hz="$TICK_HZ" 'BEGIN {printf "%.3f %.3f\n", ms / 1000, t / hz}'
 }
 
-summary() { sort -n "$1" | awk '{v[NR] = $1} END {printf "%s %s %s\n", v[int((NR + 1) / 2)], v[1], v[NR]}'; }
+# Median, smallest and largest of column $2 of file $1.
+summary() { awk -v c="$2" '{print $c}' "$1" | sort -n | awk '{v[NR] = $1} END {printf "%s %s %s\n", v[int((NR + 1) / 2)], v[1], v[NR]}'; }
 
 # A first start of each fills the caches; it is not counted.
-fresh_user; start_once "$BUILD_DIR/kelvora.exe" "kelvora.exe.so" "スタート" >/dev/null
+fresh_user; start_once "$KELVORA_DIR/kelvora.exe" "kelvora.exe.so" "スタート" >/dev/null
 start_once "$BUILD_DIR/bench_bare_start.exe" "bench_bare_start.exe.so" "BareStart" >/dev/null
 : >"$WORK/kv"; : >"$WORK/bare"
 for ((r = 0; r < RUNS; ++r)); do
     fresh_user
-    start_once "$BUILD_DIR/kelvora.exe" "kelvora.exe.so" "スタート" >>"$WORK/kv"
+    start_once "$KELVORA_DIR/kelvora.exe" "kelvora.exe.so" "スタート" >>"$WORK/kv"
     start_once "$BUILD_DIR/bench_bare_start.exe" "bench_bare_start.exe.so" "BareStart" >>"$WORK/bare"
 done
-read -r km kmin kmax < <(summary "$WORK/kv")
-read -r bm bmin bmax < <(summary "$WORK/bare")
-printf "%-8s %-26s %-26s %s\n" display "Kelvora s (min..max)" "bare Winelib s (min..max)" "Kelvora - bare"
-printf "%-8s %-26s %-26s %s\n" "$WM" "$km ($kmin..$kmax)" "$bm ($bmin..$bmax)" \
-    "$(awk -v a="$km" -v b="$bm" 'BEGIN {printf "%.3f", a - b}')"
+read -r km kmin kmax < <(summary "$WORK/kv" 1)
+read -r bm bmin bmax < <(summary "$WORK/bare" 1)
+read -r kc kcmin kcmax < <(summary "$WORK/kv" 2)
+read -r bc bcmin bcmax < <(summary "$WORK/bare" 2)
+minus() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.3f", a - b}'; }
+printf "%-8s %-9s %-26s %-26s %s\n" display measure "Kelvora s (min..max)" "bare Winelib s (min..max)" "Kelvora - bare"
+printf "%-8s %-9s %-26s %-26s %s\n" "$WM" wall "$km ($kmin..$kmax)" "$bm ($bmin..$bmax)" "$(minus "$km" "$bm")"
+printf "%-8s %-9s %-26s %-26s %s\n" "$WM" processor "$kc ($kcmin..$kcmax)" "$bc ($bcmin..$bcmax)" "$(minus "$kc" "$bc")"

@@ -91,6 +91,9 @@ LRESULT CMainFrame::OnCreate(UINT, WPARAM, LPARAM, BOOL&) {
     m_cmdPane1.m_panel.SetCurrPage(sys.m_setup.iCmdPanelCurrPage[0]);
     m_cmdPane2.m_panel.SetCurrPage(sys.m_setup.iCmdPanelCurrPage[1]);
 
+    // The frame is hidden and at its created size: the four panes are laid out once, not once
+    // per pane (each layout moves every pane and each pane its controls).
+    CLayoutBatch batch(*this);
     m_cmdPane1.CreatePaneWindow(*this, RECT{0, 0, 90, 60});
     DockPane(m_cmdPane1, kDockTop, 0, 0.0f, 90, 60);
 

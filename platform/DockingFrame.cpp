@@ -198,8 +198,22 @@ void CMdiDockingFrame::DockPane(CDockPane& pane, uint32_t side, uint32_t bar, fl
         pane.MakeChild();
     }
     pane.m_shown = true;
+    if (m_layoutBatches > 0) {
+        if (std::find(m_batchDocked.begin(), m_batchDocked.end(), &pane) == m_batchDocked.end())
+            m_batchDocked.push_back(&pane);
+        return;
+    }
     UpdateLayout();
     KeepLastDocked(pane);
+}
+
+void CMdiDockingFrame::EndLayoutBatch() {
+    if (--m_layoutBatches > 0) return;
+    std::vector<CDockPane*> docked;
+    docked.swap(m_batchDocked);
+    UpdateLayout();
+    for (CDockPane* pane : docked)
+        if (pane->m_hWnd && pane->m_docked) KeepLastDocked(*pane);
 }
 
 void CMdiDockingFrame::FloatPane(CDockPane& pane, const RECT& screenRect, bool show) {

@@ -40,6 +40,19 @@ public:
 
     const std::vector<CDockPane*>& Panes() const { return m_panes; }
 
+    // Docks several panes with one layout: while a batch is open the layouts that docking asks
+    // for wait, and its end lays the frame out once (then keeps each docked pane's position).
+    class CLayoutBatch {
+    public:
+        explicit CLayoutBatch(CMdiDockingFrame& frame) : m_frame(frame) { ++m_frame.m_layoutBatches; }
+        ~CLayoutBatch() { m_frame.EndLayoutBatch(); }
+        CLayoutBatch(const CLayoutBatch&) = delete;
+        CLayoutBatch& operator=(const CLayoutBatch&) = delete;
+
+    private:
+        CMdiDockingFrame& m_frame;
+    };
+
     BEGIN_MESSAGE_TABLE(CMdiDockingFrame)
         MSG_ENTRY(WM_SIZE, OnSize)
         MSG_ENTRY(WM_ERASEBKGND, OnEraseBkgnd)
@@ -85,6 +98,7 @@ private:
     void ApplySplitterDrag(POINT clientPt);
     void KeepLastDocked(CDockPane& pane);
     void PlacePane(CDockPane& pane, const RECT& rc, bool top);
+    void EndLayoutBatch();
     // Fills with the face colour what no visible child covers: the splitters and any
     // room the layout leaves.
     void PaintUncovered(HDC dc) const;
@@ -93,6 +107,8 @@ private:
     std::vector<Splitter> m_splitters;
     unsigned m_nextSequence = 0;
     bool m_inLayout = false;
+    int m_layoutBatches = 0;                 // open CLayoutBatch scopes
+    std::vector<CDockPane*> m_batchDocked;   // panes docked in them, kept once laid out
     int m_dragIndex = -1;
     POINT m_dragStart = {};
     int m_dragBefore = 0, m_dragAfter = 0;  // sizes when the drag began

@@ -76,10 +76,13 @@ HWND CCadwinScrollButton::Create(HWND parent, const RECT& rc, int id, DWORD styl
 void CCadwinScrollButton::Init() {
     LONG_PTR st = GetWindowLongPtrA(m_hWnd, GWL_STYLE);
     SetWindowLongPtrA(m_hWnd, GWL_STYLE, (st & ~static_cast<LONG_PTR>(BS_TYPEMASK)) | BS_OWNERDRAW);
+    // A tip window only for a button that has a tip: one with no tool never shows, and a drawing
+    // window has twenty of these buttons, each window a cost at every drawing window's start.
+    if (m_tipText.empty()) return;
     m_tip = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_hWnd, nullptr,
                             GetWindowModuleInstance(), nullptr);
-    if (m_tip && !m_tipText.empty()) {
+    if (m_tip) {
         TTTOOLINFOA ti = {};
         ti.cbSize = TTTOOLINFOA_V1_SIZE;
         ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;

@@ -104,6 +104,35 @@ TEST_F(DockingTest, PanesShareABar) {
     EXPECT_EQ(200 + CMdiDockingFrame::kSplitterSize, MdiRect().left);
 }
 
+// The start docks its panes in one batch: nothing is laid out until the batch ends, and then
+// every pane stands where docking them one by one puts it and keeps that as its last docked place.
+TEST_F(DockingTest, PanesDockedInABatchEndWhereSingleDockingsPutThem) {
+    auto dockAll = [&] {
+        m_frame.DockPane(*m_panes[0], kDockTop, 0, 0.0f, 90, 60);
+        m_frame.DockPane(*m_panes[1], kDockLeft, 0, 0.0f, 200, 60);
+        m_frame.DockPane(*m_panes[2], kDockLeft, 0, 0.0f, 150, 280);
+    };
+    RECT during;
+    {
+        CMdiDockingFrame::CLayoutBatch batch(m_frame);
+        dockAll();
+        during = PaneRect(1);
+    }
+    RECT batched[3];
+    for (int i = 0; i < 3; ++i) {
+        batched[i] = PaneRect(i);
+        // Each pane keeps where it stands once laid out.
+        DockPosRecord now, kept = {};
+        ASSERT_TRUE(m_frame.GetDockingPosition(*m_panes[i], now));
+        kept.CopyDockedPart(now);
+        EXPECT_EQ(0, memcmp(&kept, &m_panes[i]->m_lastDocked, sizeof kept)) << i;
+    }
+    EXPECT_FALSE(during == batched[1]);  // laid out at the batch's end, not before
+
+    dockAll();  // the same dockings one by one, in the same order
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(PaneRect(i), batched[i]) << i;
+}
+
 // The docking position read as a record docks the pane there again, after it
 // was moved, hidden or floated.
 TEST_F(DockingTest, RecordRoundTrip) {

@@ -1,5 +1,7 @@
 #include "common/TestCommon.h"
 
+#include <commctrl.h>
+
 #include <vector>
 
 #include "view/CadwinScrollButton.h"
@@ -134,6 +136,42 @@ TEST_F(ScrollButtonWindowTest, PaintsItsArrowOnItsFace) {
     DeleteObject(bmp);
     DeleteDC(dc);
     ReleaseDC(nullptr, screen);
+}
+
+// The tip windows owned by a top-level window (a tip made for a child is owned by the child's
+// top-level window), with the number of tools of each.
+struct OwnedTips {
+    HWND owner;
+    std::vector<LRESULT> counts;
+    static BOOL CALLBACK Visit(HWND w, LPARAM p) {
+        OwnedTips& f = *reinterpret_cast<OwnedTips*>(p);
+        char cls[64] = {};
+        GetClassNameA(w, cls, sizeof cls);
+        if (GetWindow(w, GW_OWNER) == f.owner && lstrcmpiA(cls, TOOLTIPS_CLASSA) == 0)
+            f.counts.push_back(SendMessageA(w, TTM_GETTOOLCOUNT, 0, 0));
+        return TRUE;
+    }
+};
+
+std::vector<LRESULT> TipToolCounts(HWND owner) {
+    OwnedTips found = {owner, {}};
+    EnumThreadWindows(GetCurrentThreadId(), OwnedTips::Visit, reinterpret_cast<LPARAM>(&found));
+    return found.counts;
+}
+
+// A drawing window holds twenty of these buttons: only one given a tip makes a tip window.
+TEST_F(ScrollButtonWindowTest, OnlyAButtonWithATipMakesATipWindow) {
+    CCadwinScrollButton plain(kSbArrowUp, kSbSingleEdge, nullptr, RGB(255, 216, 35));
+    ASSERT_NE(plain.Create(m_parent, RECT{0, 0, 40, 40}, 1000, WS_CHILD | WS_VISIBLE), nullptr);
+    EXPECT_TRUE(TipToolCounts(m_parent).empty());
+
+    CCadwinScrollButton tipped(kSbArrowDown, kSbSingleEdge, nullptr, RGB(0, 162, 255));
+    tipped.SetToolTipText("下へ");
+    HWND t = tipped.Create(m_parent, RECT{40, 0, 80, 40}, 1001, WS_CHILD | WS_VISIBLE);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(TipToolCounts(m_parent), std::vector<LRESULT>{1});
+    DestroyWindow(t);
+    EXPECT_TRUE(TipToolCounts(m_parent).empty());
 }
 
 }  // namespace
