@@ -552,10 +552,18 @@ TEST(EndToEndTest, ColourChosenInThePanelColoursTheLine)
     const int pick = current + 3;
     ClickAt(list, {40, (pick - top) * height + height / 2});
     EXPECT_TRUE(WaitUntil([list] { return !IsWindowVisible(list); }, kProgramBound)) << "the list closed";
-    // The sample shows the picked colour once the chooser has painted it.
+    // The sample shows the picked colour once the chooser has painted it: another colour, the
+    // same in two looks a moment apart (not the background of a paint under way).
     COLORREF sample = sampleBefore;
-    EXPECT_TRUE(WaitUntil([&] { return (sample = ScreenPixel(chooser, {cr.right / 2, cr.bottom / 2})) != sampleBefore; },
-                          kProgramBound)) << "the sample shows another colour";
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const COLORREF first = ScreenPixel(chooser, {cr.right / 2, cr.bottom / 2});
+            Sleep(150);
+            sample = ScreenPixel(chooser, {cr.right / 2, cr.bottom / 2});
+            return sample == first && sample != sampleBefore;
+        },
+        kProgramBound))
+        << "the sample shows another colour";
 
     ASSERT_TRUE(BringToFront(frame));
     RECT rc = {};
