@@ -1,6 +1,9 @@
 #include "common/TestCommon.h"
 
+#include <fcntl.h>
 #include <shellapi.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <sstream>
 
@@ -68,6 +71,27 @@ std::string UserProgramFolder() {
     const std::string tests = ProgramFolder();
     const size_t slash = tests.find_last_of("\\/");
     return slash == std::string::npos ? std::string("..") : tests.substr(0, slash);
+}
+
+ProgramIniLock::ProgramIniLock() {
+    char module[MAX_PATH] = {};
+    const DWORD n = GetModuleFileNameA(nullptr, module, MAX_PATH);
+    std::string name(module, n);
+    name = name.substr(name.find_last_of("\\/") + 1);
+    const char* build = getenv("BUILD_DIR");
+    const std::string path = std::string(build && *build ? build : "/tmp") + "/" + name + ".ini.lock";
+    m_fd = open(path.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0644);
+    if (m_fd >= 0 && flock(m_fd, LOCK_EX) != 0) {
+        close(m_fd);
+        m_fd = -1;
+    }
+}
+
+ProgramIniLock::~ProgramIniLock() {
+    if (m_fd >= 0) {
+        flock(m_fd, LOCK_UN);
+        close(m_fd);
+    }
 }
 
 }  // namespace testutil

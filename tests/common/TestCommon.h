@@ -44,4 +44,18 @@ std::string ProgramFolder();
 // The program folder a user runs (the build folder, the parent of the tests' one).
 std::string UserProgramFolder();
 
+// Held by a test that writes the test program's own ini file (beside the program, so shared by
+// the parts of a test program that run side by side, each in a Wine prefix of its own): a lock
+// on the Unix side, which every prefix sees, for as long as the object lives.
+class ProgramIniLock {
+public:
+    ProgramIniLock();
+    ~ProgramIniLock();
+    ProgramIniLock(const ProgramIniLock&) = delete;
+    ProgramIniLock& operator=(const ProgramIniLock&) = delete;
+
+private:
+    int m_fd = -1;
+};
+
 }  // namespace testutil

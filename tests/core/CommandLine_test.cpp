@@ -18,6 +18,7 @@ constexpr char kBoxTitle[] = "KvCmdLineTest";
 
 class CommandLineTest : public ::testing::Test {
 protected:
+    testutil::ProgramIniLock m_iniLock;  // the ini is the program's, which its other parts share
     void SetUp() override {
         m_frame = &testutil::SharedFrame();
         m_savedTitle = g_sysParam;

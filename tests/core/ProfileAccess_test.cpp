@@ -19,6 +19,7 @@ int QuietMessage(HWND, const char*, const char*, UINT) { return IDOK; }
 
 class ProfileAccess : public ::testing::Test {
 protected:
+    testutil::ProgramIniLock m_iniLock;  // the ini is the program's, which its other parts share
     void SetUp() override {
         SetSettingsMessageHook(QuietMessage);
         DeleteFileA(GetAppIniPath().c_str());
