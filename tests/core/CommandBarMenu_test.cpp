@@ -7,29 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "common/CommandBarFrame.h"
 #include "common/ScreenCapture.h"
 #include "platform/MdiCommandBar.h"
 #include "platform/Window.h"
 
 namespace {
 
-// A frame with the command bar, as the program's main frame has it.
-class CFrame : public CMdiFrameWindow {
-public:
-    BEGIN_MESSAGE_TABLE(CFrame)
-        MSG_ENTRY(WM_CREATE, OnCreate)
-    END_MESSAGE_TABLE()
-    CMdiCommandBar m_bar;
-
-protected:
-    const char* GetWndClassName() const override { return "KvTestMenuFrame"; }
-    LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL&) {
-        m_bar.Create(m_hWnd);
-        CreateMDIClient(nullptr, 0xFF00, 0xE900);
-        m_bar.SetMDIClient(m_hWndClient);
-        return 0;
-    }
-};
 
 // What a look at an open menu found: per entry, the width of its painted text and the width
 // its text needs in the menu font.
@@ -125,7 +109,7 @@ void CALLBACK LookAtOpenMenu(HWND, UINT, UINT_PTR timer, DWORD) {
 // before the menu's right edge (an entry without an image is as wide as its text after the
 // image column).
 TEST(CommandBarTest, EntriesWithoutImagesAreNotCutAtTheMenusEdge) {
-    CFrame frame;
+    testutil::CommandBarFrame frame;
     ASSERT_NE(nullptr, frame.Create(nullptr, nullptr, "frame", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0));
     SetWindowPos(frame, HWND_TOP, 0, 0, 900, 600, SWP_SHOWWINDOW);
     HMENU bar = CreateMenu();

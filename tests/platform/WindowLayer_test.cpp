@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/CommandBarFrame.h"
 #include "platform/MdiCommandBar.h"
 #include "platform/MessageLoop.h"
 #include "platform/UpdateUI.h"
@@ -264,22 +265,6 @@ TEST(UpdateUITest, MenuStates) {
 }
 
 namespace {
-class CFrame : public CMdiFrameWindow {
-public:
-    BEGIN_MESSAGE_TABLE(CFrame)
-        MSG_ENTRY(WM_CREATE, OnCreate)
-    END_MESSAGE_TABLE()
-    CMdiCommandBar m_bar;
-
-protected:
-    const char* GetWndClassName() const override { return "KvTestBarFrame"; }
-    LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL&) {
-        m_bar.Create(m_hWnd);
-        CreateMDIClient(nullptr, 0xFF00, 0xE900);
-        m_bar.SetMDIClient(m_hWndClient);
-        return 0;
-    }
-};
 
 class CChild : public CMdiChildWindow {
 public:
@@ -314,7 +299,7 @@ std::string ButtonText(HWND bar, int index) {
 // takes over the menu a drawing window installs through the MDI client, and
 // puts the tool-bar images beside the items they belong to.
 TEST(CommandBarTest, MenuButtonsAndInstalledMenus) {
-    CFrame frame;
+    testutil::CommandBarFrame frame;
     ASSERT_NE(nullptr, frame.Create(nullptr, nullptr, "frame", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0));
     HMENU first = MakeMenu({"ファイル(&F)", "表示(&V)"});
     HMENU second = MakeMenu({"ファイル(&F)", "編集(&E)", "ｳｨﾝﾄﾞｳ(&W)"});
@@ -344,7 +329,7 @@ TEST(CommandBarTest, MenuButtonsAndInstalledMenus) {
 // A child that installs its menu with a window submenu finds itself listed there
 // under its caption, while the command bar carries the menu.
 TEST(CommandBarTest, TheWindowSubmenuListsTheChildren) {
-    CFrame frame;
+    testutil::CommandBarFrame frame;
     ASSERT_NE(nullptr, frame.Create(nullptr, nullptr, "frame", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0));
     HMENU menu = MakeMenu({"ファイル(&F)", "ｳｨﾝﾄﾞｳ(&W)", "ヘルプ(&H)"});
     HMENU windows = GetSubMenu(menu, 1);
