@@ -332,7 +332,7 @@ TEST_F(DdeEndToEndTest, ServerRunsExecutesAndRefusesTheRest)
     const std::string open = "{Open(\"" + path + "\")}";
     EXPECT_EQ(0u, client.Execute(open));
     EXPECT_TRUE(PumpUntil([&] { return DrawingWindows(m_frame, "plan (A) 1").size() == 1; }, kProgramBound));
-    EXPECT_EQ(0, Running());
+    EXPECT_TRUE(WaitRunning(0)) << "the open ends the running command";
     HWND mdiClient = FindWindowExA(m_frame, nullptr, "MDICLIENT", nullptr);
     const std::vector<HWND> opened = DrawingWindows(m_frame, "plan (A) 1");
     ASSERT_EQ(1u, opened.size());
