@@ -67,6 +67,9 @@ TEST(BoxEndToEndTest, DockedItemsReportTheirEvents)
     SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("12.5"));
     Key(edit, VK_RETURN);
     EXPECT_EQ("65536:2:12.5", Report(panel, "-"));
+    // The report comes before the edit's close is handled: the next click waits for the close,
+    // or it would find the old edit still there and type into it.
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(edit); }, kProgramBound)) << "Enter closed the edit";
     // A new text left with Esc keeps 12.5.
     Click(Item(panel, 2), 5, 5);
     edit = WaitFor([&] { return GetDlgItem(Item(panel, 2), 5000); });
