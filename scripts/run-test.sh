@@ -101,7 +101,10 @@ set +e
 GTEST_OUTPUT="xml:$result" "$@"
 rc=$?
 set -e
-if [ $rc -eq 0 ]; then
+if [ $rc -ne 0 ]; then
+    # A status above 128 is a signal (128 + its number): the program died without its own report.
+    echo "run-test.sh: $name ended with status $rc" >&2
+else
     if [ ! -s "$result" ]; then
         echo "run-test.sh: $name wrote no test result ($result)" >&2
         rc=1

@@ -11,6 +11,8 @@
 #include "core/Run.h"
 
 int main(int argc, char** argv) {
+    // Line by line: a test program that dies mid-run still shows which test was running.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     ReleaseCadSystem();
