@@ -1,6 +1,7 @@
 #include "common/ProgramRun.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "cmdhost/HostInterface.h"
@@ -290,6 +291,33 @@ bool BringToFront(HWND window)
     // With a window manager the activation goes through it and arrives a little later.
     SetForegroundWindow(window);
     return WaitUntil([window] { return GetForegroundWindow() == window; }, kProgramBound);
+}
+
+namespace {
+
+// The X window the window manager names active on the root (_NET_ACTIVE_WINDOW), 0 when none
+// or when it cannot be read.
+unsigned long ManagerActiveWindow()
+{
+    FILE* pipe = popen("xprop -root _NET_ACTIVE_WINDOW 2>/dev/null", "r");
+    if (!pipe) return 0;
+    char line[256] = {};
+    const bool read = std::fgets(line, sizeof line, pipe) != nullptr;
+    pclose(pipe);
+    const char* hash = read ? std::strchr(line, '#') : nullptr;
+    return hash ? std::strtoul(hash + 1, nullptr, 16) : 0;
+}
+
+}  // namespace
+
+bool WaitWindowManagerCaughtUp(DWORD ms)
+{
+    return WaitUntil([] {
+        // Wine keeps a top-level window's X window in this property.
+        const HWND foreground = GetForegroundWindow();
+        const auto own = reinterpret_cast<ULONG_PTR>(GetPropA(foreground, "__wine_x11_whole_window"));
+        return foreground && own != 0 && own == ManagerActiveWindow();
+    }, ms);
 }
 
 bool WaitHandled(HWND frame, HWND view)

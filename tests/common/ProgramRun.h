@@ -51,6 +51,11 @@ bool WaitUntil(Condition condition, DWORD ms)
 bool WaitHandled(HWND frame, HWND view);
 // Makes the top-level window the foreground window and waits until it is; whether it is.
 bool BringToFront(HWND window);
+// Waits until the window manager has caught up with the program's last activation: the window
+// the manager names active on the display is the foreground window's. Until then a late focus
+// change from the manager can take the focus from a window the program opened after it (a
+// drop-down that closes when it loses the focus). Whether it caught up within ms.
+bool WaitWindowManagerCaughtUp(DWORD ms);
 // A click as a user makes it: the cursor placed at the pixel first, then the button.
 void ClickAt(HWND view, POINT client);
 // The screen pixels of a small square around a client point.

@@ -138,7 +138,12 @@ void RunOnce(HWND frame, DWORD pid)
     EXPECT_TRUE(CaptionBecomes(window, "1048576:7:200")) << Caption(window);
     EXPECT_TRUE(WaitUntil([&] { return !IsWindow(drop); }, 5000));
 
-    // Esc in the open drop-down closes it and leaves the command waiting.
+    // Esc in the open drop-down closes it and leaves the command waiting. The click on the box
+    // activates it first, as a user's click does through the window manager; the manager takes an
+    // activation a little later, and a drop-down opened before that would lose the focus to it and
+    // close, so the click waits until the manager has the box active too.
+    EXPECT_TRUE(testutil::BringToFront(window));
+    EXPECT_TRUE(testutil::WaitWindowManagerCaughtUp(testutil::kProgramBound));
     Click(combo, 102, 10);
     drop = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (drop = ShownDropDown()) != nullptr; }, 5000));
