@@ -286,6 +286,19 @@ void PointerClick(POINT screen)
     SendInput(2, in, sizeof(INPUT));
 }
 
+RECT StillRect(HWND window)
+{
+    RECT now = {};
+    WaitUntil([&] {
+        RECT before;
+        GetWindowRect(window, &before);
+        Sleep(300);
+        GetWindowRect(window, &now);
+        return EqualRect(&before, &now) != 0;
+    }, kProgramBound);
+    return now;
+}
+
 bool BringToFront(HWND window)
 {
     // With a window manager the activation goes through it and arrives a little later.

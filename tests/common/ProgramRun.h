@@ -49,6 +49,9 @@ bool WaitUntil(Condition condition, DWORD ms)
 // Waits until the program, with no command running, has handled what was posted to its windows
 // so far (a check that something did not happen needs this); whether it did within the bound.
 bool WaitHandled(HWND frame, HWND view);
+// The window's screen rectangle once it holds still (within the bound): the window manager may
+// still move the maximized frame by its border after activating it, and every child with it.
+RECT StillRect(HWND window);
 // Makes the top-level window the foreground window and waits until it is; whether it is.
 bool BringToFront(HWND window);
 // Waits until the window manager has caught up with the program's last activation: the window

@@ -490,22 +490,20 @@ TEST(EndToEndTest, ToolPanelShowsItsSectionsAndTheCursorPoint)
     EXPECT_EQ("A3 横", WindowText(GetDlgItem(panel, 3771))) << "the start dialog's paper";
     EXPECT_EQ("1/50", WindowText(GetDlgItem(panel, 3773)));
 
-    // A second window on the drawing shows the same paper and scale.
-    SendMessageA(frame, WM_COMMAND, 1203, 0);
-    EXPECT_EQ("A3 横", WindowText(GetDlgItem(panel, 3771))) << "the second window's paper";
-    EXPECT_EQ("1/50", WindowText(GetDlgItem(panel, 3773)));
-
+    // The read-outs follow the pointer's moves over the view, placed once the view holds still.
+    testutil::StillRect(view);
     RECT rc;
     GetClientRect(view, &rc);
     POINT at = {rc.right / 2, rc.bottom / 2};
     ClientToScreen(view, &at);
-    // The read-outs follow the pointer's moves over the view.
     const HWND xField = GetDlgItem(panel, 8000), yField = GetDlgItem(panel, 8001);
+    // From outside the view: a pointer already where it is sent (an earlier test's) makes no move.
+    SetCursorPos(0, 0);
     SetCursorPos(at.x, at.y);
-    WaitUntil([&] { return WindowText(xField).size() == 12; }, kProgramBound);
+    EXPECT_TRUE(WaitUntil([&] { return WindowText(xField).size() == 12; }, kProgramBound)) << WindowText(xField);
     const std::string centre = WindowText(xField);
     SetCursorPos(at.x + 40, at.y + 25);
-    WaitUntil([&] { return WindowText(xField) != centre; }, kProgramBound);
+    EXPECT_TRUE(WaitUntil([&] { return WindowText(xField) != centre; }, kProgramBound)) << centre;
     const std::string x = WindowText(xField), y = WindowText(yField);
     ASSERT_EQ(12u, x.size()) << x;
     ASSERT_EQ(12u, y.size()) << y;
@@ -514,7 +512,15 @@ TEST(EndToEndTest, ToolPanelShowsItsSectionsAndTheCursorPoint)
     const double dx = atof(x.c_str());
     SetCursorPos(at.x + 140, at.y + 25);
     EXPECT_TRUE(WaitUntil([&] { return atof(WindowText(xField).c_str()) > dx; }, kProgramBound))
-        << "moving right grows X";
+        << "moving right grows X: " << x << " then " << WindowText(xField) << ", the view "
+        << (WindowFromPoint(POINT{at.x + 140, at.y + 25}) == view ? "is" : "is not") << " under the pointer";
+
+    // A second window on the drawing shows the same paper and scale. (It comes after the pointer's
+    // moves: it is laid out over the first one a little later, and a move then lands in a view of
+    // another scale.)
+    SendMessageA(frame, WM_COMMAND, 1203, 0);
+    EXPECT_EQ("A3 横", WindowText(GetDlgItem(panel, 3771))) << "the second window's paper";
+    EXPECT_EQ("1/50", WindowText(GetDlgItem(panel, 3773)));
     CloseProgram(program);
 }
 

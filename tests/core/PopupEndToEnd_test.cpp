@@ -89,26 +89,11 @@ HWND WaitForPopup(DWORD pid)
     return popup;
 }
 
-// The window's screen rectangle once it holds still: the window manager may still move the
-// maximized frame by its border after activating it, and every child with it.
-RECT StillRect(HWND window)
-{
-    RECT now = {};
-    testutil::WaitUntil([&] {
-        RECT before;
-        GetWindowRect(window, &before);
-        Sleep(300);
-        GetWindowRect(window, &now);
-        return EqualRect(&before, &now) != 0;
-    }, testutil::kProgramBound);
-    return now;
-}
-
 // A right click in the view at a client point, the cursor placed there first, once the view
 // holds still (the popup opens where the click was, and the tests measure it from the view).
 HWND RightClick(const BoxSession& s, POINT at)
 {
-    StillRect(s.view);
+    testutil::StillRect(s.view);
     POINT screen = at;
     ClientToScreen(s.view, &screen);
     SetCursorPos(screen.x, screen.y);
@@ -309,7 +294,7 @@ TEST(PopupEndToEnd, BoxCopyStackAndSnapToggles)
     HWND popup = RightClick(s, at);
     ASSERT_NE(nullptr, popup);
     // The box copy: every docked item again in the popup, 15 pixels higher.
-    const RECT paneRc = StillRect(pane);
+    const RECT paneRc = testutil::StillRect(pane);
     RECT popupRc;
     GetWindowRect(popup, &popupRc);
     int copies = 0;
