@@ -145,11 +145,16 @@ HWND CMsgWindow::CreateBound(DWORD exStyle, const char* className, const char* t
                              int x, int y, int cx, int cy, HWND parent, HMENU menuOrId, void* param) {
     CMsgWindow* previous = t_creatingWindow;
     t_creatingWindow = this;
+    m_creating = true;
     HWND hWnd = CreateWindowExA(exStyle, className, title ? title : "", style, x, y, cx, cy, parent,
                                 menuOrId, GetWindowModuleInstance(), param);
+    m_creating = false;
     t_creatingWindow = previous;
     if (!hWnd) {
+        // A window refused in WM_NCCREATE or WM_CREATE was destroyed inside the call; the object
+        // was not finished and stays the caller's.
         m_hWnd = nullptr;
+        m_finished = false;
         return nullptr;
     }
     return hWnd;
@@ -231,7 +236,7 @@ LRESULT CMsgWindow::Dispatch(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
     // A window destroyed from inside one of its own messages (a close that ends in
     // DestroyWindow) is finished by the outermost of them: the object may delete
     // itself only when none of its handlers is still running.
-    if (m_finished && !outer) {
+    if (m_finished && !outer && !m_creating) {
         m_finished = false;
         OnFinalMessage(hWnd);
     }

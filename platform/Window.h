@@ -61,7 +61,8 @@ protected:
     // What the table leaves: DefWindowProc (MDI frames and children override).
     virtual LRESULT DefWindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam);
     // Called after WM_NCDESTROY, when the object is no longer bound and no message of
-    // it is still being handled.
+    // it is still being handled. Not for a window whose creation failed: the creator, who
+    // sees the failure, still owns the object then.
     virtual void OnFinalMessage(HWND) {}
 
     // Creates with an explicit CreateWindowEx call (MDI children use this to
@@ -82,6 +83,7 @@ private:
     WNDPROC m_oldProc = nullptr;  // set while subclassing
     const MSG* m_current = nullptr;
     bool m_finished = false;  // WM_NCDESTROY seen; OnFinalMessage once the outermost message returns
+    bool m_creating = false;  // inside CreateBound: a window that fails its creation is not finished
 };
 
 // A window object over a window of a system class (a tool bar, the MDI client):

@@ -141,6 +141,37 @@ TEST(MsgWindowTest, DestroyedInsideItsOwnMessageIsFinishedAfterIt) {
 }
 
 namespace {
+// A self-deleting window that refuses its creation in WM_CREATE.
+class CRefusingWindow : public CMsgWindow {
+public:
+    BEGIN_MESSAGE_TABLE(CRefusingWindow)
+        MSG_ENTRY(WM_CREATE, OnCreate)
+    END_MESSAGE_TABLE()
+
+protected:
+    const char* GetWndClassName() const override { return "KvTestRefusingWindow"; }
+    void OnFinalMessage(HWND) override {
+        g_seen.push_back("final");
+        delete this;
+    }
+
+private:
+    LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL&) { return -1; }
+};
+}  // namespace
+
+// A window whose creation fails is destroyed inside CreateWindowEx: the object is not finished
+// (not deleted) then, so the creator that sees the failure deletes it once.
+TEST(MsgWindowTest, RefusedCreationLeavesTheObjectToItsCreator) {
+    g_seen.clear();
+    auto* w = new CRefusingWindow;
+    EXPECT_EQ(nullptr, w->Create(nullptr, nullptr, "t", WS_OVERLAPPED, 0));
+    EXPECT_TRUE(g_seen.empty()) << "finished inside the failed creation";
+    EXPECT_EQ(nullptr, w->m_hWnd);
+    delete w;
+}
+
+namespace {
 // A window object that notes which object a message reached.
 class CNamedWindow : public CMsgWindow {
 public:
