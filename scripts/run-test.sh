@@ -38,6 +38,11 @@ if [ ! -f "$prefix/system.reg" ]; then
     mv "$tmp" "$prefix"
 fi
 export WINEPREFIX="$prefix"
+# A Wine server of this prefix still ending from the program's last run (the one before on this
+# name) holds the desktop of a display that is gone: a process started under it cannot make a
+# window. The run waits until no server of the prefix is left.
+wineserver -k 2>/dev/null || true
+wineserver -w 2>/dev/null || true
 
 # The display: Xvfb picks a free display number itself and writes it to file descriptor 3.
 numfile=$(mktemp)
@@ -46,6 +51,7 @@ xvfb=$!
 wm=
 cleanup() {
     wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
     if [ -n "$wm" ]; then
         kill -CONT "$wm" 2>/dev/null || true    # a test may have held it back
         kill "$wm" 2>/dev/null || true

@@ -4,7 +4,7 @@ set -euo pipefail
 
 PACKAGES=(wine64 wine64-tools libwine-dev xvfb xauth locales libdxflib-dev zlib1g-dev libdeflate-dev
           libboost-serialization-dev fonts-ipafont cmake g++ libgtest-dev
-          libtiff-dev openbox x11-utils)
+          libtiff-dev openbox x11-utils xdotool)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

@@ -286,6 +286,14 @@ void PointerClick(POINT screen)
     SendInput(2, in, sizeof(INPUT));
 }
 
+bool PointerMoveTo(POINT screen)
+{
+    const std::string command =
+        "xdotool mousemove --sync " + std::to_string(screen.x) + " " + std::to_string(screen.y) + " >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) return false;
+    return WaitUntil([screen] { POINT at; return GetCursorPos(&at) && at.x == screen.x && at.y == screen.y; }, kProgramBound);
+}
+
 RECT StillRect(HWND window)
 {
     RECT now = {};

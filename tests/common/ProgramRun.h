@@ -111,6 +111,10 @@ void PressButton(HWND dlg, int id);
 // A real click at a screen point: the pointer moved there, then pressed and released through
 // the input queue. What the click does comes later: the caller waits for it.
 void PointerClick(POINT screen);
+// Moves the display's pointer to a screen point as a user's mouse does (xdotool, through the X
+// server), and waits until it is there; whether it got there. A move made with SetCursorPos from
+// another process does not always reach the window under the pointer as a mouse move.
+bool PointerMoveTo(POINT screen);
 
 // Stands in for the log viewer window: the program posts every log line to it.
 class LogViewerWindow {

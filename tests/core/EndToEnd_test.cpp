@@ -498,11 +498,11 @@ TEST(EndToEndTest, ToolPanelShowsItsSectionsAndTheCursorPoint)
     ClientToScreen(view, &at);
     const HWND xField = GetDlgItem(panel, 8000), yField = GetDlgItem(panel, 8001);
     // From outside the view: a pointer already where it is sent (an earlier test's) makes no move.
-    SetCursorPos(0, 0);
-    SetCursorPos(at.x, at.y);
+    ASSERT_TRUE(testutil::PointerMoveTo(POINT{0, 0}));
+    ASSERT_TRUE(testutil::PointerMoveTo(at));
     EXPECT_TRUE(WaitUntil([&] { return WindowText(xField).size() == 12; }, kProgramBound)) << WindowText(xField);
     const std::string centre = WindowText(xField);
-    SetCursorPos(at.x + 40, at.y + 25);
+    ASSERT_TRUE(testutil::PointerMoveTo(POINT{at.x + 40, at.y + 25}));
     EXPECT_TRUE(WaitUntil([&] { return WindowText(xField) != centre; }, kProgramBound)) << centre;
     const std::string x = WindowText(xField), y = WindowText(yField);
     ASSERT_EQ(12u, x.size()) << x;
@@ -510,7 +510,7 @@ TEST(EndToEndTest, ToolPanelShowsItsSectionsAndTheCursorPoint)
     EXPECT_EQ('.', x[7]);
     EXPECT_EQ('.', y[7]);
     const double dx = atof(x.c_str());
-    SetCursorPos(at.x + 140, at.y + 25);
+    ASSERT_TRUE(testutil::PointerMoveTo(POINT{at.x + 140, at.y + 25}));
     EXPECT_TRUE(WaitUntil([&] { return atof(WindowText(xField).c_str()) > dx; }, kProgramBound))
         << "moving right grows X: " << x << " then " << WindowText(xField) << ", the view "
         << (WindowFromPoint(POINT{at.x + 140, at.y + 25}) == view ? "is" : "is not") << " under the pointer";
