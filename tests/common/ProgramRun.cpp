@@ -277,8 +277,7 @@ void PressButton(HWND dlg, int id)
 
 void PointerClick(POINT screen)
 {
-    SetCursorPos(screen.x, screen.y);
-    WaitUntil([screen] { POINT at; return GetCursorPos(&at) && at.x == screen.x && at.y == screen.y; }, 2000);
+    PointerMoveTo(screen);
     INPUT in[2] = {};
     in[0].type = in[1].type = INPUT_MOUSE;
     in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;

@@ -108,8 +108,8 @@ HWND WaitForDialogWhere(DWORD pid, const std::function<bool(HWND)>& accept, DWOR
 bool WaitGone(HWND window, DWORD ms);
 // A dialog's button pressed as the button tells it: WM_COMMAND (id, BN_CLICKED) posted.
 void PressButton(HWND dlg, int id);
-// A real click at a screen point: the pointer moved there, then pressed and released through
-// the input queue. What the click does comes later: the caller waits for it.
+// A real click at a screen point: the pointer moved there (PointerMoveTo), then pressed and
+// released through the input queue. What the click does comes later: the caller waits for it.
 void PointerClick(POINT screen);
 // Moves the display's pointer to a screen point as a user's mouse does (xdotool, through the X
 // server), and waits until it is there; whether it got there. A move made with SetCursorPos from
