@@ -612,7 +612,7 @@ TEST(EndToEndTest, SnapButtonClickIsKeptAcrossARestart)
     GetClientRect(button, &br);
     const COLORREF faceBefore = ScreenPixel(button, {8, br.bottom - 5});
     ClickAt(button, {br.right / 2, br.bottom / 2});
-    SetCursorPos(5, 5);
+    ASSERT_TRUE(testutil::PointerMoveTo(POINT{5, 5}));
     EXPECT_TRUE(WaitUntil([&] { return GetWindowLongA(button, 4) != before; }, kProgramBound));
     const int after = GetWindowLongA(button, 4);
     EXPECT_NE(before, after);
@@ -806,7 +806,7 @@ TEST(EndToEndTest, CommandPanelsAndDrawingMenu)
     GetClientRect(view, &vr0);
     POINT away = {vr0.right / 2, vr0.bottom / 2};
     ClientToScreen(view, &away);
-    SetCursorPos(away.x, away.y);
+    ASSERT_TRUE(testutil::PointerMoveTo(away));
     std::vector<COLORREF> normalFace = MiddleRow(line);
     WaitUntil([&] {
         Sleep(200);
@@ -831,7 +831,7 @@ TEST(EndToEndTest, CommandPanelsAndDrawingMenu)
     EXPECT_EQ(0, AskUntil(frame, CWM_GET_RUNNING_CMD, 0));
     // The pointer leaves the button, as it was when the normal face was taken (over the button
     // it shows the hover face).
-    SetCursorPos(away.x, away.y);
+    ASSERT_TRUE(testutil::PointerMoveTo(away));
     EXPECT_TRUE(WaitUntil([&] { return MiddleRow(line) == normalFace; }, kProgramBound)) << "the normal face after Esc";
 
     // Alt+D opens the drawing menu, L chooses its line command.
