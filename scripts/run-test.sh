@@ -38,9 +38,8 @@ if [ ! -f "$prefix/system.reg" ]; then
     mv "$tmp" "$prefix"
 fi
 export WINEPREFIX="$prefix"
-# A Wine server of this prefix still ending from the program's last run (the one before on this
-# name) holds the desktop of a display that is gone: a process started under it cannot make a
-# window. The run waits until no server of the prefix is left.
+# A Wine server of this prefix left from the program's previous run (the one before on this name)
+# is ended and waited for: the run starts with a server, and a desktop, of its own display.
 wineserver -k 2>/dev/null || true
 wineserver -w 2>/dev/null || true
 
