@@ -168,8 +168,9 @@ TEST(CustCmdPanelEndToEnd, InsertedButtonShowsAfterARestartAndStartsItsCommand) 
     ASSERT_TRUE(IsWindowVisible(added));
     ASSERT_EQ(1, Ask(program.frame, CWM_DB_NEW_WINDOW));
     ASSERT_NE(nullptr, FindDrawingView(program.frame, 5000));
-    RECT r = {};
-    GetWindowRect(added, &r);
+    // Clicked where the button stands once it holds still: the new drawing window and the window
+    // manager may still move the frame's parts.
+    const RECT r = testutil::StillRect(added);
     PointerClick(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
     EXPECT_EQ(5101, AskUntil(program.frame, CWM_GET_RUNNING_CMD, 5101));
     EXPECT_EQ(0, program.Close());
