@@ -392,7 +392,9 @@ TEST(PopupEndToEnd, MissingMenuFile)
     testutil::WaitUntil([&] { return (box = FindWindowA("#32770", "エラー")) != nullptr; }, 30000);
     ASSERT_NE(nullptr, box);
     const std::string expected = testutil::ProgramFolder() + "\\SETTEI\\nosuch.ini ファイルが無いか異常です。";
-    EXPECT_EQ(expected, TextOf(GetDlgItem(box, 0xFFFF)));
+    // The box is found while it is still being made: its text is waited for.
+    EXPECT_TRUE(testutil::WaitUntil([&] { return TextOf(GetDlgItem(box, 0xFFFF)) == expected; }, testutil::kProgramBound))
+        << TextOf(GetDlgItem(box, 0xFFFF));
     testutil::AnswerBox(box, IDOK);
 
     BoxSession s;
