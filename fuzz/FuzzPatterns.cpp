@@ -58,12 +58,8 @@ int OpenLayerPatterns(HWND frame, DrawingDb* db, const std::string& path) {
     g_patternFile = path;
     static char names[kLayerPatternMax][kLayerPatternNameSize];
     const int count = ReadLayerPatternNames(names);
-    for (int i = 0; i < count && i < kLayerPatternMax; ++i) {
-        LayerPatternEntry entry;
-        for (int index = 0; index < kLayerCount && ReadLayerPatternEntry(&entry, names[i], index) != 0; ++index) {
-        }
-        ApplyLayerPattern(frame, names[i], db);
-    }
+    // Applying a pattern reads each of its entries, as the program does.
+    for (int i = 0; i < count && i < kLayerPatternMax; ++i) ApplyLayerPattern(frame, names[i], db);
     return count;
 }
 

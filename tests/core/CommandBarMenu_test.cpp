@@ -14,7 +14,6 @@
 
 namespace {
 
-
 // What a look at an open menu found: per entry, the width of its painted text and the width
 // its text needs in the menu font.
 struct MenuEntryInk {

@@ -296,7 +296,6 @@ TEST(UpdateUITest, MenuStates) {
 }
 
 namespace {
-
 class CChild : public CMdiChildWindow {
 public:
     BEGIN_MESSAGE_TABLE(CChild)
