@@ -275,20 +275,20 @@ void PressButton(HWND dlg, int id)
     PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
 }
 
-void PointerClick(POINT screen)
+bool PointerClick(POINT screen)
 {
-    PointerMoveTo(screen);
-    INPUT in[2] = {};
-    in[0].type = in[1].type = INPUT_MOUSE;
-    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(2, in, sizeof(INPUT));
+    // The press goes the same road as the move, through the X server, so the program sees the
+    // two in the order a user's mouse makes them. A press put straight into the input queue can
+    // overtake the move, and then goes to the window that still holds the capture.
+    return PointerMoveTo(screen) && std::system("xdotool click 1 >/dev/null 2>&1") == 0;
 }
 
 bool PointerMoveTo(POINT screen)
 {
+    // No --sync: xdotool then waits until the pointer leaves where it was, which takes its full
+    // 15 s when it already stands at the point. The wait below asks the display where it is.
     const std::string command =
-        "xdotool mousemove --sync " + std::to_string(screen.x) + " " + std::to_string(screen.y) + " >/dev/null 2>&1";
+        "xdotool mousemove " + std::to_string(screen.x) + " " + std::to_string(screen.y) + " >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0) return false;
     return WaitUntil([screen] { POINT at; return GetCursorPos(&at) && at.x == screen.x && at.y == screen.y; }, kProgramBound);
 }

@@ -109,8 +109,9 @@ bool WaitGone(HWND window, DWORD ms);
 // A dialog's button pressed as the button tells it: WM_COMMAND (id, BN_CLICKED) posted.
 void PressButton(HWND dlg, int id);
 // A real click at a screen point: the pointer moved there (PointerMoveTo), then pressed and
-// released through the input queue. What the click does comes later: the caller waits for it.
-void PointerClick(POINT screen);
+// released as a user's mouse does; whether both got to the display. What the click does comes
+// later: the caller waits for it.
+bool PointerClick(POINT screen);
 // Moves the display's pointer to a screen point as a user's mouse does (xdotool, through the X
 // server), and waits until it is there; whether it got there. A move made with SetCursorPos from
 // another process does not always reach the window under the pointer as a mouse move.

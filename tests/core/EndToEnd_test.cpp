@@ -817,7 +817,7 @@ TEST(EndToEndTest, CommandPanelsAndDrawingMenu)
     }, kProgramBound);
     RECT lr = {};
     GetWindowRect(line, &lr);
-    PointerClick(POINT{(lr.left + lr.right) / 2, (lr.top + lr.bottom) / 2});
+    ASSERT_TRUE(PointerClick(POINT{(lr.left + lr.right) / 2, (lr.top + lr.bottom) / 2}));
     EXPECT_EQ(5101, AskUntil(frame, CWM_GET_RUNNING_CMD, 5101)) << "the click started the line command";
     EXPECT_TRUE(WaitUntil([&] { return MiddleRow(line) != normalFace; }, kProgramBound)) << "the running face";
 

@@ -213,7 +213,7 @@ TEST(InterruptEndToEndTest, AttributePickUpRightAfterStart) {
     ASSERT_NE(nullptr, button);
     RECT br;
     GetWindowRect(button, &br);
-    testutil::PointerClick(POINT{(br.left + br.right) / 2, (br.top + br.bottom) / 2});
+    ASSERT_TRUE(testutil::PointerClick(POINT{(br.left + br.right) / 2, (br.top + br.bottom) / 2}));
     const std::string prompt = Shown("属性を取得したい要素を選択してください( ESC=取消 )");
     ASSERT_TRUE(testutil::WaitUntil([&] { return p.BarText(0) == prompt; }, 5000)) << p.BarText(0);
     p.Click(POINT{p.client.right / 2 + 40, p.client.bottom / 2});

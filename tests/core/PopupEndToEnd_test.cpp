@@ -181,12 +181,12 @@ std::string SnapToggles(HWND popup)
     return s;
 }
 
-// A click on a kit button: the cursor over it, a real press and release.
-void PressButton(HWND button)
+// A click on a kit button: the cursor over it, a real press and release; whether it was made.
+bool PressButton(HWND button)
 {
     RECT rc;
     GetWindowRect(button, &rc);
-    testutil::PointerClick({(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
+    return testutil::PointerClick({(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
 }
 
 // Whether the snap toggles come to be as expected, within the bound.
@@ -324,20 +324,20 @@ TEST(PopupEndToEnd, BoxCopyStackAndSnapToggles)
     // "端点" flips its bit; the button (and the tool panel's) follow.
     HWND endPoint = GetDlgItem(popup, 3410);
     ASSERT_TRUE(ShowsAmber(endPoint, true));
-    PressButton(endPoint);
+    ASSERT_TRUE(PressButton(endPoint));
     EXPECT_TRUE(TogglesBecome(popup, "3410:0 3411:1 3404:0 3405:1 3418:0 3412:0")) << SnapToggles(popup);
     EXPECT_TRUE(IsWindowVisible(popup)) << "a toggle leaves the popup open";
     EXPECT_TRUE(ShowsAmber(endPoint, false));
-    PressButton(endPoint);
+    ASSERT_TRUE(PressButton(endPoint));
     EXPECT_TRUE(TogglesBecome(popup, "3410:1 3411:1 3404:0 3405:1 3418:0 3412:0")) << SnapToggles(popup);
     EXPECT_TRUE(ShowsAmber(endPoint, true));
     // Left alone, "端点" cannot be switched off.
-    PressButton(GetDlgItem(popup, 3411));
-    PressButton(GetDlgItem(popup, 3405));
+    ASSERT_TRUE(PressButton(GetDlgItem(popup, 3411)));
+    ASSERT_TRUE(PressButton(GetDlgItem(popup, 3405)));
     EXPECT_TRUE(TogglesBecome(popup, "3410:1 3411:0 3404:0 3405:0 3418:0 3412:0")) << SnapToggles(popup);
-    PressButton(endPoint);
+    ASSERT_TRUE(PressButton(endPoint));
     // The press is handled once the one after it is: "交点" goes on, "端点" stayed on.
-    PressButton(GetDlgItem(popup, 3411));
+    ASSERT_TRUE(PressButton(GetDlgItem(popup, 3411)));
     EXPECT_TRUE(TogglesBecome(popup, "3410:1 3411:1 3404:0 3405:0 3418:0 3412:0")) << SnapToggles(popup);
     EXPECT_TRUE(ShowsAmber(endPoint, true));
 

@@ -171,7 +171,7 @@ TEST(CustCmdPanelEndToEnd, InsertedButtonShowsAfterARestartAndStartsItsCommand) 
     // Clicked where the button stands once it holds still: the new drawing window and the window
     // manager may still move the frame's parts.
     const RECT r = testutil::StillRect(added);
-    PointerClick(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    ASSERT_TRUE(PointerClick(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}));
     EXPECT_EQ(5101, AskUntil(program.frame, CWM_GET_RUNNING_CMD, 5101));
     EXPECT_EQ(0, program.Close());
     DeleteFileA(user.c_str());
