@@ -16,11 +16,11 @@
 # wineserver, the test programs and the programs they start).
 # A report is a failure even when the test program's exit status is 0: the output of every test
 # program is searched for heap reports and for failed tests.
-# Last full run (scripts/check-heap.sh build -j4, 13 programs on a shared 8-core machine, 10 min):
-# no Wine heap report and no glibc malloc report in any program; 12 programs passed, and core-0
-# failed one end-to-end placement test (the window manager moved the frame between the right click
-# and the measurement; the test now clicks once the view holds still, and core-0 passes with the
-# checks on). test_view alone, besides: 18 runs with warn+heap, 1 with +heap, 10 with glibc's
+# Last full run (scripts/check-heap.sh build -j4, 15 programs on an 8-core machine shared with a
+# full test run, 3 min 22 s): every program passed, with no Wine heap report and no glibc malloc
+# report. A run before it found one end-to-end placement test racing the window manager (the frame
+# moved between the right click and the measurement); the test now clicks once the view holds
+# still. test_view alone, besides: 18 runs with warn+heap, 1 with +heap, 10 with glibc's
 # checks, 51 plain (20 of them, and the 10 with glibc's checks, ending through the normal exit
 # path instead of _exit, some beside stress-ng --cpu 8): no report, no failure.
 # The heap error test_view showed now and then (glibc's "corrupted double-linked list" and the like,
