@@ -173,7 +173,7 @@ int main(int argc, char** argv) {
         ClearFileList();
         g_painted = 0;
         const INT_PTR shown = RunFileListDialog(nullptr, request);
-        if (shown < 0) return std::printf("the list dialog did not open (%lu)\n", GetLastError()), 1;
+        if (shown < 0) return std::printf("the list dialog did not open (%lu)\n", static_cast<unsigned long>(GetLastError())), 1;
         list.push_back(g_painted - g_started);
         visible.clear();
         for (int n = 0; n < cells && n < GetFileListCount(); ++n) visible.push_back(GetFileListEntryPath(n));

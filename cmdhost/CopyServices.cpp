@@ -482,15 +482,6 @@ void TakeBack(DrawingDb* db, const std::vector<ElementRecord*>& made)
         MZioDeleteElement(*it, db);
 }
 
-ElementMark* MarkOf(DrawingDb* db, const std::vector<ElementRecord*>& elements)
-{
-    ElementMark* mark = MZioCreateMark(db);
-    if (mark)
-        for (ElementRecord* e : elements)
-            MZioSetMark(e, mark);
-    return mark;
-}
-
 }  // namespace
 
 ElementMark* CopyMarkedElements(ElementMark* mark, int layer)

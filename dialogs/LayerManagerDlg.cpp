@@ -102,14 +102,6 @@ HTREEITEM InsertItem(HWND tree, HTREEITEM parent, const char* text, int picture)
 
 void LayerItemText(const LayerRec& l, char* out, size_t size) { snprintf(out, size, "%3d %s　　", l.layer + 1, l.name); }
 
-// The visible row (18 pixels each) that shows the item; -1 when it is not in view.
-int VisibleRowOf(HWND tree, HTREEITEM item) {
-    RECT rc;
-    *reinterpret_cast<HTREEITEM*>(&rc) = item;
-    if (!SendMessageA(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&rc))) return -1;
-    return rc.top / kTreeRowHeight;
-}
-
 LRESULT CALLBACK InPlaceEditProc(HWND edit, UINT msg, WPARAM wParam, LPARAM lParam);
 
 void CloseEdit() {

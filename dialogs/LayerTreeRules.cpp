@@ -16,12 +16,6 @@ const ZoneRange kZones[3][6] = {
     {{0, 134}, {149, 163}, {135, 149}, {180, 209}, {210, -1}, {163, 177}},
 };
 
-int LayerPicture(const LayerModel* model, const LayerPageRec& row, const LayerRec& l) {
-    int used = l.used ? 1 : 0;
-    if (model && model->currentPage == row.page && model->inputLayer == l.layer) used = 2;
-    return LayerStatePicture(l.displayed, l.detectable, used, l.locked);
-}
-
 // Shown and detectable / shown only / hidden, as the rules read them.
 int StateOf(int displayed, int detectable) { return displayed ? (detectable ? 2 : 1) : 0; }
 

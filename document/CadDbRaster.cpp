@@ -155,7 +155,7 @@ uint8_t* RotateRasterBits(const uint8_t* bits, uint32_t w, uint32_t h, int choic
     nw = choice == 3 ? w : h;
     nh = choice == 3 ? h : w;
     const size_t s = size_t((w + 15) / 16) * 2, ns = size_t((nw + 15) / 16) * 2;
-    uint8_t* out = static_cast<uint8_t*>(std::calloc(ns * nh ? ns * nh : 1, 1));
+    uint8_t* out = static_cast<uint8_t*>(std::calloc(ns * nh != 0 ? ns * nh : 1, 1));
     if (!out) return nullptr;
     for (uint32_t r = 0; r < h; ++r) {
         const uint8_t* line = bits + s * r;

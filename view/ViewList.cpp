@@ -78,12 +78,6 @@ void RefreshWindowMenu() {
     if (client && IsWindow(client)) SendMessageA(client, WM_MDIREFRESHMENU, 0, 0);
 }
 
-std::string Format(const char* fmt, const std::string& a, int n) {
-    char buf[64];
-    snprintf(buf, sizeof buf, fmt, n);
-    return a + buf;
-}
-
 // Client size of a window.
 void ClientSize(HWND w, int* cx, int* cy) {
     RECT rc = {};

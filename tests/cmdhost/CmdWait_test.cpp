@@ -17,8 +17,9 @@ protected:
     static void ExpectLabel(int kind, const char* what)
     {
         EXPECT_EQ(g_snapWin.m_shown, kind ? 1 : 0) << what;
-        if (kind)
+        if (kind) {
             EXPECT_EQ(g_snapWin.m_text, GetSnapLabelText(kind)) << what;
+        }
     }
 
     void SetUp() override

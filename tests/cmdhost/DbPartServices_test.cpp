@@ -68,8 +68,9 @@ TEST_F(DbPartServicesTest, DrawingInformationStaysWithinItsFields)
     ASSERT_EQ(1, Send(CWM_DB_GET_DRAWING_INFO, 0, info.get()));
     const size_t nameLen = strlen(info->drawingName);
     ASSERT_LT(nameLen, sizeof info->drawingName);
-    if (nameLen + 1 < sizeof info->drawingName)
+    if (nameLen + 1 < sizeof info->drawingName) {
         EXPECT_EQ('x', info->drawingName[nameLen + 1]);
+    }
 
     std::memset(info->drawingName, 'A', sizeof info->drawingName);  // no terminating zero
     strcpy(info->text1322, "second");

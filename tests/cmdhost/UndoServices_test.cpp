@@ -43,8 +43,9 @@ TEST_F(UndoServicesTest, UndoAndRedoStepByStep)
         EXPECT_EQ(s.count, Count(view)) << "step " << i;
         const bool changed = i != 2 && i != 5;
         EXPECT_EQ(changed ? 1 : 0, Modified(view)) << "step " << i;
-        if (s.msg == CWM_DB_UNDO && changed)
+        if (s.msg == CWM_DB_UNDO && changed) {
             EXPECT_EQ(static_cast<INT32>(PEV_UNDO), g_cmdEvent.event) << "step " << i;
+        }
         ++i;
     }
 }

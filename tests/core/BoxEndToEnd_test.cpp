@@ -203,8 +203,8 @@ TEST(BoxEndToEndTest, FloatingBoxPlacesMenuAndDrag)
     EXPECT_EQ(at.y + 20, moved.y);
     // Not above the main window's top.
     PostMessageA(dlg, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
-    PostMessageA(dlg, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, y - 2000));
-    PostMessageA(dlg, WM_LBUTTONUP, 0, MAKELPARAM(x, y - 2000));
+    PostMessageA(dlg, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, static_cast<WORD>(y - 2000)));
+    PostMessageA(dlg, WM_LBUTTONUP, 0, MAKELPARAM(x, static_cast<WORD>(y - 2000)));
     // The drag is handled once a message posted after it is: the right click's menu below.
 
     // A right click opens the end-command menu ("コマンド終了", its only entry), which ends the

@@ -108,8 +108,9 @@ TEST_F(CommandLineTest, SwitchNumberAndDrawing) {
     EXPECT_EQ(m_frame->Count(WM_COMMAND, 5123), 1);
     EXPECT_EQ(g_startCmdPosted, 1);
     for (const auto& m : m_frame->Seen())
-        if (m.msg == WM_COMMAND && LOWORD(m.wParam) == 5123)
+        if (m.msg == WM_COMMAND && LOWORD(m.wParam) == 5123) {
             EXPECT_EQ(m.lParam, reinterpret_cast<LPARAM>(g_bootSwitchText));
+        }
 }
 
 TEST_F(CommandLineTest, PathWithBlanksOpensOneDrawing) {

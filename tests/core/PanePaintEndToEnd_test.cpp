@@ -259,7 +259,9 @@ void ExpectSameAfterFullRepaint(HWND frame, HANDLE process, const std::vector<Sh
 void CancelStart(RunningProgram& program)
 {
     if (HWND start = testutil::WaitForDialog(program.pid, "スタート", 5000)) testutil::AnswerBox(start, IDCANCEL);
-    if (program.WaitExit(10000) == -1) EXPECT_NE(-1, program.Close()) << "the process did not end";
+    if (program.WaitExit(10000) == -1) {
+        EXPECT_NE(-1, program.Close()) << "the process did not end";
+    }
 }
 
 }  // namespace

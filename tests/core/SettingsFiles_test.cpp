@@ -205,8 +205,9 @@ TEST_F(SettingsFiles, UserCopyOfAnEarlierBuildTakesTheProgramsNameAndVersion) {
         EXPECT_EQ(c.expectedTitle, kept.TT) << "the user copy keeps it";
         EXPECT_EQ(kProgramVersion, kept.Version);
         EXPECT_EQ(9, kept.GRIDCOLOR_B);
-        if (std::string(c.version) == kProgramVersion)
+        if (std::string(c.version) == kProgramVersion) {
             EXPECT_EQ(bytes, testutil::ReadFileBytes(User("ConfigData.xml"))) << "a current copy is not rewritten";
+        }
         EXPECT_TRUE(Messages().empty());
         DeleteFileA(User("ConfigData.xml").c_str());
     }

@@ -132,7 +132,7 @@ TEST(StartUpTest, SecondInstanceHandsOverAndWritesNoSettings) {
         sys.Terminate(GetModuleHandleA(nullptr));
         ASSERT_EQ(1u, running.m_rec.ids.size()) << c.cmdLine;
         EXPECT_EQ(c.expectedId, running.m_rec.ids[0]);
-        if (c.expectedId != kCmdHandOverEmpty) EXPECT_EQ(c.cmdLine, running.m_rec.texts[0]);
+        if (c.expectedId != kCmdHandOverEmpty) { EXPECT_EQ(c.cmdLine, running.m_rec.texts[0]); }
         EXPECT_FALSE(LocalSettingsWritten(settings.LocalPath())) << "a handed-over instance wrote the settings";
     }
 }

@@ -249,7 +249,7 @@ TEST_F(InputPointDlgTest, OnlyThisTimeTurnsTheModeOff) {
         Pump();
         EXPECT_EQ(g_sysParam.bTmpOnece, ticked);
         EXPECT_EQ(PanelCatcher::s_command, ticked ? 3409 : 0);
-        if (ticked) EXPECT_EQ(PanelCatcher::s_lParam, 0);
+        if (ticked) { EXPECT_EQ(PanelCatcher::s_lParam, 0); }
     }
     g_sysParam.bTmpOnece = saved;
     frame.handler = nullptr;

@@ -72,7 +72,7 @@ TEST(MarginFileTest, LoadTakesOnlyWholeGoodLines) {
         SCOPED_TRACE(c.what);
         const std::string path = dir.File("m.dat");
         DeleteFileA(path.c_str());
-        if (c.bytes != "<missing>") ASSERT_TRUE(WriteFileBytes(path, c.bytes));
+        if (c.bytes != "<missing>") { ASSERT_TRUE(WriteFileBytes(path, c.bytes)); }
         CMargin margin;
         EXPECT_EQ(c.result, margin.Load(path.c_str()));
         EXPECT_EQ(c.patterns, margin.m_list.size());

@@ -31,7 +31,7 @@ TEST(EngineElements, ReadFirstNextAndInPlace)
         std::memset(&buf, 0xCC, sizeof buf);
         ElementRecord* got = MZioReadElement(k.previous, k.mode, &buf, &db);
         EXPECT_EQ(k.expect, got);
-        if (got) EXPECT_EQ(0, std::memcmp(&buf, got, kElementDataSize));
+        if (got) { EXPECT_EQ(0, std::memcmp(&buf, got, kElementDataSize)); }
     }
     // Without a buffer the engine's own record comes back; its text is the engine's copy.
     ElementRecord* t = MZioReadElement(ec, READ_FIRST_OR_THIS, nullptr, &db);

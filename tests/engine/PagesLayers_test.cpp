@@ -77,7 +77,7 @@ TEST(EngineLayers, NamesBoundsAndForeignPointers)
     for (const Case& c : cases) {
         EXPECT_EQ(c.result, MZioSetLayerName(c.page, c.layer, "壁", &db)) << c.layer;
         EXPECT_EQ(c.result, MZioGetLayerName(c.page, c.layer, 1, name, &db)) << c.layer;
-        if (c.result) EXPECT_STREQ("壁", name);
+        if (c.result) { EXPECT_STREQ("壁", name); }
     }
     // A name of 300 bytes is cut to 256.
     std::string longName(300, 'n');

@@ -208,7 +208,7 @@ TEST_F(SymbolPaletteTest, LayoutAndScrollingOverAHundredItems) {
     m_state->itemCount = 100;
     lstrcpynA(m_state->title, "空調記号", sizeof(m_state->title));
     int minPos = -1, maxPos = -1, afterPage = -1, afterThumb = -1, afterUp = -1;
-    RECT grid{}, client{};
+    RECT grid{};
     char title[64] = {};
     PaletteRun run;
     run.Run(*m_state, {

@@ -138,7 +138,7 @@ TEST(CmdPanelFile, UnreadableFilesReportAndLeaveTheFile) {
     };
     for (const auto& c : cases) {
         const std::string path = dir.File(std::string("f") + std::to_string(&c - cases) + ".def");
-        if (c.write) ASSERT_TRUE(testutil::WriteFileBytes(path, c.bytes));
+        if (c.write) { ASSERT_TRUE(testutil::WriteFileBytes(path, c.bytes)); }
         testutil::BoxAnswerer boxes("エラー");
         CCmdPanelSet set;
         EXPECT_EQ(-1, set.Load(path.c_str())) << c.name;
@@ -147,7 +147,7 @@ TEST(CmdPanelFile, UnreadableFilesReportAndLeaveTheFile) {
         const auto texts = boxes.Texts();
         ASSERT_EQ(1u, texts.size()) << c.name;
         EXPECT_FALSE(texts[0].empty()) << c.name;
-        if (c.write) EXPECT_EQ(c.bytes, testutil::ReadFileBytes(path)) << c.name;
+        if (c.write) { EXPECT_EQ(c.bytes, testutil::ReadFileBytes(path)) << c.name; }
     }
 }
 

@@ -40,7 +40,7 @@ void ExpectNamedCommand(const std::string& where, const std::string& caption, in
         int id;
     } named[] = {{"上書き保存", 4012}, {"名前を付けて保存", 4002}, {"新規作成", 4000}, {"閉じる", 4005}};
     for (const auto& n : named)
-        if (caption.compare(0, strlen(n.caption), n.caption) == 0) EXPECT_EQ(n.id, id) << where << ": " << caption;
+        if (caption.compare(0, strlen(n.caption), n.caption) == 0) { EXPECT_EQ(n.id, id) << where << ": " << caption; }
 }
 
 struct MenuItem {

@@ -115,8 +115,9 @@ TEST_F(PopupMenuFile, ReadsRecords)
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.result, Load(c.file));
-        if (c.strings)
+        if (c.strings) {
             EXPECT_EQ(c.strings, Strings(m_def));
+        }
     }
     // The rest of an over-long line is dropped: one long entry of 254 bytes, then "ok".
     EXPECT_EQ(std::string(254, 'x').insert(0, "0|") + "|2|ok", Strings(m_def));

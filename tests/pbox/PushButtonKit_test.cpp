@@ -277,8 +277,9 @@ TEST_F(ButtonKit, PressesWhileThePopupIsOpenOrTheMainWindowDisabled)
         SendMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
         SendMessageA(button, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
         EXPECT_EQ(c.heard, Heard()) << c.cls << " popup " << c.popupOpen << " disabled " << c.mainDisabled;
-        if (c.popupOpen)
+        if (c.popupOpen) {
             EXPECT_EQ(c.popupStays, IsWindowVisible(g_rightPopupWnd) != FALSE) << c.cls;
+        }
         DestroyWindow(button);
         EnableWindow(frame, TRUE);
         Pump();

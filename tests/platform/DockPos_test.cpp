@@ -56,6 +56,6 @@ TEST(StorageBytesTest, EncodeAndDecode) {
     for (const Case& c : cases) {
         std::string out;
         EXPECT_EQ(c.ok, DecodeStorageBytes(c.text, out)) << c.text;
-        if (c.ok) EXPECT_EQ(c.bytes, out) << c.text;
+        if (c.ok) { EXPECT_EQ(c.bytes, out) << c.text; }
     }
 }

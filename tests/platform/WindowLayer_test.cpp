@@ -206,7 +206,7 @@ TEST(MsgWindowTest, MessagesReachTheObjectBoundNow) {
         EXPECT_EQ(&w, CMsgWindow::FromHandle(h));
         EXPECT_EQ(1, SendMessageA(h, WM_USER + 9, 0, 0));
         expected.push_back(name);
-        if (gone) EXPECT_EQ(0, SendMessageA(gone, WM_USER + 9, 0, 0)) << "a destroyed window answers nothing";
+        if (gone) { EXPECT_EQ(0, SendMessageA(gone, WM_USER + 9, 0, 0)) << "a destroyed window answers nothing"; }
         w.DestroyWindow();
         EXPECT_EQ(nullptr, CMsgWindow::FromHandle(h));
         gone = h;

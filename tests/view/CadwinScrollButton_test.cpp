@@ -14,7 +14,7 @@ TEST(ScrollButtonTest, RepeatDelaysFollowTheKeyboardSettings) {
         UINT first, interval;
     } cases[] = {{0, 250, 400}, {1, 500, 285}, {3, 1000, 181}, {31, 8000, 29}, {-1, 250, 250}};
     for (const auto& c : cases) {
-        if (c.value <= 3) EXPECT_EQ(CCadwinScrollButton::FirstRepeatDelay(c.value), c.first) << c.value;
+        if (c.value <= 3) { EXPECT_EQ(CCadwinScrollButton::FirstRepeatDelay(c.value), c.first) << c.value; }
         EXPECT_EQ(CCadwinScrollButton::RepeatInterval(c.value), c.interval) << c.value;
     }
 }

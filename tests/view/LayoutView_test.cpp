@@ -224,7 +224,7 @@ TEST_F(LayoutLoupeTest, LoupeRectangleAndPointerEvents) {
     // While the loupe is the active window its pick distance is the tolerance.
     ShowWindow(g_loupeWnd, SW_SHOW);
     SetActiveWindow(g_loupeWnd);
-    if (GetActiveWindow() == g_loupeWnd) EXPECT_DOUBLE_EQ(GetPickTolerance(), g_loupeState.pickDist);
+    if (GetActiveWindow() == g_loupeWnd) { EXPECT_DOUBLE_EQ(GetPickTolerance(), g_loupeState.pickDist); }
     SetActiveWindow(m_frame);
     EXPECT_NE(GetPickTolerance(), g_loupeState.pickDist);
 }

@@ -110,7 +110,7 @@ void ExpectSpacing(const std::vector<std::vector<int>>& rows, bool dotsExpected 
             previous = r[i];
         }
     }
-    if (dotsExpected) EXPECT_GT(drawnRows, 0);
+    if (dotsExpected) { EXPECT_GT(drawnRows, 0); }
 }
 
 TEST_F(GridPaintTest, ExtremeZoomFarFromTheOriginEndsAndKeepsTheSpacing) {

@@ -118,7 +118,7 @@ TEST_F(ViewScrollTest, ScrollBarCodesMoveTheOrigin) {
         EXPECT_NEAR(moved, extent / 100 * c.steps, 1e-9) << c.code << " at " << c.pos;
         EXPECT_EQ(GetScrollPos(m_view, c.bar), c.newPos) << c.code << " at " << c.pos;
         EXPECT_EQ(g_viewScrolled, c.steps != 0 ? 1 : 0) << c.code;
-        if (c.steps != 0) EXPECT_DOUBLE_EQ(m_r->prevSlot0.ox, 0.0);
+        if (c.steps != 0) { EXPECT_DOUBLE_EQ(m_r->prevSlot0.ox, 0.0); }
     }
     g_cmdEvent.event = 0;
 }
