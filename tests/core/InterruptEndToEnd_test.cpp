@@ -74,17 +74,22 @@ std::string Shown(const char* prompt) { return CCadStatusBar::PromptDisplayText(
 
 // A box zoom inside the line command, as a user does it: the line's first point, the box zoom
 // with its own prompts, a box around the first point (which goes to the view's centre), Esc back
-// to the line, and the end point: the line runs from the centre to the last click.
+// to the line, and the end point: the line runs from the centre to the last click. The end point
+// lies up and to the right, so that the line the two clicks would make without the zoom (from the
+// first click to the last) runs far from the zoomed one: the centre and the zoomed line's middle
+// lie on the zoomed line only, the unzoomed line's middle on that one only.
 TEST(InterruptEndToEndTest, BoxZoomInsideTheLineCommand) {
     Program p;
     ASSERT_TRUE(p.Start());
     const RECT& rc = p.client;
     const POINT centre = {rc.right / 2, rc.bottom / 2};
     const POINT a = {rc.right / 2 - 150, rc.bottom / 2 - 90};
-    const POINT b = {rc.right / 2 + 160, rc.bottom / 2 + 110};
+    const POINT b = {rc.right / 2 + 160, rc.bottom / 2 - 110};
     const POINT middle = {(centre.x + b.x) / 2, (centre.y + b.y) / 2};
+    const POINT unzoomedMiddle = {(a.x + b.x) / 2, (a.y + b.y) / 2};
     // The empty drawing there, before anything is drawn or zoomed.
-    const std::vector<COLORREF> before[3] = {p.PixelsAround(centre), p.PixelsAround(middle), p.PixelsAround(b)};
+    const std::vector<COLORREF> before[4] = {p.PixelsAround(centre), p.PixelsAround(middle), p.PixelsAround(b),
+                                             p.PixelsAround(unzoomedMiddle)};
 
     p.LineThenBoxZoom(a);
     EXPECT_EQ("拡大", p.BarText(1));
@@ -119,6 +124,8 @@ TEST(InterruptEndToEndTest, BoxZoomInsideTheLineCommand) {
     EXPECT_NE(before[0], p.PixelsAround(centre)) << "the line starts at the view's centre";
     EXPECT_NE(before[1], p.PixelsAround(middle)) << "the line passes the middle";
     EXPECT_NE(before[2], p.PixelsAround(b)) << "the line ends at the last click";
+    // Read once the line is painted at the three points above.
+    EXPECT_EQ(before[3], p.PixelsAround(unzoomedMiddle)) << "the line does not run from the first click's pixel";
 
     EXPECT_NE(-1, p.Close()) << "the process did not end";
 }
