@@ -144,12 +144,12 @@ TEST(EndToEndTest, LineCommandDrawsAndUndoRedo)
     const POINT middle = {(a.x + b.x) / 2, (a.y + b.y) / 2};
     // The new drawing is painted once the screen there shows the same twice in a row.
     std::vector<COLORREF> before;
-    WaitUntil([&] {
+    ASSERT_TRUE(WaitUntil([&] {
         std::vector<COLORREF> now = PixelsAround(view, middle);
         const bool same = now == before;
         before = now;
         return same;
-    }, 5000);
+    }, kProgramBound)) << "the new drawing's picture holds still";
     EXPECT_EQ(0, Ask(frame, CWM_GET_ELEMENT_COUNT));
 
     // The command's wait loop takes the clicks in the order they were posted after its start.
@@ -176,6 +176,7 @@ TEST(EndToEndTest, LineCommandDrawsAndUndoRedo)
         AnswerBox(question, IDNO);
         if (HWND again = WaitForBox(pid, 500)) AnswerBox(again, IDCANCEL);
     }
+    EXPECT_TRUE(testutil::WaitGone(view, kProgramBound)) << "the drawing closes unsaved";
 
     // The drawing the start dialog made holds the drawing information entered there, so it is
     // changed too: leaving the program asks about it, and the user does not save it.
@@ -212,9 +213,9 @@ std::string WindowText(HWND w)
     return text;
 }
 
-// The line command, two clicks and Esc, as a user draws a line; returns once the line is in the
-// drawing and the command has ended, or after the bound.
-void DrawLine(HWND frame, HWND view, POINT a, POINT b)
+// The line command, two clicks and Esc, as a user draws a line; waits until the line is in the
+// drawing and the command has ended, and tells whether both came within the bound.
+bool DrawLine(HWND frame, HWND view, POINT a, POINT b)
 {
     const LRESULT before = Ask(frame, CWM_GET_ELEMENT_COUNT);
     // The command's wait loop takes the clicks in the order they were posted after its start.
@@ -223,8 +224,8 @@ void DrawLine(HWND frame, HWND view, POINT a, POINT b)
     ClickAt(view, b);
     PostMessageA(view, WM_KEYDOWN, VK_ESCAPE, 0);
     PostMessageA(view, WM_KEYUP, VK_ESCAPE, 0);
-    AskUntil(frame, CWM_GET_ELEMENT_COUNT, before + 1);
-    AskUntil(frame, CWM_GET_RUNNING_CMD, 0);
+    return AskUntil(frame, CWM_GET_ELEMENT_COUNT, before + 1) == before + 1 &&
+           AskUntil(frame, CWM_GET_RUNNING_CMD, 0) == 0;
 }
 
 // The colour of the first pixel near a client point that is not the background, once one shows
@@ -263,7 +264,7 @@ TEST(EndToEndTest, ZoomToAllAndTheInputScaleWindow)
     const POINT b = {rc.right / 4 + 30, rc.bottom / 4 + 20};
     const COLORREF background = PixelAt(view, centre);
 
-    DrawLine(frame, view, a, b);
+    ASSERT_TRUE(DrawLine(frame, view, a, b)) << "the line command drew one line and ended";
     ASSERT_EQ(1, Ask(frame, CWM_GET_ELEMENT_COUNT));
     const POINT middle = {(a.x + b.x) / 2, (a.y + b.y) / 2};
     const COLORREF line = PaintedNear(view, middle, background);
@@ -305,7 +306,7 @@ TEST(EndToEndTest, ZoomToAllAndTheInputScaleWindow)
     const POINT d = {rc.right * 3 / 8, rc.bottom * 3 / 4};
     const POINT between = {(c.x + d.x) / 2, c.y};
     EXPECT_FALSE(ColourNear(view, between, line, 8));
-    DrawLine(frame, view, c, d);
+    ASSERT_TRUE(DrawLine(frame, view, c, d)) << "the line command drew the second line and ended";
     EXPECT_EQ(2, Ask(frame, CWM_GET_ELEMENT_COUNT));
     // Clicked points land on the nearest grid point, a few pixels away at this zoom; a point
     // left in input-scale units would lie hundreds of pixels off.
@@ -518,7 +519,16 @@ TEST(EndToEndTest, ToolPanelShowsItsSectionsAndTheCursorPoint)
     // A second window on the drawing shows the same paper and scale. (It comes after the pointer's
     // moves: it is laid out over the first one a little later, and a move then lands in a view of
     // another scale.)
+    HWND client = FindWindowExA(frame, nullptr, "MDICLIENT", nullptr);
+    ASSERT_NE(nullptr, client);
     SendMessageA(frame, WM_COMMAND, 1203, 0);
+    int windows = 0;
+    for (HWND w = GetWindow(client, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
+        windows += FindWindowExA(w, nullptr, "CadwinView", nullptr) != nullptr;
+    EXPECT_EQ(2, windows) << "the second window on the drawing";
+    const HWND second = reinterpret_cast<HWND>(Ask(client, WM_MDIGETACTIVE));
+    ASSERT_NE(GetParent(view), second) << "the second window is the active one";
+    ASSERT_NE(nullptr, FindWindowExA(second, nullptr, "CadwinView", nullptr)) << "the second window holds a view";
     EXPECT_EQ("A3 横", WindowText(GetDlgItem(panel, 3771))) << "the second window's paper";
     EXPECT_EQ("1/50", WindowText(GetDlgItem(panel, 3773)));
     CloseProgram(program);
@@ -577,7 +587,7 @@ TEST(EndToEndTest, ColourChosenInThePanelColoursTheLine)
     const POINT a = {rc.right / 2 - 120, rc.bottom / 2 - 40};
     const POINT b = {rc.right / 2 + 120, rc.bottom / 2 + 40};
     const POINT middle = {rc.right / 2, rc.bottom / 2};
-    DrawLine(frame, view, a, b);
+    ASSERT_TRUE(DrawLine(frame, view, a, b)) << "the line command drew one line and ended";
     EXPECT_EQ(1, Ask(frame, CWM_GET_ELEMENT_COUNT));
     bool found = false;
     std::set<COLORREF> seen;
