@@ -224,8 +224,10 @@ TEST_F(LayoutLoupeTest, LoupeRectangleAndPointerEvents) {
     // While the loupe is the active window its pick distance is the tolerance.
     ShowWindow(g_loupeWnd, SW_SHOW);
     SetActiveWindow(g_loupeWnd);
-    if (GetActiveWindow() == g_loupeWnd) { EXPECT_DOUBLE_EQ(GetPickTolerance(), g_loupeState.pickDist); }
+    ASSERT_EQ(g_loupeWnd, GetActiveWindow()) << "the loupe is the active window";
+    EXPECT_DOUBLE_EQ(GetPickTolerance(), g_loupeState.pickDist);
     SetActiveWindow(m_frame);
+    ASSERT_EQ(m_frame, GetActiveWindow()) << "the frame is the active window again";
     EXPECT_NE(GetPickTolerance(), g_loupeState.pickDist);
 }
 
