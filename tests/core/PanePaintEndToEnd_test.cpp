@@ -278,25 +278,24 @@ TEST(PanePaintEndToEndTest, PanesPaintAtStartAsAfterFullRepaint)
 
     RunningProgram program;
     HeldWindowManager manager;
+    ASSERT_TRUE(manager.Held()) << "the window manager of the display (KELVORA_TEST_WM_PID, set by run-test.sh) "
+                                   "was not held back: nothing would come late";
     ASSERT_TRUE(program.Launch()) << "no frame window";
     HWND frame = program.frame;
-    ASSERT_FALSE(SettledPaneShots(frame, program.guard.process, !manager.Held()).empty())
-        << "the panes did not settle";
+    ASSERT_FALSE(SettledPaneShots(frame, program.guard.process, false).empty()) << "the panes did not settle";
 
     // The manager takes the frame over now; the frame moves when it does.
     RECT before = {};
     GetWindowRect(frame, &before);
-    const bool wasHeld = manager.Held();
     manager.Release();
-    if (wasHeld) {
-        WaitUntil(
-            [&] {
-                RECT now = {};
-                GetWindowRect(frame, &now);
-                return !EqualRect(&now, &before);
-            },
-            10000);
-    }
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            RECT now = {};
+            GetWindowRect(frame, &now);
+            return !EqualRect(&now, &before);
+        },
+        testutil::kProgramBound))
+        << "the window manager did not take the frame over";
     const std::vector<Shot> atStart = SettledPaneShots(frame, program.guard.process);
     ASSERT_EQ(6u, atStart.size()) << "the panes did not settle after start";
     EXPECT_GT(atStart[4].Colours(), 1u) << "the tool panel is a plain face";
