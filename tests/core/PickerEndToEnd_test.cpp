@@ -58,20 +58,20 @@ COLORREF ScreenPixel(HWND w, int x, int y) {
     return c;
 }
 
-// Opens a picker's drop-down with a click on its drop zone and picks the
-// entry by keys; the list's combo box, or null.
+// Opens a picker's drop-down with a click on its drop zone; the list's combo box once its list
+// has dropped, or null.
 HWND OpenDrop(HWND picker) {
     RECT rc;
     GetClientRect(picker, &rc);
     PostMessageA(picker, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(rc.right - 6, rc.bottom / 2));
     PostMessageA(picker, WM_LBUTTONUP, 0, MAKELPARAM(rc.right - 6, rc.bottom / 2));
     HWND combo = nullptr;
-    WaitUntil([&] {
+    const bool dropped = WaitUntil([&] {
         HWND drop = GetWindow(picker, GW_CHILD);
         combo = drop ? GetDlgItem(drop, 1) : nullptr;
         return combo && SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0);
-    }, 5000);
-    return combo;
+    }, testutil::kProgramBound);
+    return dropped ? combo : nullptr;
 }
 
 void PickByKeys(HWND combo, int from, int to) {
