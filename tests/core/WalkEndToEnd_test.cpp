@@ -116,8 +116,10 @@ BOOL CALLBACK CollectVisible(HWND w, LPARAM l)
     return TRUE;
 }
 
-// The visible parts of a window (itself and its children) whose seen rectangle holds one colour.
-std::vector<std::string> BlankParts(HWND top, const std::vector<HWND>& empty)
+// The visible parts of a window (itself and its children) whose seen rectangle holds one colour,
+// or, when the screen was marked before, shows the mark anywhere: a part the program did not paint
+// again since.
+std::vector<std::string> BlankParts(HWND top, const std::vector<HWND>& empty, bool marked)
 {
     std::vector<HWND> parts = {top};
     EnumChildWindows(top, CollectVisible, reinterpret_cast<LPARAM>(&parts));
@@ -129,7 +131,7 @@ std::vector<std::string> BlankParts(HWND top, const std::vector<HWND>& empty)
             continue;
         bool allowed = false;
         for (HWND e : empty) allowed |= e == w && !GetWindow(w, GW_CHILD);
-        if (!allowed && !shot.HoldsSeveralColours(seen))
+        if (!allowed && (!shot.HoldsSeveralColours(seen) || (marked && shot.MarkedPixels(seen) > 0)))
             blank.push_back(Describe(w, seen));
     }
     return blank;
@@ -144,15 +146,17 @@ struct Walk {
     HWND Pane(int which) const { return reinterpret_cast<HWND>(Ask(program.frame, CWM_GET_PANE_WINDOW, which)); }
 
     // Waits until the window shows and all of its visible parts are painted; the parts that
-    // stay blank are reported as failures of the window named.
-    void ExpectPainted(HWND top, const std::string& what) const
+    // stay blank are reported as failures of the window named. With `marked`, the screen was
+    // painted in the mark colour before the change that showed the window: what still shows it
+    // was not painted again.
+    void ExpectPainted(HWND top, const std::string& what, bool marked = false) const
     {
         const std::string name = Utf8(what);
         ASSERT_TRUE(top && WaitUntil([top] { return IsWindowVisible(top) != 0; }, kShowWait)) << name << " shows";
         // The application panel is empty while no command shows a box in it.
         const std::vector<HWND> empty = {Pane(2)};
         std::vector<std::string> blank;
-        WaitUntil([&] { return (blank = BlankParts(top, empty)).empty(); }, kPaintWait);
+        WaitUntil([&] { return (blank = BlankParts(top, empty, marked)).empty(); }, kPaintWait);
         for (const std::string& part : blank) ADD_FAILURE() << name << ": blank " << part;
     }
 };
@@ -320,9 +324,11 @@ TEST(WalkEndToEnd, EveryWindowPaintsUnderTheWindowManager)
         bool zoomed;
     } sizes[] = {{"the restored frame", SC_RESTORE, false}, {"the maximized frame", SC_MAXIMIZE, true}};
     for (const auto& s : sizes) {
+        // What the screen showed before the change would pass for painted parts: it is marked over.
+        ASSERT_TRUE(testutil::MarkDesktop()) << "the screen keeps no painting over windows";
         PostMessageA(frame, WM_SYSCOMMAND, s.command, 0);
         ASSERT_TRUE(WaitUntil([&] { return (IsZoomed(frame) != 0) == s.zoomed; }, kShowWait)) << s.what;
-        walk.ExpectPainted(frame, s.what);
+        walk.ExpectPainted(frame, s.what, true);
     }
 
     // Each docking pane floating (a double click on its caption), then docked again.
@@ -409,10 +415,11 @@ TEST(WalkEndToEnd, EveryWindowPaintsUnderTheWindowManager)
             kShowWait);
         walk.ExpectPainted(popup, "the right-click popup");
         PostKey(popup, VK_ESCAPE);
-        WaitHidden(popup);
+        EXPECT_TRUE(WaitHidden(popup)) << "the right-click popup closes";
         PostKey(walk.view, VK_ESCAPE);
         Sleep(300);
         PostKey(walk.view, VK_ESCAPE);
+        EXPECT_EQ(0, testutil::AskUntil(frame, CWM_GET_RUNNING_CMD, 0)) << "the line command ends";
     }
 
     // Dialogs that a command opens, each closed with Cancel.
@@ -438,6 +445,7 @@ TEST(WalkEndToEnd, EveryWindowPaintsUnderTheWindowManager)
         EXPECT_EQ(10, pages);
         for (int i = 1; i < pages; ++i) {
             Ask(sheet, WM_USER + 101 /* PSM_SETCURSEL */, i, 0);
+            EXPECT_EQ(i, Ask(tabs, 0x130B /* TCM_GETCURSEL */)) << "page " << i + 1 << " chosen";
             walk.ExpectPainted(sheet, "the settings sheet, page " + std::to_string(i + 1));
         }
         testutil::PressButton(sheet, IDCANCEL);
@@ -455,7 +463,8 @@ TEST(WalkEndToEnd, EveryWindowPaintsUnderTheWindowManager)
         ASSERT_NE(nullptr, nameEdit);
         Ask(nameEdit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(dir.Path().c_str()));
         testutil::PressButton(open, IDOK);
-        WaitUntil([&] { return TextOf(nameEdit).empty(); }, kShowWait);
+        EXPECT_TRUE(WaitUntil([&] { return TextOf(nameEdit).empty(); }, kShowWait))
+            << "the open dialog takes the folder";
         walk.ExpectPainted(open, "the open dialog");
         HWND listButton = FindChild(open, "Button", "一覧");
         ASSERT_NE(nullptr, listButton) << "the open dialog's list button";
