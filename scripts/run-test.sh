@@ -95,27 +95,34 @@ fi
 # Its process, for the tests that hold it back for a moment, as a busy desktop's manager is late.
 export KELVORA_TEST_WM_PID=$wm
 
-# GoogleTest writes its result to a file of its own as well: a Winelib program whose exit-time
-# clean-up (destructors of objects with windows or menus, run after Wine shut the process down)
-# calls the Wine server ends with status 0 whatever main returned, so the status alone can hide
-# failed tests.
+# The test program writes down what its run came to (tests/RunStatus.h): the status
+# RUN_ALL_TESTS() returned and the number of tests that ran. The exit status alone can hide a
+# failed run: a Winelib program whose exit-time clean-up (destructors of objects with windows or
+# menus, run after Wine shut the process down) calls the Wine server ends with status 0 whatever
+# main returned. GoogleTest's result file (kept for reading) counts failed tests only: a failure in
+# a suite's or the program's set-up or tear-down does not show there, nor a run of no test.
 result="$BUILD_DIR/test-results/$name.xml"
+status="$BUILD_DIR/test-results/$name.status"
 mkdir -p "$(dirname "$result")"
-rm -f "$result"
+rm -f "$result" "$status"
 set +e
-GTEST_OUTPUT="xml:$result" "$@"
+GTEST_OUTPUT="xml:$result" KELVORA_TEST_STATUS="$status" "$@"
 rc=$?
 set -e
 if [ $rc -ne 0 ]; then
     # A status above 128 is a signal (128 + its number): the program died without its own report.
     echo "run-test.sh: $name ended with status $rc" >&2
-else
-    if [ ! -s "$result" ]; then
-        echo "run-test.sh: $name wrote no test result ($result)" >&2
-        rc=1
-    elif grep -qE '<testsuites [^>]*(failures|errors)="[1-9]' "$result"; then
-        echo "run-test.sh: $name has failed tests but ended with status 0" >&2
-        rc=1
-    fi
+elif ! read -r returned ran extra <"$status" 2>/dev/null; then
+    echo "run-test.sh: $name wrote no run status ($status)" >&2
+    rc=1
+elif ! [[ "$returned" =~ ^-?[0-9]+$ && "$ran" =~ ^[0-9]+$ && -z "$extra" ]]; then
+    echo "run-test.sh: $name wrote a damaged run status ($status)" >&2
+    rc=1
+elif [ "$returned" -ne 0 ]; then
+    echo "run-test.sh: $name failed (RUN_ALL_TESTS returned $returned) but ended with status 0" >&2
+    rc=1
+elif [ "$ran" -eq 0 ]; then
+    echo "run-test.sh: $name ran no test" >&2
+    rc=1
 fi
 exit $rc
