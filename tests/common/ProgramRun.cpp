@@ -75,24 +75,86 @@ LRESULT Ask(HWND frame, UINT msg, WPARAM w, LPARAM l)
     return static_cast<LRESULT>(result);
 }
 
-bool AnswerStartBoxes(DWORD pid)
+std::string BoxText(HWND box)
+{
+    std::string text;
+    for (HWND item = GetWindow(box, GW_CHILD); item; item = GetWindow(item, GW_HWNDNEXT)) {
+        char cls[16] = {}, part[1024] = {};
+        GetClassNameA(item, cls, sizeof cls);
+        if (lstrcmpiA(cls, "Static") != 0 || !GetWindowTextA(item, part, sizeof part))
+            continue;
+        if (!text.empty())
+            text += " | ";
+        text += part;
+    }
+    return text;
+}
+
+namespace {
+
+// A box's caption.
+std::string Caption(HWND box)
+{
+    char text[256] = {};
+    GetWindowTextA(box, text, sizeof text);
+    return text;
+}
+
+// Answers the boxes of one step of a run (the start, the close): a box the test expects by its
+// button; any other is a failure of the test, named by its caption and text, and gets the
+// step's own answer, so that the step can go on.
+class BoxAnswers {
+public:
+    BoxAnswers(const char* step, const std::vector<ExpectedBox>& expected)
+        : m_step(step), m_expected(expected), m_came(expected.size(), 0) {}
+
+    // Whether the box went.
+    bool Answer(HWND box, WPARAM other)
+    {
+        const std::string text = BoxText(box);
+        for (size_t i = 0; i < m_expected.size(); ++i) {
+            if (text.find(m_expected[i].text) != std::string::npos) {
+                ++m_came[i];
+                return AnswerBox(box, m_expected[i].button);
+            }
+        }
+        ADD_FAILURE() << "a box " << m_step << " that the test does not expect: caption \"" << Caption(box)
+                      << "\", text \"" << text << "\"";
+        return AnswerBox(box, other);
+    }
+    // A failure for each expected box that did not come.
+    void CheckAllCame() const
+    {
+        for (size_t i = 0; i < m_expected.size(); ++i)
+            EXPECT_NE(0, m_came[i]) << "the box " << m_step << " saying \"" << m_expected[i].text << "\" did not come";
+    }
+
+private:
+    const char* m_step;
+    const std::vector<ExpectedBox>& m_expected;
+    std::vector<int> m_came;
+};
+
+}  // namespace
+
+bool AnswerStartBoxes(DWORD pid, const std::vector<ExpectedBox>& expected)
 {
     // The start-up posts its start command once the frame is up; on a loaded machine the start
     // dialog can come seconds after the frame. Without a drawing on the command line the start-up
-    // always ends in it (a crash-recovery question before it is declined), so the wait ends there.
+    // always ends in it, so the wait ends there.
+    BoxAnswers answers("before the start dialog", expected);
     const ULONGLONG end = GetTickCount64() + kProgramBound;
     for (;;) {
         const ULONGLONG now = GetTickCount64();
         HWND box = now < end ? WaitForBox(pid, static_cast<DWORD>(end - now)) : nullptr;
         if (!box)
             return false;
-        char caption[64] = {};
-        GetWindowTextA(box, caption, sizeof caption);
-        const bool start = strcmp(caption, "スタート") == 0;
-        if (!AnswerBox(box, start ? IDOK : IDCANCEL))
+        if (Caption(box) == "スタート") {
+            answers.CheckAllCame();
+            return AnswerBox(box, IDOK);
+        }
+        if (!answers.Answer(box, IDCANCEL))
             return false;
-        if (start)
-            return true;
     }
 }
 
@@ -164,12 +226,19 @@ bool RunningProgram::Launch(const std::string& arguments)
     return guard.process != nullptr;
 }
 
-bool RunningProgram::Start(const std::string& arguments)
+bool RunningProgram::Start(const std::string& arguments, const std::vector<ExpectedBox>& expected)
 {
-    if (!Launch(arguments))
-        return false;
-    if (AnswerStartBoxes(pid))
-        return true;
+    return Launch(arguments) && AnswerStart(expected);
+}
+
+bool RunningProgram::AnswerStart(const std::vector<ExpectedBox>& expected)
+{
+    if (AnswerStartBoxes(pid, expected)) {
+        // The start command makes the drawing window before it asks in the start dialog.
+        const HWND view = FindDrawingView(frame, kProgramBound);
+        startDrawing = view ? GetParent(view) : nullptr;
+        return view != nullptr;
+    }
     ReportWindows(WaitForSingleObject(guard.process, 0) == WAIT_OBJECT_0 ? "the process ended before its start dialog"
                                                                           : "no start dialog answered within the bound",
                   pid);
@@ -194,9 +263,9 @@ std::string RunningProgram::BarText(int pane) const
     SendMessageA(bar, WM_COMMAND, MAKEWPARAM(kStatusCmdGetText, pane), reinterpret_cast<LPARAM>(remote));
     char text[kStatusTextSize] = {};
     SIZE_T got = 0;
-    ReadProcessMemory(guard.process, remote, text, sizeof text - 1, &got);
+    const bool read = ReadProcessMemory(guard.process, remote, text, sizeof text - 1, &got) != 0;
     VirtualFreeEx(guard.process, remote, 0, MEM_RELEASE);
-    return text;
+    return read ? text : "?";
 }
 
 std::string RunningProgram::WaitBarText(int pane, const std::string& expected) const
@@ -215,15 +284,36 @@ long RunningProgram::WaitExit(DWORD ms)
     return static_cast<long>(code);
 }
 
-long RunningProgram::Close()
+long RunningProgram::Close(const std::vector<ExpectedBox>& expected)
 {
+    // The save question names the drawing on its first line by the title of the window that
+    // closes first: "<name>", or "<name> : <n>" when the drawing has more than one window.
+    std::string startTitle;
+    if (startDrawing && IsWindow(startDrawing)) {
+        char title[256] = {};
+        GetWindowTextA(startDrawing, title, sizeof title);
+        startTitle = title;
+        startTitle = startTitle.substr(0, startTitle.find(" : "));
+    }
+    auto asksForStartDrawing = [&startTitle](const std::string& text) {
+        if (startTitle.empty() || text.compare(0, startTitle.size(), startTitle) != 0)
+            return false;
+        const std::string rest = text.substr(startTitle.size());
+        return (rest.compare(0, 2, "\n\n") == 0 || rest.compare(0, 3, " : ") == 0) &&
+               rest.find(kSaveQuestion) != std::string::npos;
+    };
     PostMessageA(frame, WM_CLOSE, 0, 0);
-    // Every question the close asks is answered "No" until the process ends.
+    // The boxes the close shows are answered until the process ends.
+    BoxAnswers answers("at the close", expected);
     const ULONGLONG end = GetTickCount64() + kProgramBound;
     while (guard.process && WaitForSingleObject(guard.process, 0) != WAIT_OBJECT_0 && GetTickCount64() < end) {
-        if (HWND box = WaitForBox(pid, 200))
+        HWND box = WaitForBox(pid, 200);
+        if (box && asksForStartDrawing(BoxText(box)))
             AnswerBox(box, IDNO);
+        else if (box)
+            answers.Answer(box, IDNO);
     }
+    answers.CheckAllCame();
     return WaitExit(0);
 }
 
@@ -431,7 +521,10 @@ void ClickAt(HWND view, POINT client)
     POINT screen = client;
     ClientToScreen(view, &screen);
     SetCursorPos(screen.x, screen.y);
-    WaitUntil([screen] { POINT at; return GetCursorPos(&at) && at.x == screen.x && at.y == screen.y; }, 2000);
+    // The program reads the cursor as it handles the click.
+    EXPECT_TRUE(WaitUntil([screen] { POINT at; return GetCursorPos(&at) && at.x == screen.x && at.y == screen.y; },
+                          kProgramBound))
+        << "the cursor did not get to " << screen.x << "," << screen.y;
     PostMessageA(view, WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
     PostMessageA(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(client.x, client.y));
     PostMessageA(view, WM_LBUTTONUP, 0, MAKELPARAM(client.x, client.y));

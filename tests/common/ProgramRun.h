@@ -29,9 +29,23 @@ LRESULT AskUntil(HWND window, UINT msg, LRESULT expected, WPARAM w = 0, LPARAM l
 // machine can take seconds for each; the waits end as soon as what they wait for is there.
 constexpr DWORD kProgramBound = 60000;
 
-// Answers what the start-up opened: the start dialog makes a new drawing, any box before it is
-// cancelled. False when the start dialog did not come and go within the bound.
-bool AnswerStartBoxes(DWORD pid);
+// A box the test expects from the program, known by a part of its text, and the button that
+// answers it. It may come more than once (a save question for each changed drawing), and must
+// come at least once.
+struct ExpectedBox {
+    std::string text;
+    WPARAM button;
+};
+// A part of the text of the question that closing a changed drawing asks.
+constexpr const char* kSaveQuestion = "この図面は変更されています";
+
+// Answers what the start-up opened: the start dialog makes a new drawing, a box before it that
+// the test expects gets its button, and any other is a failure of the test (naming its caption
+// and text) and is cancelled; an expected box that never came is a failure too. False when the
+// start dialog did not come and go within the bound.
+bool AnswerStartBoxes(DWORD pid, const std::vector<ExpectedBox>& expected = {});
+// What a box says: the texts of its static items, one after the other (a message box has one).
+std::string BoxText(HWND box);
 // Presses a button of a box of the program and waits, within a bound, until the box is gone;
 // whether it went.
 bool AnswerBox(HWND box, WPARAM button);
@@ -59,7 +73,8 @@ bool BringToFront(HWND window);
 // change from the manager can take the focus from a window the program opened after it (a
 // drop-down that closes when it loses the focus). Whether it caught up within ms.
 bool WaitWindowManagerCaughtUp(DWORD ms);
-// A click as a user makes it: the cursor placed at the pixel first, then the button.
+// A click as a user makes it: the cursor placed at the pixel first (a failure of the test when
+// it does not get there within the bound), then the button.
 void ClickAt(HWND view, POINT client);
 // The screen pixels of a small square around a client point.
 std::vector<COLORREF> PixelsAround(HWND view, POINT client);
@@ -80,8 +95,11 @@ struct RunningProgram {
     // Starts the program with the arguments when no other copy runs and waits for its frame;
     // false when a step fails.
     bool Launch(const std::string& arguments = "");
-    // Launch, then the start-up's boxes answered (AnswerStartBoxes); false when a step fails.
-    bool Start(const std::string& arguments = "");
+    // Launch, then AnswerStart; false when a step fails.
+    bool Start(const std::string& arguments = "", const std::vector<ExpectedBox>& expected = {});
+    // The start-up's boxes answered (AnswerStartBoxes), and the drawing the start dialog made
+    // noted (startDrawing); false when a step fails.
+    bool AnswerStart(const std::vector<ExpectedBox>& expected = {});
     // Takes the process of a frame found otherwise.
     void Attach(HWND programFrame);
     // A pane of the prompt bar (0 the prompt, 1 the message), read through a buffer in the
@@ -91,9 +109,16 @@ struct RunningProgram {
     std::string WaitBarText(int pane, const std::string& expected) const;
     // The exit code once the process ended, or -1 when it did not within ms.
     long WaitExit(DWORD ms);
-    // WM_CLOSE, "No" to every save question; the exit code, or -1 when the process did not
-    // end within the bound.
-    long Close();
+    // WM_CLOSE, and the boxes the close shows answered: an expected box by its button, any other
+    // is a failure of the test (naming its caption and text) and gets "No"; an expected box that
+    // never came is a failure too. The drawing the start dialog made holds what was entered there,
+    // so its save question may come as well: it gets "No". A test that changed another drawing
+    // expects its save question: {{kSaveQuestion, IDNO}}. The exit code, or -1 when the process
+    // did not end within the bound.
+    long Close(const std::vector<ExpectedBox>& expected = {});
+
+    // The drawing window the start dialog made, once AnswerStart answered it.
+    HWND startDrawing = nullptr;
 };
 
 // A new user's settings: the settings files of the user folder removed, so that the next start

@@ -103,7 +103,10 @@ TEST(BoxEndToEndTest, DockedItemsReportTheirEvents)
         EXPECT_EQ(p.hover, SendMessageA(inner, CB_GETCURSEL, 0, 0)) << "the mouse moved the selection";
         Key(inner, p.key);
         EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(open); }, kProgramBound)) << p.key;
-        EXPECT_EQ(p.report, Report(panel, "esc:2", p.key == VK_ESCAPE ? 1000 : kProgramBound)) << p.key;
+        // Read once the program has handled the key, and what it reported with it: Esc reports
+        // nothing, so the text must still be the one before.
+        ASSERT_TRUE(WaitComboHandled(inner)) << p.key;
+        EXPECT_EQ(p.report, Report(panel, "esc:2", p.key == VK_ESCAPE ? 0 : kProgramBound)) << p.key;
         EXPECT_EQ(p.after, SendMessageA(inner, CB_GETCURSEL, 0, 0)) << p.key;
     }
     // The check goes on, the radio takes its third option.

@@ -30,7 +30,7 @@ public:
             if (!found)
                 return false;
             Attach(found);
-            if (!testutil::AnswerStartBoxes(pid))
+            if (!AnswerStart())
                 return false;
         } else if (!RunningProgram::Start()) {
             return false;
@@ -45,7 +45,7 @@ public:
     ~BoxSession()
     {
         if (frame && IsWindow(frame))
-            Close();
+            EXPECT_EQ(0, Close()) << "the program ends with exit code 0";
     }
     // Gives a person (or a screenshot) time to look when KV_E2E_PAUSE names seconds.
     static void PauseToLook()
@@ -127,6 +127,20 @@ HWND WaitFor(Find find)
 inline HWND Item(HWND host, int id)
 {
     return GetDlgItem(host, id);
+}
+
+// Waits until the program has handled what was posted to the combo box so far, and what the
+// handling made the command do: a change of the box's extended-UI flag posted after it is seen
+// (the command's wait handles one posted message at a time, and the command reports its event
+// before the next), then the flag is set back. Whether it was seen within the bound.
+inline bool WaitComboHandled(HWND combo)
+{
+    const LRESULT flag = SendMessageA(combo, CB_GETEXTENDEDUI, 0, 0);
+    PostMessageA(combo, CB_SETEXTENDEDUI, !flag, 0);
+    const bool handled = testutil::WaitUntil([&] { return SendMessageA(combo, CB_GETEXTENDEDUI, 0, 0) != flag; },
+                                             testutil::kProgramBound);
+    SendMessageA(combo, CB_SETEXTENDEDUI, flag, 0);
+    return handled;
 }
 
 // The text item's report, waited for until it changes to something else than before.

@@ -119,6 +119,9 @@ TEST(CopyEndToEndTest, CopyInOneDrawingAndIntoAnother)
     PressEscape(first);
     ASSERT_TRUE(WaitUntil([&] { return Ask(frame, CWM_GET_ELEMENT_COUNT) == 1; }, testutil::kProgramBound)) << "the line";
     ASSERT_TRUE(WaitUntil([&] { return Ask(frame, CWM_GET_RUNNING_CMD) == 0; }, testutil::kProgramBound));
+    // Sampled once it is painted: the checks of the copy below compare with it.
+    ASSERT_TRUE(WaitUntil([&] { return PixelsAround(first, quarter) != empty; }, testutil::kProgramBound))
+        << "the line is painted";
     const std::vector<COLORREF> line = SettledPixels(first, quarter);
 
     // Copy it 200 pixels to the right.
@@ -148,6 +151,9 @@ TEST(CopyEndToEndTest, CopyInOneDrawingAndIntoAnother)
     EXPECT_EQ(CCadStatusBar::PromptDisplayText("複写先を指示してください。"),
               program.WaitBarText(0, CCadStatusBar::PromptDisplayText("複写先を指示してください。")));
     ASSERT_TRUE(Activate(client, secondChild));
+    // The count below is the second drawing's only once the program has taken it as the active
+    // one: until then it is the first drawing's, which already holds one element.
+    ASSERT_EQ(0, testutil::AskUntil(frame, CWM_GET_ELEMENT_COUNT, 0)) << "the second drawing is the active one, and empty";
     EXPECT_EQ(kCopyCommand, Ask(frame, CWM_GET_RUNNING_CMD)) << "the command waits on";
     RECT rc2 = {};
     GetClientRect(second, &rc2);
@@ -159,16 +165,16 @@ TEST(CopyEndToEndTest, CopyInOneDrawingAndIntoAnother)
     ASSERT_TRUE(Activate(client, firstChild));
     EXPECT_EQ(1, Ask(frame, CWM_GET_ELEMENT_COUNT)) << "the first keeps its line";
 
-    // The second drawing was changed: closing it asks whether to save.
+    // The second drawing was changed: closing it asks whether to save; "No" closes it unsaved.
     PostMessageA(secondChild, WM_CLOSE, 0, 0);
-    HWND question = WaitForBox(pid, 5000);
-    EXPECT_NE(nullptr, question) << "closing the second drawing asks to save it";
-    if (question) {
-        AnswerBox(question, IDNO);
-        if (HWND again = WaitForBox(pid, 500)) AnswerBox(again, IDCANCEL);
-    }
+    HWND question = WaitForBox(pid, testutil::kProgramBound);
+    ASSERT_NE(nullptr, question) << "closing the second drawing asks to save it";
+    EXPECT_NE(std::string::npos, testutil::BoxText(question).find(testutil::kSaveQuestion)) << testutil::BoxText(question);
+    ASSERT_TRUE(AnswerBox(question, IDNO));
+    EXPECT_TRUE(testutil::WaitGone(secondChild, testutil::kProgramBound)) << "the second drawing closed";
 
-    const long ended = program.Close();
+    // The first drawing holds what the test drew: the close asks to save it.
+    const long ended = program.Close({{testutil::kSaveQuestion, IDNO}});
     EXPECT_NE(-1, ended) << "the process did not end";
     if (ended == -1)
         EnumWindows(PrintLeft, static_cast<LPARAM>(pid));

@@ -322,7 +322,8 @@ TEST(EndToEndTest, ZoomToAllAndTheInputScaleWindow)
     PostMessageA(frame, WM_COMMAND, 1335, 0);   // the toggle removes it
     EXPECT_TRUE(WaitUntil([] { return !FindWindowA("#inputscaledisp#", nullptr); }, kProgramBound));
 
-    EXPECT_NE(-1, program.Close()) << "the process did not end";
+    // The drawing holds the lines: the close asks to save it.
+    EXPECT_NE(-1, program.Close({{testutil::kSaveQuestion, IDNO}})) << "the process did not end";
 }
 
 namespace {

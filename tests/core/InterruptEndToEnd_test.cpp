@@ -127,7 +127,8 @@ TEST(InterruptEndToEndTest, BoxZoomInsideTheLineCommand) {
     // Read once the line is painted at the three points above.
     EXPECT_EQ(before[3], p.PixelsAround(unzoomedMiddle)) << "the line does not run from the first click's pixel";
 
-    EXPECT_NE(-1, p.Close()) << "the process did not end";
+    // The drawing holds the line: the close asks to save it.
+    EXPECT_NE(-1, p.Close({{testutil::kSaveQuestion, IDNO}})) << "the process did not end";
 }
 
 // Closing the program during a box zoom inside the line command ends the box zoom, the line
@@ -227,5 +228,6 @@ TEST(InterruptEndToEndTest, AttributePickUpRightAfterStart) {
     EXPECT_TRUE(testutil::WaitUntil([&] { return choosers.Shown() == lineAttr; }, 5000))
         << "colour " << choosers.Shown().color << " line type " << choosers.Shown().lineType;
     EXPECT_NE(prompt, p.BarText(0)) << "the pick-up ended";
-    EXPECT_NE(-1, p.Close()) << "the process did not end";
+    // The drawing holds the line: the close asks to save it.
+    EXPECT_NE(-1, p.Close({{testutil::kSaveQuestion, IDNO}})) << "the process did not end";
 }

@@ -396,5 +396,6 @@ TEST(PanePaintEndToEndTest, CommandPanesFloatedAndDockedAgainKeepTheirFaces)
             EXPECT_EQ(0, before[i].Differing(after[i])) << what << ": pixels that differ once docked again";
         }
     }
-    EXPECT_NE(-1, program.Close()) << "the process did not end";
+    // The drawing the start dialog made holds what was entered there: the close asks to save it.
+    EXPECT_NE(-1, program.Close({{testutil::kSaveQuestion, IDNO}})) << "the process did not end";
 }

@@ -494,5 +494,6 @@ TEST(WalkEndToEnd, EveryWindowPaintsUnderTheWindowManager)
         EXPECT_TRUE(WaitHidden(w)) << t.what << " hides";
     }
 
-    EXPECT_NE(-1, walk.program.Close()) << "the process did not end";
+    // The drawing the start dialog made holds what was entered there: the close asks to save it.
+    EXPECT_NE(-1, walk.program.Close({{testutil::kSaveQuestion, IDNO}})) << "the process did not end";
 }

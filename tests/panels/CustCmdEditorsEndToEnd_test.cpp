@@ -32,18 +32,19 @@ size_t Count(const std::string& text, const std::string& part) {
 // Opens the command-menu editor through the settings sheet; the sheet and the editor.
 bool OpenEditor(HWND frame, DWORD pid, int button, const char* caption, HWND& sheet, HWND& editor) {
     PostMessageA(frame, WM_COMMAND, 1229, 0);
-    sheet = WaitForDialog(pid, "環境設定", 10000);
+    sheet = WaitForDialog(pid, "環境設定", kProgramBound);
     if (!sheet) return false;
     Ask(sheet, PSM_SETCURSEL, 1, 0);
     HWND page = reinterpret_cast<HWND>(Ask(sheet, PSM_GETCURRENTPAGEHWND));
     PressButton(page, button);
-    editor = WaitForDialog(pid, caption, 10000);
+    editor = WaitForDialog(pid, caption, kProgramBound);
     return editor != nullptr;
 }
 
-void CloseSheet(HWND sheet) {
+// Whether the sheet closed.
+bool CloseSheet(HWND sheet) {
     PressButton(sheet, IDCANCEL);
-    WaitGone(sheet, 5000);
+    return WaitGone(sheet, kProgramBound);
 }
 
 void PressKey(WORD key) {
@@ -86,8 +87,8 @@ TEST(CustCmdPanelEndToEnd, InsertedCommandIsSavedAndCancelChangesNothing) {
     Ask(GetDlgItem(editor, 1136), LB_SETCURSEL, 0);
     PressButton(editor, 1806);
     PressButton(editor, IDCANCEL);
-    EXPECT_TRUE(WaitGone(editor, 5000));
-    CloseSheet(sheet);
+    EXPECT_TRUE(WaitGone(editor, kProgramBound));
+    ASSERT_TRUE(CloseSheet(sheet));
     EXPECT_EQ(before, ReadFileBytes(user));
 
     // Inserted at the free place below the last command of the first page.
@@ -97,11 +98,11 @@ TEST(CustCmdPanelEndToEnd, InsertedCommandIsSavedAndCancelChangesNothing) {
     Ask(GetDlgItem(editor, 1136), LB_SETCURSEL, 0);
     PressButton(editor, 1806);
     PressButton(editor, IDOK);
-    HWND question = WaitForDialog(pid, "確認", 5000);
+    HWND question = WaitForDialog(pid, "確認", kProgramBound);
     ASSERT_NE(nullptr, question);
     AnswerBox(question, IDOK);
-    EXPECT_TRUE(WaitGone(editor, 5000));
-    CloseSheet(sheet);
+    EXPECT_TRUE(WaitGone(editor, kProgramBound));
+    ASSERT_TRUE(CloseSheet(sheet));
     const std::string after = ReadFileBytes(user);
     EXPECT_EQ(Count(before, "5101") + 1, Count(after, "5101")) << after;
 
@@ -114,19 +115,20 @@ TEST(CustCmdPanelEndToEnd, InsertedCommandIsSavedAndCancelChangesNothing) {
     PostMessageA(grid, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 35 + 17));
     PressButton(editor, 1804);
     PressButton(editor, IDOK);
-    question = WaitForDialog(pid, "確認", 5000);
+    question = WaitForDialog(pid, "確認", kProgramBound);
     ASSERT_NE(nullptr, question);
     AnswerBox(question, IDOK);
-    HWND failure = WaitForDialog(pid, "エラー", 5000);
-    ASSERT_NE(nullptr, failure) << "the failure is reported";
-    for (; failure; failure = WaitForDialog(pid, "エラー", 1500)) {
-        AnswerBox(failure, IDOK);
-        WaitGone(failure, 3000);
+    // The file's error, then the editor's own word that nothing was saved, which comes last.
+    bool told = false;
+    for (HWND failure; !told && (failure = WaitForDialog(pid, "エラー", kProgramBound)) != nullptr;) {
+        told = BoxText(failure).find("変更は保存されていません") != std::string::npos;
+        ASSERT_TRUE(AnswerBox(failure, IDOK));
     }
+    EXPECT_TRUE(told) << "the failure is reported";
     EXPECT_TRUE(IsWindow(editor)) << "the editor stays open";
     PressButton(editor, IDCANCEL);
-    EXPECT_TRUE(WaitGone(editor, 5000));
-    CloseSheet(sheet);
+    EXPECT_TRUE(WaitGone(editor, kProgramBound));
+    ASSERT_TRUE(CloseSheet(sheet));
     EXPECT_EQ(static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY),
               GetFileAttributesA(user.c_str()) & FILE_ATTRIBUTE_DIRECTORY);
     RemoveDirectoryA(user.c_str());
@@ -142,6 +144,10 @@ TEST(CustCmdPanelEndToEnd, InsertedButtonShowsAfterARestartAndStartsItsCommand) 
     {
         RunningProgram program;
         ASSERT_TRUE(program.Start());
+        // A drawing, whose view takes the round trip below.
+        ASSERT_EQ(1, Ask(program.frame, CWM_DB_NEW_WINDOW));
+        const HWND view = FindDrawingView(program.frame, kProgramBound);
+        ASSERT_NE(nullptr, view);
         HWND sheet = nullptr, editor = nullptr;
         ASSERT_TRUE(OpenEditor(program.frame, program.pid, 1803, "コマンドメニュー編集", sheet, editor));
         // The free place below the last command of the first page, and the line command.
@@ -149,13 +155,16 @@ TEST(CustCmdPanelEndToEnd, InsertedButtonShowsAfterARestartAndStartsItsCommand) 
         Ask(GetDlgItem(editor, 1136), LB_SETCURSEL, 0);
         PressButton(editor, 1806);
         PressButton(editor, IDOK);
-        HWND question = WaitForDialog(program.pid, "確認", 5000);
+        HWND question = WaitForDialog(program.pid, "確認", kProgramBound);
         ASSERT_NE(nullptr, question);
         AnswerBox(question, IDOK);
-        EXPECT_TRUE(WaitGone(editor, 5000));
-        CloseSheet(sheet);
+        EXPECT_TRUE(WaitGone(editor, kProgramBound));
+        ASSERT_TRUE(CloseSheet(sheet));
+        // Read once the program has handled all that the edit and the sheet's close left for it.
+        ASSERT_TRUE(WaitHandled(program.frame, view));
         HWND panel = reinterpret_cast<HWND>(Ask(program.frame, CWM_GET_PANE_WINDOW, 0));
         HWND first = FindWindowExA(panel, nullptr, "KvCmdPnlButton", "線分");
+        ASSERT_NE(nullptr, first) << "the line command's button";
         EXPECT_EQ(nullptr, FindWindowExA(panel, first, "KvCmdPnlButton", "線分")) << "not before the next start";
         EXPECT_EQ(0, program.Close());
     }
@@ -167,7 +176,7 @@ TEST(CustCmdPanelEndToEnd, InsertedButtonShowsAfterARestartAndStartsItsCommand) 
     ASSERT_NE(nullptr, added) << "the new button";
     ASSERT_TRUE(IsWindowVisible(added));
     ASSERT_EQ(1, Ask(program.frame, CWM_DB_NEW_WINDOW));
-    ASSERT_NE(nullptr, FindDrawingView(program.frame, 5000));
+    ASSERT_NE(nullptr, FindDrawingView(program.frame, kProgramBound));
     // Clicked where the button stands once it holds still: the new drawing window and the window
     // manager may still move the frame's parts.
     const RECT r = testutil::StillRect(added);
@@ -198,28 +207,28 @@ TEST(CustCmdKeyEndToEnd, AssignedKeyIsWrittenAndWorksAfterARestart) {
         Ask(GetDlgItem(editor, 1136), LB_SETCURSEL, 0);
         PressButton(editor, 1805);
         PressButton(editor, IDOK);
-        HWND question = WaitForDialog(program.pid, "確認", 5000);
+        HWND question = WaitForDialog(program.pid, "確認", kProgramBound);
         ASSERT_NE(nullptr, question);
         AnswerBox(question, IDCANCEL);
-        EXPECT_TRUE(WaitGone(question, 5000));
+        EXPECT_TRUE(WaitGone(question, kProgramBound));
         EXPECT_TRUE(IsWindow(editor)) << "Cancel to the question keeps the editor";
         PressButton(editor, IDCANCEL);
-        EXPECT_TRUE(WaitGone(editor, 5000));
+        EXPECT_TRUE(WaitGone(editor, kProgramBound));
         EXPECT_EQ(before, ReadFileBytes(user));
         EXPECT_TRUE(SameTime(beforeTime, WriteTime(user)));
 
         // OK without a change writes nothing.
         HWND page = reinterpret_cast<HWND>(Ask(sheet, PSM_GETCURRENTPAGEHWND));
         PressButton(page, 1804);
-        editor = WaitForDialog(program.pid, "ショートカットキー編集", 10000);
+        editor = WaitForDialog(program.pid, "ショートカットキー編集", kProgramBound);
         ASSERT_NE(nullptr, editor);
         PressButton(editor, IDOK);
-        EXPECT_TRUE(WaitGone(editor, 5000));
+        EXPECT_TRUE(WaitGone(editor, kProgramBound));
         EXPECT_TRUE(SameTime(beforeTime, WriteTime(user)));
 
         // F5 takes the line command.
         PressButton(page, 1804);
-        editor = WaitForDialog(program.pid, "ショートカットキー編集", 10000);
+        editor = WaitForDialog(program.pid, "ショートカットキー編集", kProgramBound);
         ASSERT_NE(nullptr, editor);
         keys = GetDlgItem(editor, 1137);
         Ask(keys, LB_SETCURSEL, f5);
@@ -233,11 +242,11 @@ TEST(CustCmdKeyEndToEnd, AssignedKeyIsWrittenAndWorksAfterARestart) {
         EXPECT_EQ(12, Ask(keys, LB_GETTEXTLEN, f6)) << "the padded key name alone";
         EXPECT_EQ(f6, Ask(keys, LB_GETCURSEL)) << "the line stays selected";
         PressButton(editor, IDOK);
-        question = WaitForDialog(program.pid, "確認", 5000);
+        question = WaitForDialog(program.pid, "確認", kProgramBound);
         ASSERT_NE(nullptr, question);
         AnswerBox(question, IDOK);
-        EXPECT_TRUE(WaitGone(editor, 5000));
-        CloseSheet(sheet);
+        EXPECT_TRUE(WaitGone(editor, kProgramBound));
+        ASSERT_TRUE(CloseSheet(sheet));
         const std::string after = ReadFileBytes(user);
         EXPECT_NE(std::string::npos, after.find("\"VK_F5\",5101,VIRTKEY")) << after;
         EXPECT_NE(std::string::npos, after.find("\"VK_F6\",0,VIRTKEY")) << after;
@@ -247,7 +256,7 @@ TEST(CustCmdKeyEndToEnd, AssignedKeyIsWrittenAndWorksAfterARestart) {
     RunningProgram program;
     ASSERT_TRUE(program.Start());
     ASSERT_EQ(1, Ask(program.frame, CWM_DB_NEW_WINDOW));
-    ASSERT_NE(nullptr, FindDrawingView(program.frame, 5000));
+    ASSERT_NE(nullptr, FindDrawingView(program.frame, kProgramBound));
     ASSERT_TRUE(BringToFront(program.frame));
     PressKey(VK_F5);
     EXPECT_EQ(5101, AskUntil(program.frame, CWM_GET_RUNNING_CMD, 5101));
