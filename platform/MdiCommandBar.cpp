@@ -40,7 +40,9 @@ HWND CMdiCommandBar::Create(HWND parent, DWORD style, UINT id) {
                                 GetWindowModuleInstance(), nullptr);
     if (!hWnd) return nullptr;
     ::SendMessageA(hWnd, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
-    ::SendMessageA(hWnd, TB_SETBITMAPSIZE, 0, MAKELPARAM(0, 0));
+    // The buttons are as high as a maximised child's buttons from the start, so that the bar, and
+    // everything below it, stays where it is when a child is maximised.
+    ::SendMessageA(hWnd, TB_SETBITMAPSIZE, 0, MAKELPARAM(0, kChildImageSize));
     ::SendMessageA(hWnd, TB_SETEXTENDEDSTYLE, 0, TBSTYLE_EX_HIDECLIPPEDBUTTONS);
     if (!SubclassWindow(hWnd)) {
         ::DestroyWindow(hWnd);
@@ -115,10 +117,10 @@ void CMdiCommandBar::RebuildButtons() {
         if (m_childImages.IsValid()) ImageList_ReplaceIcon(m_childImages, 0, icon);
         AddChildButton(kChildSysMenuId, 0);
     } else {
-        // The images are the maximised child's alone: without them the menu's buttons are as
-        // high as their text again.
+        // The images are the maximised child's alone: without them the menu's buttons take no
+        // room for an image beside their text, and keep their height.
         ::SendMessageA(m_hWnd, TB_SETIMAGELIST, 0, 0);
-        ::SendMessageA(m_hWnd, TB_SETBITMAPSIZE, 0, MAKELPARAM(0, 0));
+        ::SendMessageA(m_hWnd, TB_SETBITMAPSIZE, 0, MAKELPARAM(0, kChildImageSize));
     }
     int count = m_hMenu ? GetMenuItemCount(m_hMenu) : 0;
     for (int i = 0; i < count; ++i) {

@@ -76,8 +76,8 @@ private:
     LRESULT OnCommand(UINT, WPARAM, LPARAM, BOOL&);
     LRESULT OnDestroy(UINT, WPARAM, LPARAM, BOOL&);
     void RebuildButtons();
-    // The rebar band that holds the bar takes the height of its buttons: a maximised child's
-    // buttons, with their images, are taller than the menu's, and the bar hides a button it cuts.
+    // The rebar band that holds the bar takes the height of its buttons: the bar hides a button
+    // it cuts.
     void FitBand();
     void AddChildButton(UINT id, int image);
     void MakeChildImages();

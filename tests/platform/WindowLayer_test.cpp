@@ -456,9 +456,9 @@ int SymbolPixels(HWND bar, int image) {
 
 }  // namespace
 
-// A maximised child puts its buttons, with their images, into the bar: each shows its symbol, the
-// rebar band grows to hold them, so that neither they nor the menu's buttons are cut (and hidden),
-// and shrinks back once the child is restored.
+// A maximised child puts its buttons, with their images, into the bar: each shows its symbol,
+// neither they nor the menu's buttons are cut (and hidden), and the bar keeps its height, maximised
+// and restored, so that nothing below it moves.
 TEST(CommandBarTest, AMaximizedChildsButtonsShowInFull) {
     CRebarBarFrame frame;
     ASSERT_NE(nullptr, frame.Create(nullptr, nullptr, "frame", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0));
@@ -477,6 +477,9 @@ TEST(CommandBarTest, AMaximizedChildsButtonsShowInFull) {
     ASSERT_EQ(7, SendMessageA(frame.m_bar, TB_BUTTONCOUNT, 0, 0)) << "system menu, 3 menus, 3 child buttons";
     const std::vector<int> cut = CutButtons(frame.m_bar);
     EXPECT_TRUE(cut.empty()) << cut.size() << " of the buttons cut";
+    RECT maximized = {};
+    GetClientRect(frame.m_bar, &maximized);
+    EXPECT_EQ(restored.bottom, maximized.bottom) << "the bar's height with the child maximised";
     for (int image : {1, 2, 3})
         EXPECT_GT(SymbolPixels(frame.m_bar, image), 0) << "image " << image << " of minimise, restore, close";
 
