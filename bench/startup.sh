@@ -53,6 +53,7 @@ if [ "$WM" = openbox ]; then
 fi
 wineboot -i >/dev/null 2>&1 || true
 wineserver -w || true
+kelvora_symbol_fonts    # as in every prefix the program runs in (scripts/env.sh)
 wineserver -p 2>/dev/null || true
 
 # The user settings folder of the prefix: emptied of the settings files before each run.

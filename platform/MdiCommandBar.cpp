@@ -40,7 +40,9 @@ HWND CMdiCommandBar::Create(HWND parent, DWORD style, UINT id) {
                                 GetWindowModuleInstance(), nullptr);
     if (!hWnd) return nullptr;
     ::SendMessageA(hWnd, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
-    ::SendMessageA(hWnd, TB_SETBITMAPSIZE, 0, MAKELPARAM(0, 0));
+    // The buttons are as high as a maximised child's buttons from the start, so that the bar, and
+    // everything below it, stays where it is when a child is maximised.
+    ::SendMessageA(hWnd, TB_SETBITMAPSIZE, 0, MAKELPARAM(0, kChildImageSize));
     ::SendMessageA(hWnd, TB_SETEXTENDEDSTYLE, 0, TBSTYLE_EX_HIDECLIPPEDBUTTONS);
     if (!SubclassWindow(hWnd)) {
         ::DestroyWindow(hWnd);
@@ -71,21 +73,23 @@ void CMdiCommandBar::MakeChildImages() {
     if (m_childImages.IsValid()) return;
     m_childImages.Attach(ImageList_Create(kChildImageSize, kChildImageSize, ILC_COLOR32 | ILC_MASK, 4, 0));
     if (!m_childImages.IsValid()) return;
+    // Image 0 is the child's icon (RebuildButtons puts it in); 1 to 3 are its caption buttons.
+    // DFCS_CAPTIONCLOSE is 0: the image's index, not the state, says whether a button is drawn.
+    const UINT frames[] = {0, DFCS_CAPTIONMIN, DFCS_CAPTIONRESTORE, DFCS_CAPTIONCLOSE};
     HDC screen = GetDC(nullptr);
-    for (UINT frame : {0u, UINT(DFCS_CAPTIONMIN), UINT(DFCS_CAPTIONRESTORE), UINT(DFCS_CAPTIONCLOSE)}) {
+    for (int image = 0; image < 4; ++image) {
         HBITMAP bmp = CreateCompatibleBitmap(screen, kChildImageSize, kChildImageSize);
         {
             CMemoryDC dc(screen);
             CSelectObject sel(dc, bmp);
             RECT rc = {0, 0, kChildImageSize, kChildImageSize};
             FillRect(dc, &rc, GetSysColorBrush(COLOR_BTNFACE));
-            if (frame) DrawFrameControl(dc, &rc, DFC_CAPTION, frame);
+            if (image > 0) DrawFrameControl(dc, &rc, DFC_CAPTION, frames[image]);
         }
         ImageList_AddMasked(m_childImages, bmp, GetSysColor(COLOR_BTNFACE));
         DeleteObject(bmp);
     }
     ReleaseDC(nullptr, screen);
-    ::SendMessageA(m_hWnd, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(m_childImages.Get()));
 }
 
 void CMdiCommandBar::SyncMdiChild() {
@@ -106,11 +110,17 @@ void CMdiCommandBar::RebuildButtons() {
     }
     if (m_maximizedChild) {
         MakeChildImages();
+        ::SendMessageA(m_hWnd, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(m_childImages.Get()));
         HICON icon = reinterpret_cast<HICON>(::SendMessageA(m_maximizedChild, WM_GETICON, ICON_SMALL, 0));
         if (!icon) icon = reinterpret_cast<HICON>(GetClassLongPtrA(m_maximizedChild, GCLP_HICONSM));
         if (!icon) icon = LoadIcon(nullptr, IDI_APPLICATION);
         if (m_childImages.IsValid()) ImageList_ReplaceIcon(m_childImages, 0, icon);
         AddChildButton(kChildSysMenuId, 0);
+    } else {
+        // The images are the maximised child's alone: without them the menu's buttons take no
+        // room for an image beside their text, and keep their height.
+        ::SendMessageA(m_hWnd, TB_SETIMAGELIST, 0, 0);
+        ::SendMessageA(m_hWnd, TB_SETBITMAPSIZE, 0, MAKELPARAM(0, kChildImageSize));
     }
     int count = m_hMenu ? GetMenuItemCount(m_hMenu) : 0;
     for (int i = 0; i < count; ++i) {
@@ -137,8 +147,30 @@ void CMdiCommandBar::RebuildButtons() {
         AddChildButton(kChildCloseId, 3);
     }
     ::SendMessageA(m_hWnd, TB_AUTOSIZE, 0, 0);
+    FitBand();
     HWND parent = ::GetParent(m_hWnd);
     if (parent) ::SendMessageA(parent, WM_SIZE, 0, 0);
+}
+
+void CMdiCommandBar::FitBand() {
+    HWND rebar = ::GetParent(m_hWnd);
+    char cls[32] = {};
+    if (!rebar || !GetClassNameA(rebar, cls, sizeof cls) || lstrcmpiA(cls, REBARCLASSNAMEA) != 0) return;
+    const LONG height = GetMinSize().cy;
+    const int count = static_cast<int>(::SendMessageA(rebar, RB_GETBANDCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        REBARBANDINFOA band = {};
+        band.cbSize = sizeof band;
+        band.fMask = RBBIM_CHILD | RBBIM_CHILDSIZE;
+        if (!::SendMessageA(rebar, RB_GETBANDINFOA, i, reinterpret_cast<LPARAM>(&band)) || band.hwndChild != m_hWnd)
+            continue;
+        if (height > 0 && band.cyMinChild != static_cast<UINT>(height)) {
+            band.fMask = RBBIM_CHILDSIZE;
+            band.cyMinChild = height;
+            ::SendMessageA(rebar, RB_SETBANDINFOA, i, reinterpret_cast<LPARAM>(&band));
+        }
+        return;
+    }
 }
 
 SIZE CMdiCommandBar::GetMinSize() const {

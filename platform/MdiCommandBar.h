@@ -76,6 +76,9 @@ private:
     LRESULT OnCommand(UINT, WPARAM, LPARAM, BOOL&);
     LRESULT OnDestroy(UINT, WPARAM, LPARAM, BOOL&);
     void RebuildButtons();
+    // The rebar band that holds the bar takes the height of its buttons: the bar hides a button
+    // it cuts.
+    void FitBand();
     void AddChildButton(UINT id, int image);
     void MakeChildImages();
     void OnChildButton(UINT id);

@@ -8,7 +8,7 @@ set -euo pipefail
 name=$1
 shift
 : "${BUILD_DIR:?BUILD_DIR must name the build folder}"
-source "$(dirname "$0")/env.sh"    # the environment, and the build's Wine prefix
+source "$(dirname "$0")/env.sh"    # the environment, and the build's Wine prefix with its fonts
 
 # The test program's prefix: a copy of the build's prefix, made once. The Windows system files,
 # which nothing writes, are hard links; everything else (registry, user folders) is copied.
@@ -38,6 +38,8 @@ if [ ! -f "$prefix/system.reg" ]; then
     mv "$tmp" "$prefix"
 fi
 export WINEPREFIX="$prefix"
+# A prefix made before the build's prefix had Wine's symbol fonts gets them now (env.sh).
+kelvora_symbol_fonts
 # A Wine server of this prefix left from the program's previous run (the one before on this name)
 # is ended and waited for: the run starts with a server, and a desktop, of its own display.
 wineserver -k 2>/dev/null || true

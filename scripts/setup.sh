@@ -3,7 +3,7 @@
 set -euo pipefail
 
 PACKAGES=(wine64 wine64-tools libwine-dev xvfb xauth locales libdxflib-dev zlib1g-dev libdeflate-dev
-          libboost-serialization-dev fonts-ipafont cmake g++ libgtest-dev
+          libboost-serialization-dev fonts-ipafont fonts-wine cmake g++ libgtest-dev
           libtiff-dev openbox x11-utils xdotool)
 
 as_root() {

@@ -382,3 +382,113 @@ TEST(CommandBarTest, TheWindowSubmenuListsTheChildren) {
     frame.DestroyWindow();
     DestroyMenu(menu);
 }
+
+namespace {
+
+// The command bar in a band of a rebar, as the main frame holds it: the band is as high as the
+// bar's buttons were when it was made.
+class CRebarBarFrame : public CMdiFrameWindow {
+public:
+    BEGIN_MESSAGE_TABLE(CRebarBarFrame)
+        MSG_ENTRY(WM_CREATE, OnCreate)
+    END_MESSAGE_TABLE()
+    CMdiCommandBar m_bar;
+    HWND m_rebar = nullptr;
+    CMenuHandle m_menu{MakeMenu({"ファイル(&F)", "表示(&V)"})};
+
+protected:
+    const char* GetWndClassName() const override { return "KvTestRebarBarFrame"; }
+    LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL&) {
+        m_rebar = CreateWindowExA(0, REBARCLASSNAMEA, nullptr,
+                                  WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | RBS_VARHEIGHT |
+                                      RBS_BANDBORDERS | RBS_AUTOSIZE | CCS_NODIVIDER,
+                                  0, 0, 600, 30, m_hWnd, nullptr, GetWindowModuleInstance(), nullptr);
+        if (!m_rebar || !m_bar.Create(m_rebar)) return -1;
+        m_bar.AttachMenu(m_menu);
+        const SIZE min = m_bar.GetMinSize();
+        REBARBANDINFOA band = {};
+        band.cbSize = sizeof band;
+        band.fMask = RBBIM_CHILD | RBBIM_CHILDSIZE | RBBIM_SIZE;
+        band.hwndChild = m_bar;
+        band.cxMinChild = min.cx;
+        band.cyMinChild = min.cy;
+        band.cx = min.cx;
+        ::SendMessageA(m_rebar, RB_INSERTBANDA, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&band));
+        CreateMDIClient(nullptr, 0xFF00, 0xE900);
+        m_bar.SetMDIClient(m_hWndClient);
+        return 0;
+    }
+};
+
+// The buttons of the bar that it cuts at its bottom: the bar hides them.
+std::vector<int> CutButtons(HWND bar) {
+    RECT client = {};
+    GetClientRect(bar, &client);
+    std::vector<int> cut;
+    const int count = static_cast<int>(SendMessageA(bar, TB_BUTTONCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        RECT rc = {};
+        if (SendMessageA(bar, TB_GETITEMRECT, i, reinterpret_cast<LPARAM>(&rc)) && rc.bottom > client.bottom)
+            cut.push_back(i);
+    }
+    return cut;
+}
+
+// The pixels of the button text's colour inside the edge of an image of the bar: the symbol on
+// a caption button's image.
+int SymbolPixels(HWND bar, int image) {
+    HIMAGELIST images = reinterpret_cast<HIMAGELIST>(SendMessageA(bar, TB_GETIMAGELIST, 0, 0));
+    int cx = 0, cy = 0;
+    if (!images || !ImageList_GetIconSize(images, &cx, &cy)) return -1;
+    HDC screen = GetDC(nullptr);
+    CBitmapHandle bitmap(CreateCompatibleBitmap(screen, cx, cy));
+    CMemoryDC dc(screen);
+    ReleaseDC(nullptr, screen);
+    CSelectObject select(dc, bitmap);
+    RECT rc = {0, 0, cx, cy};
+    FillRect(dc, &rc, GetSysColorBrush(COLOR_WINDOW));
+    if (!ImageList_Draw(images, image, dc, 0, 0, ILD_NORMAL)) return -1;
+    int pixels = 0;
+    for (int y = 2; y < cy - 2; ++y)
+        for (int x = 2; x < cx - 2; ++x) pixels += GetPixel(dc, x, y) == GetSysColor(COLOR_BTNTEXT);
+    return pixels;
+}
+
+}  // namespace
+
+// A maximised child puts its buttons, with their images, into the bar: each shows its symbol,
+// neither they nor the menu's buttons are cut (and hidden), and the bar keeps its height, maximised
+// and restored, so that nothing below it moves.
+TEST(CommandBarTest, AMaximizedChildsButtonsShowInFull) {
+    CRebarBarFrame frame;
+    ASSERT_NE(nullptr, frame.Create(nullptr, nullptr, "frame", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0));
+    frame.ShowWindow(SW_SHOW);
+    HMENU menu = MakeMenu({"ファイル(&F)", "編集(&E)", "ｳｨﾝﾄﾞｳ(&W)"});
+    CChild child;
+    child.m_hMenu = menu;
+    ASSERT_NE(nullptr, child.CreateInClient(frame.m_hWndClient, nullptr, "図面A"));
+    RECT restored = {};
+    GetClientRect(frame.m_bar, &restored);
+    EXPECT_TRUE(CutButtons(frame.m_bar).empty());
+
+    SendMessageA(frame.m_hWndClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(child.m_hWnd), 0);
+    frame.m_bar.SyncMdiChild();  // as the program's frame does when it goes idle
+    ASSERT_EQ(child.m_hWnd, frame.m_bar.GetMaximizedChild());
+    ASSERT_EQ(7, SendMessageA(frame.m_bar, TB_BUTTONCOUNT, 0, 0)) << "system menu, 3 menus, 3 child buttons";
+    const std::vector<int> cut = CutButtons(frame.m_bar);
+    EXPECT_TRUE(cut.empty()) << cut.size() << " of the buttons cut";
+    RECT maximized = {};
+    GetClientRect(frame.m_bar, &maximized);
+    EXPECT_EQ(restored.bottom, maximized.bottom) << "the bar's height with the child maximised";
+    for (int image : {1, 2, 3})
+        EXPECT_GT(SymbolPixels(frame.m_bar, image), 0) << "image " << image << " of minimise, restore, close";
+
+    SendMessageA(frame.m_hWndClient, WM_MDIRESTORE, reinterpret_cast<WPARAM>(child.m_hWnd), 0);
+    frame.m_bar.SyncMdiChild();
+    ASSERT_EQ(nullptr, frame.m_bar.GetMaximizedChild());
+    RECT again = {};
+    GetClientRect(frame.m_bar, &again);
+    EXPECT_EQ(restored.bottom, again.bottom) << "the bar's height once the child is restored";
+    frame.DestroyWindow();
+    DestroyMenu(menu);
+}
