@@ -88,8 +88,7 @@ TEST(InterruptEndToEndTest, BoxZoomInsideTheLineCommand) {
     const POINT middle = {(centre.x + b.x) / 2, (centre.y + b.y) / 2};
     const POINT unzoomedMiddle = {(a.x + b.x) / 2, (a.y + b.y) / 2};
     // The empty drawing there, before anything is drawn or zoomed.
-    const std::vector<COLORREF> before[4] = {p.PixelsAround(centre), p.PixelsAround(middle), p.PixelsAround(b),
-                                             p.PixelsAround(unzoomedMiddle)};
+    const std::vector<COLORREF> before[3] = {p.PixelsAround(centre), p.PixelsAround(middle), p.PixelsAround(b)};
 
     p.LineThenBoxZoom(a);
     EXPECT_EQ("拡大", p.BarText(1));
@@ -103,6 +102,16 @@ TEST(InterruptEndToEndTest, BoxZoomInsideTheLineCommand) {
     EXPECT_EQ(Shown("線分の終点を指示してください。"), p.WaitBarText(0, Shown("線分の終点を指示してください。")))
         << "the line's prompt is back";
     EXPECT_EQ(0, Ask(p.frame, CWM_GET_ELEMENT_COUNT));
+    // The unzoomed line's middle as the view shows it now, zoomed (whatever the zoom moved there:
+    // the paper's edge, grid points), before the end point is given, once it holds still.
+    std::vector<COLORREF> emptyAtUnzoomedMiddle = p.PixelsAround(unzoomedMiddle);
+    ASSERT_TRUE(WaitUntil([&] {
+        Sleep(300);
+        const std::vector<COLORREF> now = p.PixelsAround(unzoomedMiddle);
+        const bool still = now == emptyAtUnzoomedMiddle;
+        emptyAtUnzoomedMiddle = now;
+        return still;
+    }, kProgramBound)) << "the zoomed view holds still";
 
     p.Click(b);
     p.Escape();
@@ -125,7 +134,7 @@ TEST(InterruptEndToEndTest, BoxZoomInsideTheLineCommand) {
     EXPECT_NE(before[1], p.PixelsAround(middle)) << "the line passes the middle";
     EXPECT_NE(before[2], p.PixelsAround(b)) << "the line ends at the last click";
     // Read once the line is painted at the three points above.
-    EXPECT_EQ(before[3], p.PixelsAround(unzoomedMiddle)) << "the line does not run from the first click's pixel";
+    EXPECT_EQ(emptyAtUnzoomedMiddle, p.PixelsAround(unzoomedMiddle)) << "the line does not run from the first click's pixel";
 
     // The drawing holds the line: the close asks to save it.
     EXPECT_NE(-1, p.Close({{testutil::kSaveQuestion, IDNO}})) << "the process did not end";
