@@ -496,7 +496,9 @@ TEST_F(DxfThroughHostTest, LineEndsAcrossThePiecesOfABigFile) {
             ASSERT_EQ(dxf[piece - 1], body[at]) << where;
             const std::string path = dir.File("big.dxf");
             ASSERT_TRUE(testutil::WriteFileBytes(path, dxf));
+            testutil::BoxAnswerer report(DxfCaption());
             ASSERT_EQ(OpenDrawingFile(s_frame->m_hWnd, path.c_str()), 1) << where;
+            EXPECT_EQ(report.Texts(), std::vector<std::string>()) << where;
             HWND view = GetActiveView();
             ASSERT_NE(view, nullptr);
             DrawingDb* db = GetViewDb(view);
