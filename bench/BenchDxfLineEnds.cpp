@@ -15,6 +15,7 @@
 #include "bench/BenchMainFrame.h"
 #include "bench/BenchTiming.h"
 #include "document/OpenDrawing.h"
+#include "fuzz/FuzzChild.h"
 
 namespace {
 
@@ -41,13 +42,6 @@ std::string RandomLines(int count) {
     return s + "  0\nENDSEC\n  0\nEOF\n";
 }
 
-bool WriteFile(const std::string& path, const std::string& bytes) {
-    FILE* f = fopen(path.c_str(), "wb");
-    if (!f) return false;
-    const bool ok = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return fclose(f) == 0 && ok;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -65,7 +59,9 @@ int main(int argc, char** argv) {
         const char* end;
         std::string path;
         std::vector<double> times;
-    } kinds[] = {{"LF", "\n", "", {}}, {"CR LF", "\r\n", "", {}}, {"CR", "\r", "", {}}, {"CR CR LF", "\r\r\n", "", {}}};
+        std::string refused;  // why the import did not open it
+    } kinds[] = {{"LF", "\n", "", {}, ""}, {"CR LF", "\r\n", "", {}, ""}, {"CR", "\r", "", {}, ""},
+                 {"CR CR LF", "\r\r\n", "", {}, ""}};
     for (Kind& k : kinds) {
         std::string bytes;
         bytes.reserve(lf.size() * 3);
@@ -76,12 +72,15 @@ int main(int argc, char** argv) {
                 bytes += ch;
         }
         k.path = std::string(temp) + "kv_bench_line_ends_" + std::to_string(&k - kinds) + ".dxf";
-        if (!WriteFile(k.path, bytes)) return std::printf("cannot write %s\n", k.path.c_str()), 1;
+        if (!fuzz::WriteBytes(k.path, bytes)) return std::printf("cannot write %s\n", k.path.c_str()), 1;
         std::printf("%-9s %zu bytes\n", k.name, bytes.size());
     }
-    bool failed = false;
-    for (int run = 0; run < kRuns && !failed; ++run)
+    // A file the import refuses says so in a box: pressed away, and the file is
+    // reported and left out of the runs after it (an earlier build refuses CR CR LF).
+    fuzz::BoxPresser presser;
+    for (int run = 0; run < kRuns; ++run)
         for (Kind& k : kinds) {
+            if (!k.refused.empty()) continue;
             const double t0 = BenchNow();
             const int opened = OpenDrawingFile(frame.m_hWnd, k.path.c_str());
             PumpBenchMessages();
@@ -90,17 +89,20 @@ int main(int argc, char** argv) {
             for (HWND v : g_viewList)
                 if (v && GetViewInfo(v)) elements += GetViewElementCount(v);
             CloseBenchDrawings(frame);
-            if (opened != 1 || elements != count) {
-                std::printf("%s: opened %d with %d elements, not %d\n", k.name, opened, elements, count);
-                failed = true;
-                break;
-            }
+            const std::vector<std::string> boxes = presser.Take();
+            if (opened != 1 || elements != count)
+                k.refused = "opened " + std::to_string(opened) + " with " + std::to_string(elements) + " elements: " +
+                            (boxes.empty() ? "no message" : fuzz::OneLine(boxes.front()));
         }
     for (Kind& k : kinds) DeleteFileA(k.path.c_str());
-    if (failed) return 1;
+    if (!kinds[0].refused.empty()) return std::printf("LF: %s\n", kinds[0].refused.c_str()), 1;
     std::printf("%d LINE entities, open through the import module, median of %d (min .. max):\n", count, kRuns);
     const double base = BenchSpreadOf(kinds[0].times).median;
     for (Kind& k : kinds) {
+        if (!k.refused.empty()) {
+            std::printf("%-9s %s\n", k.name, k.refused.c_str());
+            continue;
+        }
         const BenchSpread s = BenchSpreadOf(k.times);
         std::printf("%-9s %.3f s (%.3f .. %.3f)  ratio to LF %.2f\n", k.name, s.median, s.min, s.max, s.median / base);
     }
