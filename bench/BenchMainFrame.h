@@ -9,6 +9,7 @@
 #include "cmdhost/HostInterface.h"
 #include "core/CadSystem.h"
 #include "core/MainFrame.h"
+#include "document/CadDatabase.h"
 #include "view/ViewList.h"
 
 // Creates the frame with the class name and sets the system up on it; false, with the
@@ -38,4 +39,21 @@ inline void PumpBenchMessages() {
         TranslateMessage(&m);
         DispatchMessageA(&m);
     }
+}
+
+// Closes every drawing window of the frame without questions (their modified marks
+// taken off first) and empties the view list.
+inline void CloseBenchDrawings(CMainFrame& frame) {
+    for (HWND v : g_viewList) {
+        PDBINFO* r = v ? GetViewInfo(v) : nullptr;
+        if (r) r->modified = 0;
+    }
+    for (int guard = 0; guard < 300; ++guard) {
+        HWND child = GetWindow(frame.m_hWndClient, GW_CHILD);
+        if (!child) break;
+        SendMessageA(child, WM_CLOSE, 0, 0);
+        if (IsWindow(child)) SendMessageA(frame.m_hWndClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(child), 0);
+    }
+    PumpBenchMessages();
+    ClearViewList();
 }

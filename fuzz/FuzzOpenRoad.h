@@ -43,20 +43,7 @@ public:
             }
         return std::to_string(drawings) + ":" + std::to_string(elements);
     }
-    void CloseDrawings() {
-        for (HWND v : g_viewList) {
-            PDBINFO* r = v ? GetViewInfo(v) : nullptr;
-            if (r) r->modified = 0;
-        }
-        for (int guard = 0; guard < 300; ++guard) {
-            HWND child = GetWindow(m_frame.m_hWndClient, GW_CHILD);
-            if (!child) break;
-            SendMessageA(child, WM_CLOSE, 0, 0);
-            if (IsWindow(child)) SendMessageA(m_frame.m_hWndClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(child), 0);
-        }
-        PumpBenchMessages();
-        ClearViewList();
-    }
+    void CloseDrawings() { CloseBenchDrawings(m_frame); }
 
 private:
     CMainFrame m_frame;

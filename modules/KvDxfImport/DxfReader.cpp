@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cctype>
 #include <cmath>
@@ -45,12 +46,15 @@ double Cross(Vec a, Vec b) { return a.x * b.y - a.y * b.x; }
 double Len(Vec a) { return std::hypot(a.x, a.y); }
 double Angle(Vec a) { return std::atan2(a.y, a.x); }
 
-// The end of a sweep from a0 to a1 counterclockwise: a1 moved by whole turns
-// into (a0, a0 + 2 pi]; NaN for an angle that is not finite.
-double SweepEnd(double a0, double a1) {
+// The sweep from a0 to a1 counterclockwise, in (0, 2 pi]; NaN for an angle that
+// is not finite. Files write a full turn as 2 pi or 360 degrees rounded to a
+// few digits (6.28318530718): an end within a billionth of a turn of a whole
+// turn from the start is a full turn, not a sliver.
+double Sweep(double a0, double a1) {
     double d = std::fmod(a1 - a0, kTwoPi);
     if (d <= 0) d += kTwoPi;
-    return a0 + d;
+    const double hair = 1e-9 * kTwoPi;
+    return d < hair || d > kTwoPi - hair ? kTwoPi : d;
 }
 
 // x' = a x + b y + tx, y' = c x + d y + ty
@@ -328,21 +332,20 @@ public:
     }
     void addArc(const DL_ArcData& d) override {
         if (!(d.radius > 0)) return Count("ARC");
-        const double a0 = std::fmod(d.angle1 * kPi / 180, kTwoPi), a1 = SweepEnd(a0, d.angle2 * kPi / 180);
-        if (!std::isfinite(a1)) return Count("ARC");
-        Add(Conic(d.cx, d.cy, d.cz, {d.radius, 0}, {0, d.radius}, a0, a1, false));
+        const double a0 = std::fmod(d.angle1 * kPi / 180, kTwoPi), sweep = Sweep(a0, d.angle2 * kPi / 180);
+        if (!std::isfinite(sweep)) return Count("ARC");
+        Add(Conic(d.cx, d.cy, d.cz, {d.radius, 0}, {0, d.radius}, a0, a0 + sweep, sweep == kTwoPi));
     }
     void addEllipse(const DL_EllipseData& d) override {
         const Vec u{d.mx, d.my};
         if (!(Len(u) > 0) || !(d.ratio > 0)) return Count("ELLIPSE");
         const Vec v{-u.y * d.ratio, u.x * d.ratio};
-        const double t0 = std::fmod(d.angle1, kTwoPi), t1 = SweepEnd(t0, d.angle2);
-        if (!std::isfinite(t1)) return Count("ELLIPSE");
-        const bool full = std::fabs(t1 - t0 - kTwoPi) < 1e-9;
+        const double t0 = std::fmod(d.angle1, kTwoPi), sweep = Sweep(t0, d.angle2);
+        if (!std::isfinite(sweep)) return Count("ELLIPSE");
         // The centre of an ellipse is in drawing coordinates, its axes too.
         Shape s = Begin(Shape::kConic, false);
         s.x1 = d.cx, s.y1 = d.cy, s.z1 = d.cz;
-        s.u = u, s.v = v, s.t0 = t0, s.t1 = t1, s.full = full;
+        s.u = u, s.v = v, s.t0 = t0, s.t1 = t0 + sweep, s.full = sweep == kTwoPi;
         Add(s);
     }
 
@@ -632,14 +635,24 @@ const std::set<std::string>& HandledEntities() {
     return names;
 }
 
+// The records (by the value of their "0" group) that dxflib is given: the
+// sections, the layer table and the entities the import takes. dxflib keeps
+// the groups of others in memory (the loops and edges of a hatch, ten times the
+// bytes they take in the file), and nothing of them reaches the drawing.
+bool ForDxflib(const std::string& record) {
+    return HandledEntities().count(record) || record == "SECTION" || record == "EOF" || record == "TABLE" ||
+           record == "ENDTAB" || record == "LAYER";
+}
+
 // Entities whose counts size arrays inside the reader.
 bool HasCounts(const std::string& kind) {
     return kind == "LWPOLYLINE" || kind == "SPLINE" || kind == "LEADER" || kind == "HATCH" || kind == "MLINE";
 }
 
-// The lines of a file, read a piece at a time: a line ends at LF, CR LF or a
-// lone CR, and a line break at the end makes no empty last line. A line longer
-// than a piece makes the piece grow.
+// The lines of a file, read a piece at a time: a line ends at LF with any CRs
+// before it (CR LF, and CR CR LF of a file written once more in text mode), or at
+// a CR that no LF follows (files with CR line ends); a line break at the end makes
+// no empty last line. A line longer than a piece makes the piece grow.
 class LineCursor {
 public:
     explicit LineCursor(HANDLE file) : m_file(file), m_bytes(kPiece) {}
@@ -650,17 +663,32 @@ public:
         for (;;) {
             const char* from = m_bytes.data() + m_at;
             const char* stop = m_bytes.data() + m_have;
-            const char* e = static_cast<const char*>(memchr(from, '\n', static_cast<size_t>(stop - from)));
-            if (const void* cr = memchr(from, '\r', static_cast<size_t>((e ? e : stop) - from)))
-                e = static_cast<const char*>(cr);
-            // A CR at the end of the piece may be the first half of a CR LF.
-            if (e && (*e == '\n' || e + 1 < stop || m_ended)) {
+            // One pass to the first CR or LF.
+            const char* e = from;
+            while (e < stop && *e != '\n' && *e != '\r') ++e;
+            size_t end = 1;  // the bytes of the line end
+            // The CRs before a LF belong to its line end. A CR of a run already
+            // found without a LF after it (before m_lone) ends its line alone.
+            if (e < stop && *e == '\r' && static_cast<size_t>(e - m_bytes.data()) >= m_lone) {
+                const char* f = e + 1;
+                while (f < stop && *f == '\r') ++f;
+                // A run of CRs at the end of the piece may go on in the next one.
+                if (f == stop && !m_ended) {
+                    Refill();
+                    continue;
+                }
+                if (f < stop && *f == '\n')
+                    end = static_cast<size_t>(f - e) + 1;
+                else
+                    m_lone = static_cast<size_t>(f - m_bytes.data());
+            }
+            if (e < stop) {
                 line = std::string_view(from, static_cast<size_t>(e - from));
-                m_at = static_cast<size_t>(e - m_bytes.data()) + (*e == '\r' && e + 1 < stop && e[1] == '\n' ? 2 : 1);
+                m_at = static_cast<size_t>(e - m_bytes.data()) + end;
                 ++m_number;
                 return true;
             }
-            if (!e && m_ended) {
+            if (m_ended) {
                 if (from == stop) return false;
                 line = std::string_view(from, static_cast<size_t>(stop - from));
                 m_at = m_have;
@@ -680,6 +708,7 @@ private:
         std::memmove(m_bytes.data(), m_bytes.data() + m_at, m_have - m_at);
         m_have -= m_at;
         m_at = 0;
+        m_lone = 0;
         if (m_have == m_bytes.size()) m_bytes.resize(m_bytes.size() * 2);
         DWORD got = 0;
         if (!ReadFile(m_file, m_bytes.data() + m_have, static_cast<DWORD>(m_bytes.size() - m_have), &got, nullptr) ||
@@ -691,6 +720,8 @@ private:
     HANDLE m_file;
     std::vector<char> m_bytes;
     size_t m_at = 0, m_have = 0;
+    // The end of the last run of CRs that no LF follows: each CR before it is a line end.
+    size_t m_lone = 0;
     size_t m_number = 0;
     bool m_ended = false;
 };
@@ -769,6 +800,7 @@ bool Scan(const DxfFile& file, DxfScan& scan, DxfFault& fault) {
             } else if (code == 2 && entity == "SECTION") {
                 section = value;
                 scan.blocksAfterEntities = scan.blocksAfterEntities || (sawEntities && value == "BLOCKS");
+                scan.tablesAfterEntities = scan.tablesAfterEntities || (sawEntities && value == "TABLES");
                 sawEntities = sawEntities || value == "ENTITIES";
             } else if (HasCounts(entity) && ((code >= 72 && code <= 79) || code >= 90)) {
                 const long count = strtol(value.c_str(), nullptr, 10);
@@ -839,78 +871,64 @@ double RealValue(DL_Dxf& dxf, const std::string& text) {
 
 // The groups of a LINE, read here instead of by dxflib: nearly every entity of
 // a big drawing is a line, and dxflib reads each number of it through a string
-// stream of its own. A line with a group beyond the usual ones (extended data,
-// comments, codes that end an entity for dxflib) goes to dxflib as it stands.
+// stream of its own. Only the usual groups are taken here, and of each code only
+// the last, as dxflib keeps it: a line of any number of groups holds no more than
+// one value per code. A line with a group beyond the usual ones (extended data,
+// comments, codes that end an entity for dxflib) goes to dxflib.
 class QuickLine {
 public:
-    void Start() {
-        m_count = 0;
-        m_plain = true;
-    }
-    void Take(int code, std::string_view value) {
-        if (m_count == m_groups.size()) m_groups.emplace_back();
-        Group& g = m_groups[m_count++];
-        g.code = code;
+    void Start() { m_given = 0; }
+    // False, keeping nothing, for a group beyond the usual ones.
+    bool Take(int code, std::string_view value) {
+        const int slot = Slot(code);
+        if (slot < 0) return false;
         // What dxflib's line buffer holds of the value, up to a NUL byte.
-        g.value.assign(TextOf(value.substr(0, DL_DXF_MAXLINE - 1)));
-        m_plain = m_plain && Usual(code);
+        m_values[slot].assign(TextOf(value.substr(0, DL_DXF_MAXLINE - 1)));
+        m_given |= 1u << slot;
+        return true;
     }
-    bool Plain() const { return m_plain; }
 
-    // The groups as they came, for dxflib.
+    // The groups taken, the last of each code, for dxflib.
     template <class Give>
     void Replay(Give give) const {
-        for (size_t i = 0; i < m_count; ++i) give(m_groups[i].code, m_groups[i].value);
+        for (int k = 0; k < kSlots; ++k)
+            if (Given(k)) give(kCodes[k], m_values[k]);
     }
 
-    // The line with the values dxflib gives: the last group of each code
-    // counts, the layer is "0" and the colour 256 (by layer) when not given.
+    // The line with the values dxflib gives: the layer is "0" and the colour
+    // 256 (by layer) when not given.
     void Emit(DL_Dxf& dxf, Collector& to) const {
-        const std::string* layer = nullptr;
-        const std::string* color = nullptr;
-        const std::string* at[6] = {};
-        for (size_t i = 0; i < m_count; ++i) {
-            const Group& g = m_groups[i];
-            switch (g.code) {
-            case 8: layer = &g.value; break;
-            case 62: color = &g.value; break;
-            case 10: at[0] = &g.value; break;
-            case 20: at[1] = &g.value; break;
-            case 30: at[2] = &g.value; break;
-            case 11: at[3] = &g.value; break;
-            case 21: at[4] = &g.value; break;
-            case 31: at[5] = &g.value; break;
-            default: break;
-            }
-        }
         double v[6];
-        for (int k = 0; k < 6; ++k) v[k] = at[k] ? RealValue(dxf, *at[k]) : 0.0;
+        for (int k = 0; k < 6; ++k) v[k] = Given(kPoints + k) ? RealValue(dxf, m_values[kPoints + k]) : 0.0;
         static const std::string kLayerZero = "0";
-        to.AddQuickLine(layer ? *layer : kLayerZero,
-                        color ? static_cast<int>(strtol(color->c_str(), nullptr, 10)) : kByLayer,
+        to.AddQuickLine(Given(kLayer) ? m_values[kLayer] : kLayerZero,
+                        Given(kColor) ? static_cast<int>(strtol(m_values[kColor].c_str(), nullptr, 10)) : kByLayer,
                         DL_LineData(v[0], v[1], v[2], v[3], v[4], v[5]));
     }
 
 private:
-    // Codes that dxflib only stores for a line: handle, layer, line type,
-    // colours, line weight, thickness, line type scale, visibility, space,
-    // subclass, owner, points and extrusion.
-    static bool Usual(int code) {
-        switch (code) {
-        case 5: case 6: case 8: case 10: case 11: case 20: case 21: case 30: case 31: case 39: case 48:
-        case 60: case 62: case 67: case 100: case 210: case 220: case 230: case 330: case 370: case 420:
-            return true;
-        default: return false;
-        }
-    }
+    // Codes that dxflib only stores for a line: layer, colour, the points (x, y,
+    // z of the start, then of the end), handle, line type, thickness, line type
+    // scale, visibility, space, subclass, extrusion, owner, line weight, true colour.
+    static constexpr int kCodes[] = {8,  62, 10, 20, 30,  11,  21,  31,  5,   6,   39,
+                                     48, 60, 67, 100, 210, 220, 230, 330, 370, 420};
+    static constexpr int kSlots = static_cast<int>(std::size(kCodes));
+    static constexpr int kLayer = 0, kColor = 1, kPoints = 2;
 
-    struct Group {
-        int code = 0;
-        std::string value;
-    };
-    std::vector<Group> m_groups;  // kept between lines, so their strings are reused
-    size_t m_count = 0;
-    bool m_plain = true;
+    // The slot of a usual code, or -1.
+    static int Slot(int code) {
+        static const std::array<signed char, 421> slots = [] {
+            std::array<signed char, 421> t;
+            t.fill(-1);
+            for (int k = 0; k < kSlots; ++k) t[kCodes[k]] = static_cast<signed char>(k);
+            return t;
+        }();
+        return code >= 0 && code < static_cast<int>(slots.size()) ? slots[code] : -1;
+    }
+    bool Given(int slot) const { return (m_given >> slot) & 1u; }
+
+    std::string m_values[kSlots];  // kept between lines, so their strings are reused
+    uint32_t m_given = 0;          // a bit for each slot that holds a value
 };
 
 // A "0" group no reader knows: dxflib ends the entity it was reading and then
@@ -922,7 +940,7 @@ const char kReadHere[] = "KV_READ_HERE";
 // on a longer line (the stream fails, and the loop waits for an end of file
 // that never comes); here the loop is ours and dxflib reads one group at a
 // time from lines already split and checked. LINE entities are taken apart
-// here (QuickLine).
+// here (QuickLine); records of no use to the import are passed over.
 void Feed(const DxfFile& file, DL_Dxf& dxf, Collector& to) {
     LineCursor cursor(file.Handle());
     std::string_view codeLine, valueLine;
@@ -941,14 +959,9 @@ void Feed(const DxfFile& file, DL_Dxf& dxf, Collector& to) {
     QuickLine line;
     bool inLine = false;   // the groups of a LINE are being taken
     bool waiting = false;  // dxflib's last group was kReadHere: it has nothing pending
+    bool skipping = false;  // the groups of a record that dxflib is not given (ForDxflib)
     auto endLine = [&] {
         inLine = false;
-        if (!line.Plain()) {
-            give(0, "LINE");
-            line.Replay(give);
-            waiting = false;
-            return;
-        }
         if (!waiting) give(0, kReadHere);  // the entity before the line comes first
         waiting = true;
         line.Emit(dxf, to);
@@ -960,7 +973,15 @@ void Feed(const DxfFile& file, DL_Dxf& dxf, Collector& to) {
         if (!cursor.Next(valueLine)) break;
         if (inLine) {
             if (code != 0) {
-                line.Take(code, valueLine);
+                // A group beyond the usual ones: dxflib reads the line, from the
+                // groups taken so far on.
+                if (!line.Take(code, valueLine)) {
+                    inLine = false;
+                    give(0, "LINE");
+                    line.Replay(give);
+                    give(code, valueLine);
+                    waiting = false;
+                }
                 continue;
             }
             endLine();
@@ -968,11 +989,22 @@ void Feed(const DxfFile& file, DL_Dxf& dxf, Collector& to) {
         if (code == 0 && TextOf(valueLine) == "LINE") {
             line.Start();
             inLine = true;
+            skipping = false;
+            continue;
+        }
+        std::string record;
+        if (code == 0) {
+            record = Trimmed(valueLine);
+            skipping = !ForDxflib(record);
+        }
+        if (skipping) {
+            if (!waiting) give(0, kReadHere);  // the entity before it ends
+            waiting = true;
             continue;
         }
         give(code, valueLine);
         waiting = false;
-        if (code == 0 && Trimmed(valueLine) == "EOF") break;
+        if (record == "EOF") break;
     }
     if (inLine) endLine();
 }
@@ -1295,9 +1327,9 @@ void ReadDxf(const DxfFile& file, const DxfScan& scan, const DxfColorMap& colors
     DL_Dxf dxf;
     Collector collector(dxf);
     Builder builder(collector, colors, sink, out);
-    // With the blocks read before the drawing's entities, each entity is taken
-    // apart as soon as it is complete.
-    if (!scan.blocksAfterEntities)
+    // With the blocks and the layers read before the drawing's entities, each
+    // entity is taken apart as soon as it is complete.
+    if (!scan.blocksAfterEntities && !scan.tablesAfterEntities)
         collector.stream = [&builder](const Shape& s) { builder.ExpandOne(s, Affine(), "0", 7, 0); };
     // Reading an empty stream sets dxflib's reader up for a new file.
     std::istringstream none;

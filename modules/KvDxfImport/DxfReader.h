@@ -41,6 +41,9 @@ struct DxfScan {
     // A BLOCKS section starts after the ENTITIES section: the drawing's entities
     // wait for the whole file before they are taken apart.
     bool blocksAfterEntities = false;
+    // A TABLES section starts after the ENTITIES section: the same wait, for the
+    // layers' colours that entities of colour "by layer" take.
+    bool tablesAfterEntities = false;
 };
 
 // Texts of the host's message catalogue that the import shows, by id.

@@ -2,6 +2,8 @@
 // the drawing through the host messages.
 #include "document/FileRoadFixture.h"
 
+#include <malloc.h>
+
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -238,6 +240,62 @@ std::string DxfFile(const std::string& entities, const std::string& blocks = "",
 const char kBlockB[] = "  0\nBLOCK\n  8\n0\n  2\nB\n 70\n0\n 10\n0\n 20\n0\n 30\n0\n  3\nB\n"
                        "  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 11\n1\n 21\n0\n  0\nENDBLK\n  8\n0\n";
 
+// Bytes the C heap holds now (the module's own memory comes from it).
+size_t HeapInUse() {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+// An entity of very many groups (a file made to take memory) holds no more
+// than the last value of each code while it is read, as dxflib keeps them, and
+// an entity the drawing cannot hold holds nothing: the memory in use when the
+// element after it arrives has not grown with its groups.
+TEST_F(DxfImportTest, AnEntityOfVeryManyGroupsTakesNoMemoryForThem) {
+    ServeDrawingMessages();
+    const auto serve = m_main->handler;
+    std::vector<size_t> inUse;  // at each element
+    m_main->handler = [&](UINT msg, WPARAM w, LPARAM l, LRESULT& result) {
+        if (msg == CWM_DB_ADD_ELEMENT) inUse.push_back(HeapInUse());
+        if (msg == CWM_GET_MESSAGE_TEXT) {  // the texts of the message that names the hatch
+            result = reinterpret_cast<LRESULT>(GetMsgText(static_cast<int>(l)));
+            return true;
+        }
+        return serve(msg, w, l, result);
+    };
+    const int groups = 300000;
+    const std::string shortLine = "  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 11\n1\n 21\n1\n";
+    std::string layers, extended = "1001\nAPP\n", edges = " 91\n1\n 92\n1\n 93\n" + std::to_string(groups / 4) + "\n";
+    for (int i = 0; i < groups; ++i) layers += "  8\nA\n", extended += "1000\nx\n";
+    for (int i = 0; i < groups / 4; ++i) edges += " 72\n1\n 10\n0\n 20\n0\n 11\n1\n 21\n1\n";
+    const struct {
+        const char* name;
+        std::string entity;  // between two short lines
+        const char* expected;
+        const char* message;  // what the import says it left out, "" for nothing
+    } cases[] = {
+        {"a line with its layer again and again",
+         "  0\nLINE\n  8\n0\n 10\n2\n 20\n2\n" + layers + " 11\n3\n 21\n3\n", "L1 c7 2,2-3,3;", ""},
+        {"a line with extended data", "  0\nLINE\n  8\n0\n 10\n2\n 20\n2\n 11\n3\n 21\n3\n" + extended,
+         "L0 c7 2,2-3,3;", ""},
+        {"a hatch of many edges", "  0\nHATCH\n  8\n0\n" + edges, "", "HATCH 1個"},
+    };
+    for (const auto& c : cases) {
+        const std::string dxf = DxfFile(shortLine + c.entity + shortLine);
+        const std::string path = m_dir.File("groups.dxf");
+        ASSERT_TRUE(testutil::WriteFileBytes(path, dxf)) << c.name;
+        inUse.clear();
+        testutil::BoxAnswerer report(GetMsgText(7130));
+        ASSERT_EQ(OpenDrawingFile(m_frame, path.c_str()), 1) << c.name;
+        EXPECT_EQ(Describe(GetActiveDb()), std::string("L0 c7 0,0-1,1;") + c.expected + "L0 c7 0,0-1,1;") << c.name;
+        const std::vector<std::string> none, one{path + "\n変換対象外の要素がありました｡\n" + c.message};
+        EXPECT_EQ(report.Texts(), *c.message ? one : none) << c.name;
+        ASSERT_GE(inUse.size(), 2u) << c.name;
+        // Far less than the file, which its groups would take ten times over.
+        EXPECT_LT(inUse.back(), inUse.front() + dxf.size() / 4)
+            << c.name << ": " << inUse.back() - inUse.front() << " bytes more";
+    }
+}
+
 TEST_F(DxfThroughHostTest, EveryEntityKindBecomesItsElements) {
     SetMDIClientWnd(s_frame->m_hWndClient);
     ClearViewList();
@@ -410,8 +468,9 @@ TEST_F(DxfThroughHostTest, RefusedFilesSayWhyAndLeaveTheOpenDrawingAlone) {
                  DxfCaption());
 }
 
-// The import reads a file a megabyte at a time: a CR LF split between two
-// pieces is one line end, and lines cross the pieces whole.
+// The import reads a file a megabyte at a time: a line end split between two
+// pieces (CR LF, or CR CR LF as a CR LF file written once more in text mode) is
+// one line end, and lines cross the pieces whole.
 TEST_F(DxfThroughHostTest, LineEndsAcrossThePiecesOfABigFile) {
     SetMDIClientWnd(s_frame->m_hWndClient);
     ClearViewList();
@@ -421,31 +480,39 @@ TEST_F(DxfThroughHostTest, LineEndsAcrossThePiecesOfABigFile) {
     std::string entities;
     for (size_t i = 0; i < lines; ++i)
         entities += "  0\nLINE\n  8\n0\n 10\n" + std::to_string(i) + "\n 20\n0\n 11\n" + std::to_string(i) + "\n 21\n1\n";
-    std::string body;
-    for (char ch : DxfFile(entities)) body += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
-    // A comment first, as long as it takes to put a byte of the body at the last byte of the first
-    // piece: the CR of a line end (the rest of that line end is in the next piece), then the first
-    // digit of a value whose code line is whole in the first piece.
-    const size_t valueAt = body.rfind("\r\n 10\r\n", piece - 40) + 7;
-    const std::pair<const char*, size_t> ends[] = {{"a CR", body.rfind('\r', piece - 1 - 8)}, {"a value", valueAt}};
-    for (const auto& [ending, at] : ends) {
-        const std::string dxf = "999\r\n" + std::string(piece - 8 - at, 'x') + "\r\n" + body;
-        ASSERT_EQ(dxf[piece - 1], body[at]) << ending;
-        const std::string path = dir.File("big.dxf");
-        ASSERT_TRUE(testutil::WriteFileBytes(path, dxf));
-        ASSERT_EQ(OpenDrawingFile(s_frame->m_hWnd, path.c_str()), 1) << ending;
-        HWND view = GetActiveView();
-        ASSERT_NE(view, nullptr);
-        DrawingDb* db = GetViewDb(view);
-        ElementRecord buf;
-        size_t count = 0, wrong = 0;
-        for (ElementRecord* e = MZioReadElement(nullptr, 0, &buf, db); e; e = MZioReadElement(e, 1, &buf, db)) {
-            const double x = static_cast<double>(count++);
-            if (buf.layer != 0 || buf.line.x1 != x || buf.line.y1 != 0 || buf.line.x2 != x || buf.line.y2 != 1) ++wrong;
+    for (const std::string eol : {"\r\n", "\r\r\n"}) {
+        std::string body;
+        for (char ch : DxfFile(entities)) body += ch == '\n' ? eol : std::string(1, ch);
+        // A comment first, as long as it takes to put a byte of the body at the last byte of the
+        // first piece: each CR of a line end (the rest of that line end is in the next piece), then
+        // the first digit of a value whose code line is whole in the first piece.
+        const size_t lf = body.rfind('\n', piece - 1 - 8);
+        const size_t valueAt = body.rfind(eol + " 10" + eol, piece - 40) + 2 * eol.size() + 3;
+        std::vector<std::pair<std::string, size_t>> ends = {{"the last CR", lf - 1}, {"a value", valueAt}};
+        if (eol.size() == 3) ends.push_back({"the first CR", lf - 2});
+        for (const auto& [ending, at] : ends) {
+            const std::string where = ending + " of " + std::to_string(eol.size()) + "-byte line ends";
+            const std::string dxf = "999" + eol + std::string(piece - 4 - 2 * eol.size() - at, 'x') + eol + body;
+            ASSERT_EQ(dxf[piece - 1], body[at]) << where;
+            const std::string path = dir.File("big.dxf");
+            ASSERT_TRUE(testutil::WriteFileBytes(path, dxf));
+            testutil::BoxAnswerer report(DxfCaption());
+            ASSERT_EQ(OpenDrawingFile(s_frame->m_hWnd, path.c_str()), 1) << where;
+            EXPECT_EQ(report.Texts(), std::vector<std::string>()) << where;
+            HWND view = GetActiveView();
+            ASSERT_NE(view, nullptr);
+            DrawingDb* db = GetViewDb(view);
+            ElementRecord buf;
+            size_t count = 0, wrong = 0;
+            for (ElementRecord* e = MZioReadElement(nullptr, 0, &buf, db); e; e = MZioReadElement(e, 1, &buf, db)) {
+                const double x = static_cast<double>(count++);
+                if (buf.layer != 0 || buf.line.x1 != x || buf.line.y1 != 0 || buf.line.x2 != x || buf.line.y2 != 1)
+                    ++wrong;
+            }
+            EXPECT_EQ(count, lines) << where;
+            EXPECT_EQ(wrong, 0u) << where;
+            TearDown();
         }
-        EXPECT_EQ(count, lines) << ending;
-        EXPECT_EQ(wrong, 0u) << ending;
-        TearDown();
     }
 }
 
@@ -509,9 +576,13 @@ TEST_F(DxfThroughHostTest, OddFilesAreReadToTheirEnd) {
     DxfImportTest::LoadCommandTable();
     testutil::TempDir dir;
     const std::string line = "  0\nLINE\n  8\n0\n 10\n1\n 20\n2\n 11\n3\n 21\n4\n";
-    std::string crOnly = DxfFile(line);
-    for (char& ch : crOnly)
-        if (ch == '\n') ch = '\r';
+    // The same file with other line ends.
+    auto withEnds = [](const std::string& dxf, const std::string& end) {
+        std::string out;
+        for (char ch : dxf) out += ch == '\n' ? end : std::string(1, ch);
+        return out;
+    };
+    const std::string crOnly = withEnds(DxfFile(line), "\r");
     const std::string notConverted = "変換対象外の要素がありました｡";
     struct Case {
         const char* name;
@@ -520,6 +591,17 @@ TEST_F(DxfThroughHostTest, OddFilesAreReadToTheirEnd) {
         std::string message;  // "" when none
     } cases[] = {
         {"CR line ends", crOnly, "L0 1,2-3,4;", ""},
+        // A CR LF file written once more in text mode.
+        {"CR CR LF line ends", withEnds(DxfFile(line), "\r\r\n"), "L0 1,2-3,4;", ""},
+        // An empty value: two CRs in a row end two lines.
+        {"CR line ends around an empty value", withEnds(DxfFile("999\n\n" + line), "\r"), "L0 1,2-3,4;", ""},
+        // Files write a full turn rounded: 2 pi to 11 digits, a hair above it, and 360 degrees.
+        {"full turns written rounded",
+         DxfFile("  0\nELLIPSE\n  8\n0\n 10\n1\n 20\n1\n 11\n10\n 21\n0\n 40\n0.5\n 41\n0\n 42\n6.28318530718\n"
+                 "  0\nARC\n  8\n0\n 10\n0\n 20\n0\n 40\n5\n 50\n45\n 51\n405.0000000001\n"
+                 "  0\nARC\n  8\n0\n 10\n0\n 20\n0\n 40\n5\n 50\n0\n 51\n360\n"
+                 "  0\nARC\n  8\n0\n 10\n0\n 20\n0\n 40\n5\n 50\n30\n 51\n29.9999\n"),
+         "E0 1,1 a11,1 q0.5;C0 0,0 r5;C0 0,0 r5;A0 0,0 r5 0.5236-0.5236 d0;", ""},
         {"NUL in a value", DxfFile("  0\nLINE\n  8\n0\n 10\n1" + std::string(1, '\0') + "junk\n 20\n2\n 11\n3\n 21\n4\n"),
          "L0 1,2-3,4;", ""},
         // dxflib reads nan and inf as 0 and 1e309 as the largest double, beyond the drawing's coordinates.
@@ -582,6 +664,50 @@ TEST_F(DxfThroughHostTest, LayersByNameAndColoursByNearestEntry) {
     ASSERT_TRUE(info->layers.layerNames[1] && info->layers.layerNames[2]);
     EXPECT_STREQ(info->layers.layerNames[1], "WALL");
     EXPECT_STREQ(info->layers.layerNames[2], "DUCT");
+}
+
+// An entity of colour "by layer" takes its layer's colour wherever the layer
+// table stands in the file, before the entities or after them (with or without
+// the blocks after them too).
+TEST_F(DxfThroughHostTest, ByLayerColoursWhereverTheLayerTableStands) {
+    SetMDIClientWnd(s_frame->m_hWndClient);
+    ClearViewList();
+    DxfImportTest::LoadCommandTable();
+    // A host table where only entry 5 is near DXF's red (colour 1); the host's own after the case.
+    struct ColorTable {
+        ColorTable() {
+            memcpy(saved, g_colorTable, sizeof saved);
+            for (int n = 1; n < kColorTableSize; ++n) g_colorTable[n] = RGB(128, 128, 128);
+            g_colorTable[5] = RGB(250, 10, 0);
+        }
+        ~ColorTable() { memcpy(g_colorTable, saved, sizeof saved); }
+        COLORREF saved[kColorTableSize];
+    } table;
+    const std::string tables = "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n 70\n1\n"
+                               "  0\nLAYER\n  2\nRED\n 70\n0\n 62\n1\n  6\nCONTINUOUS\n  0\nENDTAB\n  0\nENDSEC\n";
+    const std::string blocks = "  0\nSECTION\n  2\nBLOCKS\n" + std::string(kBlockB) + "  0\nENDSEC\n";
+    const std::string entities = "  0\nSECTION\n  2\nENTITIES\n"
+                                 "  0\nLINE\n  8\nRED\n 10\n0\n 20\n0\n 11\n1\n 21\n0\n"
+                                 "  0\nCIRCLE\n  8\nRED\n 10\n0\n 20\n0\n 40\n1\n"
+                                 "  0\nINSERT\n  8\nRED\n  2\nB\n 10\n5\n 20\n0\n  0\nENDSEC\n";
+    const std::string eof = "  0\nEOF\n";
+    const struct {
+        const char* name;
+        std::string dxf;
+    } cases[] = {
+        {"tables first", tables + blocks + entities + eof},
+        {"tables after the entities", blocks + entities + tables + eof},
+        {"tables and blocks after the entities", entities + tables + blocks + eof},
+    };
+    testutil::TempDir dir;
+    for (const auto& c : cases) {
+        const std::string path = dir.File("colours.dxf");
+        ASSERT_TRUE(testutil::WriteFileBytes(path, c.dxf)) << c.name;
+        ASSERT_EQ(OpenDrawingFile(s_frame->m_hWnd, path.c_str()), 1) << c.name;
+        EXPECT_EQ(FileRoadFixture::Describe(GetViewDb(GetActiveView())), "L1 c5 0,0-1,0;C1 c5 0,0 r1;L1 c5 5,0-6,0;")
+            << c.name;
+        TearDown();
+    }
 }
 
 // A spline becomes short lines close to the curve; entities the drawing cannot
