@@ -26,14 +26,6 @@ void Hold() {
     Sleep(300);
 }
 
-// A box's caption and message, for a test's output.
-std::string BoxText(HWND box) {
-    char caption[256] = {}, text[1024] = {};
-    GetWindowTextA(box, caption, sizeof caption);
-    GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
-    return std::string(caption) + ": " + text;
-}
-
 void Click(HWND dialog, int id) { PostMessageA(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
 
 void Type(HWND dialog, int id, const char* text) {
@@ -157,7 +149,7 @@ TEST(PagesEndToEndTest, ManageAndEditPagesThenSave) {
     EXPECT_TRUE(testutil::WaitUntil(
         [&] { return !IsWindow(drawing) || (other = testutil::WaitForBox(pid, 0)) != nullptr; }, testutil::kProgramBound))
         << "the drawing closes";
-    EXPECT_EQ(other, nullptr) << BoxText(other);
+    EXPECT_EQ(other, nullptr) << testutil::BoxText(other);
     EXPECT_NE(testutil::ReadFileBytes(file), before) << "the drawing was saved";
     EXPECT_NE(-1, program.Close());
 
