@@ -303,7 +303,9 @@ TEST_F(DdeEndToEndTest, ServerRunsExecutesAndRefusesTheRest)
                                    "{execcmd(5101)}"};
     for (const std::string& text : refused) {
         EXPECT_EQ(static_cast<UINT>(DMLERR_NOTPROCESSED), client.Execute(text)) << text;
-        PumpFor(200);
+        // An accepted execute reaches the program behind anything the refused one posted: once it
+        // is answered, a command the refused one started would be running.
+        EXPECT_EQ(0u, client.Execute("{ShowQ}")) << text;
         EXPECT_EQ(0, Running()) << text;
     }
     EXPECT_EQ(9, m_log.Count("[ DDE _SV   ]  XTYP_EXECUTE 拒否"));

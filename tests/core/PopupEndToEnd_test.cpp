@@ -45,9 +45,9 @@ public:
     {
         for (const Saved& s : m_saved) {
             if (s.existed)
-                testutil::WriteFileBytes(s.path, s.bytes);
+                EXPECT_TRUE(testutil::WriteFileBytes(s.path, s.bytes)) << s.path;
             else
-                DeleteFileA(s.path.c_str());
+                EXPECT_TRUE(DeleteFileA(s.path.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND) << s.path;
         }
     }
 
@@ -387,6 +387,15 @@ TEST(PopupEndToEnd, MissingMenuFile)
 {
     RunSettings settings({{"<RMENU>rightmenu.ini<", "<RMENU>nosuch.ini<"}, {"<RMENU_SNAP>0<", "<RMENU_SNAP>1<"}});
     ASSERT_FALSE(FindWindowA("Trevik001", nullptr));
+    // A program the test leaves before its session takes it (no message, say) is ended, so that
+    // the next test starts alone.
+    struct EndLeftOver {
+        ~EndLeftOver()
+        {
+            testutil::RunningProgram leftover;   // its guard ends the process it takes
+            if (HWND frame = FindWindowA("Trevik001", nullptr)) leftover.Attach(frame);
+        }
+    } endLeftOver;
     ASSERT_TRUE(testutil::StartProgram());
     HWND box = nullptr;
     testutil::WaitUntil([&] { return (box = FindWindowA("#32770", "エラー")) != nullptr; }, 30000);
@@ -395,7 +404,7 @@ TEST(PopupEndToEnd, MissingMenuFile)
     // The box is found while it is still being made: its text is waited for.
     EXPECT_TRUE(testutil::WaitUntil([&] { return TextOf(GetDlgItem(box, 0xFFFF)) == expected; }, testutil::kProgramBound))
         << TextOf(GetDlgItem(box, 0xFFFF));
-    testutil::AnswerBox(box, IDOK);
+    ASSERT_TRUE(testutil::AnswerBox(box, IDOK));
 
     BoxSession s;
     ASSERT_TRUE(s.Start(true));

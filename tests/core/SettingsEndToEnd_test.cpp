@@ -102,10 +102,13 @@ TEST(SettingsEndToEnd, SheetChangesReachTheSettingsFilesAndSurviveARestart) {
         PressButton(sheet, IDOK);
         EXPECT_TRUE(WaitGone(sheet, 5000));
         PostMessageA(drawing, WM_CLOSE, 0, 0);
-        HWND question = WaitForBox(program.pid, 2000);
+        // The close is handled once the window is gone, or once a question holds it.
+        HWND question = nullptr;
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindow(drawing) || (question = WaitForBox(program.pid, 0)) != nullptr; },
+                              kProgramBound));
         EXPECT_EQ(nullptr, question) << "closing the drawing asks no save question";
         if (question) PostMessageA(question, WM_COMMAND, IDNO, 0);
-        EXPECT_TRUE(WaitGone(drawing, 5000));
+        EXPECT_TRUE(WaitGone(drawing, kProgramBound));
 
         // A margin of 150 is refused once, and the sheet still closes.
         sheet = OpenSheet(frame, program.pid);
@@ -134,7 +137,9 @@ TEST(SettingsEndToEnd, SheetChangesReachTheSettingsFilesAndSurviveARestart) {
         RunningProgram program;
         ASSERT_TRUE(program.Launch());
         HWND frame = program.frame;
-        EXPECT_EQ(nullptr, WaitForBox(program.pid, 3000)) << "no start dialog";
+        // Without the start dialog the start-up opens a new drawing.
+        const HWND view = FindDrawingView(frame, kProgramBound);
+        ASSERT_NE(nullptr, view) << "a new drawing instead";
         HWND sheet = OpenSheet(frame, program.pid);
         ASSERT_NE(nullptr, sheet);
         HWND page = ShowPage(sheet, 0);
@@ -147,6 +152,12 @@ TEST(SettingsEndToEnd, SheetChangesReachTheSettingsFilesAndSurviveARestart) {
         EXPECT_EQ("2.5", ItemText(page, 1300));
         PressButton(sheet, IDCANCEL);
         EXPECT_TRUE(WaitGone(sheet, 5000));
+        // By now the program has handled all the start-up posted: a start dialog would still show.
+        EXPECT_TRUE(WaitHandled(frame, view));
+        const HWND box = WaitForBox(program.pid, 0);
+        char caption[128] = {};
+        GetWindowTextA(box, caption, sizeof caption);
+        EXPECT_EQ(nullptr, box) << "no start dialog: " << caption;
         EXPECT_EQ(0, program.Close());
     }
 }

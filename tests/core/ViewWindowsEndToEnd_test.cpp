@@ -109,7 +109,9 @@ void MoveTo(HWND w, POINT client) {
     POINT screen = client;
     ClientToScreen(w, &screen);
     SetCursorPos(screen.x, screen.y);
-    WaitUntil([screen] { POINT at; return GetCursorPos(&at) && at.x == screen.x && at.y == screen.y; }, 2000);
+    EXPECT_TRUE(WaitUntil([screen] { POINT at; return GetCursorPos(&at) && at.x == screen.x && at.y == screen.y; },
+                          kProgramBound))
+        << "the cursor at " << screen.x << "," << screen.y;
     PostMessageA(w, WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
 }
 

@@ -1,3 +1,5 @@
+#include "common/TestCommon.h"
+
 #include "DialogDriver.h"
 
 #include <cstring>
@@ -70,6 +72,10 @@ INT_PTR DialogDriver::Run(const std::function<INT_PTR()>& show) {
     INT_PTR result = show();
     KillTimer(nullptr, timer);
     s_driver = previous;
+    // A dialog the steps left open is a failure of the test, whatever the caller checks
+    // afterwards: the cancel that freed the test is not the dialog's own answer. (Steps left
+    // over are the caller's to judge: some drive a box that comes only on a refusal.)
+    EXPECT_FALSE(m_timedOut) << "a dialog was left open after the last step and cancelled";
     return result;
 }
 

@@ -44,7 +44,7 @@ public:
     }
     // Runs the function that shows the modal dialog while the steps drive it;
     // returns its result. A dialog left open after the last step is cancelled
-    // after a few seconds, and TimedOut() tells so.
+    // after a few seconds, and TimedOut() tells so; that fails the test.
     INT_PTR Run(const std::function<INT_PTR()>& show);
 
     bool AllStepsRan() const { return m_next == m_steps.size(); }

@@ -75,7 +75,7 @@ bool Settled(HWND view, POINT p) {
         const bool same = now == before;
         before = now;
         return same;
-    }, 5000);
+    }, testutil::kProgramBound);
 }
 
 }  // namespace
@@ -119,7 +119,7 @@ TEST(LayerDialogsEndToEndTest, AddChooseDrawHideAndRestore) {
     SendMessageA(selector, WM_COMMAND, MAKEWPARAM(1136, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
     Hold();
     PostMessageA(selector, WM_COMMAND, IDCANCEL, 0);
-    WaitUntil([selector] { return !IsWindowVisible(selector); }, 3000);
+    EXPECT_TRUE(WaitUntil([selector] { return !IsWindowVisible(selector); }, testutil::kProgramBound));
 
     // A line on the chosen layer.
     RECT rc = {};
@@ -128,7 +128,7 @@ TEST(LayerDialogsEndToEndTest, AddChooseDrawHideAndRestore) {
     const POINT a = {rc.right - 300, 80};
     const POINT b = {rc.right - 60, 200};
     const POINT middle = {(a.x + b.x) / 2, (a.y + b.y) / 2};
-    Settled(view, middle);
+    ASSERT_TRUE(Settled(view, middle));
     const std::vector<COLORREF> empty = PixelsAround(view, middle);
     // The frame in front again once the selector is gone, and the line command waiting.
     SetForegroundWindow(frame);
@@ -164,18 +164,24 @@ TEST(LayerDialogsEndToEndTest, AddChooseDrawHideAndRestore) {
             SetFocus(GetDlgItem(manager, IDOK));
             PostMessageA(GetDlgItem(manager, IDOK), BM_CLICK, 0, 0);
             ASSERT_TRUE(WaitUntil([manager] { return !IsWindow(manager); }, 5000));
-            Sleep(500);
+            // What OK did is on the screen once the program has handled what came after it and
+            // the view holds still.
+            EXPECT_TRUE(testutil::WaitHandled(frame, view));
+            EXPECT_TRUE(Settled(view, middle));
             EXPECT_EQ(empty, PixelsAround(view, middle)) << "OK keeps it hidden";
         }
     }
 
-    // The drawing is changed: closing it asks to save.
-    PostMessageA(GetParent(view), WM_CLOSE, 0, 0);
-    HWND question = testutil::WaitForBox(pid, 5000);
-    EXPECT_NE(nullptr, question);
-    if (question) {
-        testutil::AnswerBox(question, IDNO);
-        if (HWND again = testutil::WaitForBox(pid, 500)) testutil::AnswerBox(again, IDCANCEL);
-    }
+    // The drawing is changed: closing it asks to save; "No" closes it with no other box.
+    const HWND drawing = GetParent(view);
+    PostMessageA(drawing, WM_CLOSE, 0, 0);
+    HWND question = testutil::WaitForBox(pid, testutil::kProgramBound);
+    ASSERT_NE(nullptr, question) << "closing the changed drawing asks to save it";
+    ASSERT_TRUE(testutil::AnswerBox(question, IDNO));
+    HWND other = nullptr;
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(drawing) || (other = testutil::WaitForBox(pid, 0)) != nullptr; },
+                          testutil::kProgramBound))
+        << "the drawing closes";
+    EXPECT_EQ(nullptr, other) << ItemText(other, 0xFFFF);
     EXPECT_NE(-1, program.Close());
 }

@@ -185,10 +185,12 @@ TEST(SmallDialogsEndToEnd, VersionDialogShowsTheTitleAndTheEnvironment) {
             GetWindowTextA(question, caption, sizeof caption);
             EXPECT_EQ(0, strncmp(caption, "Kelvora ", 8)) << caption;
             EXPECT_EQ(nullptr, strstr(caption, "??")) << caption;
-            testutil::AnswerBox(question, IDNO);
-            for (HWND box = testutil::WaitForBox(p.pid, 1000); box; box = testutil::WaitForBox(p.pid, 1000))
-                testutil::AnswerBox(box, IDNO);
-            EXPECT_EQ(0, p.WaitExit(30000));
+            ASSERT_TRUE(testutil::AnswerBox(question, IDNO));
+            // "No" ends the program without another box: one that comes holds the exit up.
+            const long exitCode = p.WaitExit(testutil::kProgramBound);
+            const HWND other = exitCode == -1 ? testutil::WaitForBox(p.pid, 0) : nullptr;
+            EXPECT_EQ(nullptr, other) << Program::Text(other) << ": " << Program::Item(other, 0xFFFF);
+            EXPECT_EQ(0, exitCode);
         } else {
             EXPECT_EQ(0, p.Close());
         }

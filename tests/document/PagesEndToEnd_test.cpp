@@ -7,7 +7,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 #include <memory>
 #include <string>
 
@@ -136,20 +135,21 @@ TEST(PagesEndToEndTest, ManageAndEditPagesThenSave) {
 
     // Closing asks to save; saved, the file holds the page as edited.
     const std::string before = testutil::ReadFileBytes(file);
-    PostMessageA(GetParent(view), WM_CLOSE, 0, 0);
-    HWND question = testutil::WaitForBox(pid, 5000);
+    const HWND drawing = GetParent(view);
+    PostMessageA(drawing, WM_CLOSE, 0, 0);
+    HWND question = testutil::WaitForBox(pid, testutil::kProgramBound);
     ASSERT_NE(question, nullptr) << "closing the changed drawing asks to save it";
     Hold();
-    PostMessageA(question, WM_COMMAND, IDYES, 0);
-    for (int i = 0; i < 50 && IsWindow(question); ++i) Sleep(100);
-    // Then the overwrite question (OK / Cancel), answered OK.
-    for (HWND box = testutil::WaitForBox(pid, 3000); box; box = testutil::WaitForBox(pid, 1500)) {
-        char caption[128] = {};
-        GetWindowTextA(box, caption, sizeof caption);
-        std::cout << "box: " << caption << std::endl;
-        PostMessageA(box, WM_COMMAND, GetDlgItem(box, IDYES) ? IDYES : IDOK, 0);
-        for (int i = 0; i < 50 && IsWindow(box); ++i) Sleep(100);
-    }
+    ASSERT_TRUE(testutil::AnswerBox(question, IDYES));
+    // Then the overwrite question (OK / Cancel), answered OK; the drawing closes with no other box.
+    HWND overwrite = WaitForDialog(pid, "上書保存", testutil::kProgramBound);
+    ASSERT_NE(overwrite, nullptr) << "the overwrite question";
+    ASSERT_TRUE(testutil::AnswerBox(overwrite, IDOK));
+    HWND other = nullptr;
+    EXPECT_TRUE(testutil::WaitUntil(
+        [&] { return !IsWindow(drawing) || (other = testutil::WaitForBox(pid, 0)) != nullptr; }, testutil::kProgramBound))
+        << "the drawing closes";
+    EXPECT_EQ(other, nullptr) << testutil::BoxText(other);
     EXPECT_NE(testutil::ReadFileBytes(file), before) << "the drawing was saved";
     EXPECT_NE(-1, program.Close());
 

@@ -108,5 +108,6 @@ TEST(ToolPanelLayout, PaperNames)
     bool lastOnly = true;
     for (int i = 0; i < kPaperSizeRows - 1; ++i)
         lastOnly = lastOnly && g_paperSizeTable[i].code != g_paperSizeTable[kPaperSizeRows - 1].code;
-    if (lastOnly) { EXPECT_EQ("その他", PaperNameOf(g_paperSizeTable[kPaperSizeRows - 1].code)); }
+    ASSERT_TRUE(lastOnly) << "the last row's code is its own";
+    EXPECT_EQ("その他", PaperNameOf(g_paperSizeTable[kPaperSizeRows - 1].code));
 }
