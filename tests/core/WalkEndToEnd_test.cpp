@@ -3,6 +3,7 @@
 // single colour was not painted (or lost its paint to the window manager's first map).
 #include "common/TestCommon.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -135,6 +136,81 @@ std::vector<std::string> BlankParts(HWND top, const std::vector<HWND>& empty, bo
             blank.push_back(Describe(w, seen));
     }
     return blank;
+}
+
+// The screen's pixels in a rectangle once two captures a moment apart show the same; empty when
+// the picture does not hold still within the bound.
+std::vector<DWORD> StillPixels(const RECT& rc)
+{
+    const struct ScreenDc {
+        HDC dc = GetDC(nullptr);
+        ~ScreenDc() { ReleaseDC(nullptr, dc); }
+    } screen;
+    std::vector<DWORD> before, now;
+    const bool still = WaitUntil(
+        [&] {
+            Sleep(200);
+            now = testutil::CopyPixels(screen.dc, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
+            const bool same = now == before;
+            before = now;
+            return same;
+        },
+        kPaintWait);
+    return still ? now : std::vector<DWORD>();
+}
+
+bool AwaitsPaint(HWND w) { return GetUpdateRect(w, nullptr, FALSE) != 0; }
+
+// The visible parts of a window (its client area and its children) whose picture on the screen
+// changes when the whole window is painted anew: the screen showed an old picture of them, one
+// the program did not paint again after their last change, or the program leaves part of them
+// out of a full repaint. Each part counts the pixels outside its visible children. When the picture
+// does not hold still or the repaint does not end, a part named so.
+std::vector<std::string> StaleParts(HWND top)
+{
+    // The client area, as on the screen (a maximized window reaches past it by its border): the
+    // caption and the border are the system's to paint.
+    RECT rc = {};
+    GetClientRect(top, &rc);
+    MapWindowPoints(top, nullptr, reinterpret_cast<POINT*>(&rc), 2);
+    const RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    if (!IntersectRect(&rc, &rc, &screen))
+        return {"the window, which is off the screen"};
+    const std::vector<DWORD> before = StillPixels(rc);
+    std::vector<HWND> parts = {top};
+    EnumChildWindows(top, CollectVisible, reinterpret_cast<LPARAM>(&parts));
+    // Marked over first: the screen takes a window's picture only where the program paints it
+    // now, so what the program leaves out of the repaint shows the mark.
+    if (!testutil::MarkDesktop())
+        return {"the window, as the screen keeps no painting over windows"};
+    if (!RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW))
+        return {"the window, which takes no repaint"};
+    if (!WaitUntil([&] { return std::none_of(parts.begin(), parts.end(), AwaitsPaint); }, kPaintWait))
+        return {"the window, whose repaint is not done"};
+    const std::vector<DWORD> after = StillPixels(rc);
+    if (before.empty() || after.empty() || before.size() != after.size())
+        return {"the window, whose picture does not hold still"};
+    const int width = rc.right - rc.left;
+    std::vector<std::string> stale;
+    for (HWND w : parts) {
+        const RECT seen = SeenRect(w);
+        std::vector<RECT> children;
+        for (HWND c = GetWindow(w, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+            if (IsWindowVisible(c))
+                children.push_back(SeenRect(c));
+        int changed = 0;
+        for (LONG y = (std::max)(seen.top, rc.top); y < (std::min)(seen.bottom, rc.bottom); ++y)
+            for (LONG x = (std::max)(seen.left, rc.left); x < (std::min)(seen.right, rc.right); ++x) {
+                const POINT at = {x, y};
+                const size_t i = size_t(y - rc.top) * width + (x - rc.left);
+                changed += before[i] != after[i] && std::none_of(children.begin(), children.end(), [&](const RECT& c) {
+                               return PtInRect(&c, at) != 0;
+                           });
+            }
+        if (changed)
+            stale.push_back(Describe(w, seen) + ": " + std::to_string(changed) + " pixels changed");
+    }
+    return stale;
 }
 
 // The program under test with what the checks need to know of it.
@@ -323,12 +399,19 @@ TEST(WalkEndToEnd, EveryWindowPaintsUnderTheWindowManager)
         WPARAM command;
         bool zoomed;
     } sizes[] = {{"the restored frame", SC_RESTORE, false}, {"the maximized frame", SC_MAXIMIZE, true}};
+    // The pointer off the frame: the view draws its cross-hair where the pointer is, and a full
+    // repaint takes it away until the pointer moves again.
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
     for (const auto& s : sizes) {
         // What the screen showed before the change would pass for painted parts: it is marked over.
         ASSERT_TRUE(testutil::MarkDesktop()) << "the screen keeps no painting over windows";
         PostMessageA(frame, WM_SYSCOMMAND, s.command, 0);
         ASSERT_TRUE(WaitUntil([&] { return (IsZoomed(frame) != 0) == s.zoomed; }, kShowWait)) << s.what;
         walk.ExpectPainted(frame, s.what, true);
+        // A part that kept its picture from before the change (the screen keeps a window's
+        // picture and shows it again after a resize) shows a new one when painted anew.
+        for (const std::string& part : StaleParts(frame))
+            ADD_FAILURE() << s.what << ": not painted anew, " << part;
     }
 
     // Each docking pane floating (a double click on its caption), then docked again.
