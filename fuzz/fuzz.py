@@ -248,12 +248,19 @@ def start_display(env):
     sys.exit("no X display")
 
 
+def stop_display(procs):
+    for proc in procs:
+        proc.terminate()
+        proc.wait()
+
+
 def windows_path(path):
     return "Z:" + os.path.abspath(path).replace("/", "\\")
 
 
 class Child:
-    def __init__(self, program, env, cwd):
+    def __init__(self, program, env, cwd, encoding="utf-8"):
+        self.encoding = encoding  # of the answers (the box texts in them)
         self.proc = subprocess.Popen([program], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                      stderr=subprocess.DEVNULL, env=env, cwd=cwd, start_new_session=True)
         self.buf = b""
@@ -278,7 +285,7 @@ class Child:
                 return ""
             self.buf += chunk
         line, self.buf = self.buf.split(b"\n", 1)
-        return line.decode(errors="replace").rstrip("\r")
+        return line.decode(self.encoding, errors="replace").rstrip("\r")
 
     def ask(self, seed_name, path, timeout):
         try:
@@ -402,9 +409,7 @@ def main():
     finally:
         answers.close()
         child.kill()
-        for proc in display:
-            proc.terminate()
-            proc.wait()
+        stop_display(display)
     elapsed = time.monotonic() - start
     summary = ("%s: %d mutants of %d seeds, %d crashes, %d hangs, %d silent damaged loads "
                "(%d answered with a message, %d quietly, %d restarts; reader results as "

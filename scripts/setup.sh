@@ -2,9 +2,11 @@
 # Installs what Kelvora needs to build and run on a Debian machine, when it is missing.
 set -euo pipefail
 
+# python3-ezdxf and librecad-data: the DXF judge (tools/dxfjudge) and its test read the
+# library's drawings with Debian's own python3 and ezdxf.
 PACKAGES=(wine64 wine64-tools libwine-dev xvfb xauth locales libdxflib-dev zlib1g-dev libdeflate-dev
           libboost-serialization-dev fonts-ipafont fonts-wine cmake g++ libgtest-dev
-          libtiff-dev openbox x11-utils xdotool)
+          libtiff-dev openbox x11-utils xdotool python3-ezdxf librecad-data)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

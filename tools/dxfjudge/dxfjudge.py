@@ -1,0 +1,517 @@
+#!/usr/bin/python3
+"""The DXF judge: does the drawing Kelvora makes of a DXF file draw what the file draws?
+
+    tools/dxfjudge/dxfjudge.py [--list FILE] [--strict] [--out DIR] [DXF ...]
+
+Run it with Debian's own /usr/bin/python3 and its python3-ezdxf. Our side is
+build/dxfjudge.exe, which imports each file through the open road into the
+import module and writes what the drawing holds; the judge's side reads the same
+file with ezdxf, takes block references and dimensions apart
+(ezdxf.disassemble.recursive_decompose) and flattens every curve (ezdxf.path).
+Per file the two must agree in the extents of the curves (within 0.1 % of their
+diagonal), the total curve length (0.5 %), the number of points, the texts
+(count, string, lower left corner within 0.1 % of the diagonal) and the point
+sets (every sample of either side within 0.2 % of the diagonal of the other
+side's curves). Entities of a kind the import does not read (HATCH, IMAGE, ...)
+are taken out of the judge's side when the import's message names them; a file
+ezdxf cannot read is listed apart.
+
+Without files it judges every DXF of Debian's librecad-data; --list names a file
+of paths (relative to /usr/share/librecad/ or absolute, one a line, # comments).
+Every difference is matched against the table of known reasons (REASONS below,
+the table of README.md); the exit code is 1 when a difference has no known
+reason, a listed file is missing or the import crashed, and with --strict (the
+CI test) when any file does not agree. The figures go to stdout
+and to OUT/summary.txt (default build/dxfjudge-out), each file's differences to
+OUT/differences.tsv.
+"""
+import argparse
+import math
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(ROOT, "fuzz"))
+import fuzz  # noqa: E402  the fuzz drivers' Wine environment, display and child protocol
+
+import ezdxf  # noqa: E402
+from ezdxf import path as ezpath  # noqa: E402
+from ezdxf.disassemble import recursive_decompose  # noqa: E402
+from ezdxf.math import Vec3  # noqa: E402
+
+LIBRARY = "/usr/share/librecad/"
+# The entities the import reads: a kind of these that its message names was left out one by
+# one (a circle of radius 0, say), not as a kind, and stays on the judge's side.
+IMPORTED = {"LINE", "POINT", "CIRCLE", "ARC", "ELLIPSE", "TEXT", "MTEXT", "LWPOLYLINE", "POLYLINE", "SPLINE",
+            "INSERT", "ATTRIB", "DIMENSION"}
+EXTENTS_TOL = 0.001
+LENGTH_TOL = 0.005
+TEXT_TOL = 0.001
+POINT_SET_TOL = 0.002
+FLATTEN_TOL = 1e-5      # curves are flattened within this part of the diagonal
+MAX_SAMPLES = 200000    # samples of one side; more make the sample step longer
+
+
+# ---- what a drawing holds -----------------------------------------------------------------
+
+class Figures:
+    """The figures of one side: curves as polylines, points, texts, counts and lengths."""
+
+    def __init__(self):
+        self.kinds = {}
+        self.lengths = {}
+        self.curves = []     # [(x, y), ...]
+        self.points = []     # (x, y)
+        self.texts = []      # (x, y, height, angle, string)
+        self.extents = None  # (min x, min y, max x, max y) of curves and points
+
+    def length(self):
+        return sum(self.lengths.values())
+
+    def grow(self, pts):
+        for x, y in pts:
+            if self.extents is None:
+                self.extents = (x, y, x, y)
+            else:
+                a, b, c, d = self.extents
+                self.extents = (min(a, x), min(b, y), max(c, x), max(d, y))
+
+
+def read_ours(path):
+    f = Figures()
+    with open(path, encoding="utf-8", errors="replace") as lines:
+        for line in lines:
+            line = line.rstrip("\n")
+            tag, _, rest = line.partition(" ")
+            if tag == "K":
+                kind, n = rest.split()
+                f.kinds[kind] = int(n)
+            elif tag == "L":
+                kind, n = rest.split()
+                f.lengths[kind] = float(n)
+            elif tag == "E":
+                f.extents = tuple(float(v) for v in rest.split())
+            elif tag == "C":
+                v = [float(t) for t in rest.split()]
+                f.curves.append(list(zip(v[0::2], v[1::2])))
+            elif tag == "P":
+                x, y = rest.split()
+                f.points.append((float(x), float(y)))
+            elif tag == "T":
+                numbers, _, text = rest.partition("\t")
+                x, y, h, a = (float(v) for v in numbers.split())
+                f.texts.append((x, y, h, a, text))
+    return f
+
+
+def left_out(message):
+    """The entity names of the import's message "... NAME n個 NAME n個"; None for
+    "and n more kinds", which names no entity."""
+    names = set(re.findall(r"(\S+) \d+個", message))
+    return names, "種類" in message
+
+
+# ---- the judge's side -----------------------------------------------------------------------
+
+# ezdxf 0.18 leaves "\U+XXXX" escapes in the plain text of DXF R2000 and later, and its own
+# decoder (ezdxf.lldxf.encoding.decode_dxf_unicode) takes capital hex digits only, while
+# files written by LibreCAD (librecad-data's sheets) write small ones.
+UNICODE_ESCAPE = re.compile(r"\\U\+([0-9A-Fa-f]{4})")
+
+
+def cp932(text):
+    """The text with its \\U+XXXX escapes decoded, as the drawing can hold it: code page
+    932, "?" for the rest."""
+    text = UNICODE_ESCAPE.sub(lambda m: chr(int(m.group(1), 16)), text)
+    return text.encode("cp932", errors="replace").decode("cp932")
+
+
+def text_width(text, height, aspect):
+    """The drawing's text model: half the height for each byte of code page 932."""
+    return height * aspect * len(text.encode("cp932", errors="replace")) / 2
+
+
+def wcs_angle(ocs, degrees):
+    d = ocs.to_wcs(Vec3.from_deg_angle(degrees)) - ocs.to_wcs(Vec3())
+    return math.atan2(d.y, d.x)
+
+
+def single_text(e, out):
+    text = cp932(e.plain_text())
+    h = e.dxf.get("height", 2.5)
+    if not text or not h > 0:
+        return
+    ocs = e.ocs()
+    aspect = e.dxf.get("width", 1.0)
+    aspect = aspect if aspect > 0 else 1.0
+    angle = wcs_angle(ocs, e.dxf.get("rotation", 0.0))
+    hj, vj = e.dxf.get("halign", 0), e.dxf.get("valign", 0)
+    p = e.dxf.insert
+    if (hj not in (0, 3, 5)) or vj != 0:
+        w = text_width(text, h, aspect)
+        dx = w / 2 if hj in (1, 4) else w if hj == 2 else 0
+        dy = h / 2 if (vj == 2 or hj == 4) else h if vj == 3 else 0
+        a = e.dxf.get("align_point", p)
+        # Offsets in the text's own plane, turned by its rotation.
+        r = math.radians(e.dxf.get("rotation", 0.0))
+        p = Vec3(a.x - (dx * math.cos(r) - dy * math.sin(r)), a.y - (dx * math.sin(r) + dy * math.cos(r)), a.z)
+    w = ocs.to_wcs(p)
+    out.texts.append((w.x, w.y, h, angle, text))
+
+
+def mtext(e, out):
+    h = e.dxf.get("char_height", 2.5)
+    if not h > 0:
+        return
+    lines = [cp932(t) for t in e.plain_text(split=True, fast=False)]
+    factor = e.dxf.get("line_spacing_factor", 1.0)
+    step = h * 5 / 3 * (factor if factor > 0 else 1)
+    total = h + step * (len(lines) - 1)
+    ap = e.dxf.get("attachment_point", 1)
+    ap = ap if 1 <= ap <= 9 else 1
+    col, row = (ap - 1) % 3, (ap - 1) // 3
+    top = 0 if row == 0 else total / 2 if row == 1 else total
+    r = math.radians(e.get_rotation())
+    c, s = math.cos(r), math.sin(r)
+    p = e.dxf.insert
+    for i, line in enumerate(lines):
+        if not line:
+            continue
+        dx = -text_width(line, h, 1.0) * col / 2
+        dy = top - h - step * i
+        out.texts.append((p.x + dx * c - dy * s, p.y + dx * s + dy * c, h, r, line))
+
+
+def flatten(p, distance):
+    polylines = []
+    for sub in (p.sub_paths() if p.has_sub_paths else [p]):
+        pts = [(v.x, v.y) for v in sub.flattening(distance, segments=4)]
+        if len(pts) >= 2:
+            polylines.append(pts)
+    return polylines
+
+
+def curve_kind(e):
+    kind = e.dxftype()
+    if kind == "ELLIPSE":
+        sweep = (e.dxf.end_param - e.dxf.start_param) % math.tau
+        return "ELLIPSE" if min(sweep, math.tau - sweep) < 1e-9 else "ELLIPTIC_ARC"
+    return kind
+
+
+def whole_turns_in_blocks(doc):
+    """ezdxf 0.18 draws an ELLIPSE whose end parameter lies a hair above start + 2 pi (as
+    6.28318530718 does) as the full ellipse it is in model space, but moving one out of a
+    block (ConstructionEllipse.transform) takes both parameters modulo 2 pi and compares
+    them without an absolute tolerance: the full ellipse becomes an empty arc. Such a sweep
+    is written as an exact turn before the blocks are taken apart."""
+    for block in doc.blocks:
+        for e in block.query("ELLIPSE"):
+            if abs(e.dxf.end_param - e.dxf.start_param - math.tau) <= 1e-9 * math.tau:
+                e.dxf.end_param = e.dxf.start_param + math.tau
+
+
+def read_judge(path, names):
+    """The judge's figures of the file, without the entities named in `names` that the
+    import does not read at all. Curves of no length draw nothing and are left out."""
+    doc = ezdxf.readfile(path)
+    whole_turns_in_blocks(doc)
+    f = Figures()
+    paths = []
+    for e in recursive_decompose(doc.modelspace()):
+        kind = e.dxftype()
+        if kind in names and kind not in IMPORTED:
+            continue
+        if kind in ("TEXT", "ATTRIB"):
+            single_text(e, f)
+        elif kind == "MTEXT":
+            mtext(e, f)
+        elif kind == "POINT":
+            p = e.dxf.location
+            f.points.append((p.x, p.y))
+        else:
+            try:
+                p = ezpath.make_path(e)
+            except (TypeError, ValueError):
+                f.kinds["NO PATH " + kind] = f.kinds.get("NO PATH " + kind, 0) + 1
+                continue
+            paths.append((curve_kind(e), p))
+            continue
+        f.kinds[kind] = f.kinds.get(kind, 0) + 1
+    # Flatten within a part of the diagonal of the control points' box.
+    box = Figures()
+    for _, p in paths:
+        box.grow((v.x, v.y) for v in p.control_vertices())
+    box.grow(f.points)
+    diag = diagonal(box.extents) or 1.0
+    for kind, p in paths:
+        f.kinds[kind] = f.kinds.get(kind, 0) + 1
+        for pts in flatten(p, diag * FLATTEN_TOL):
+            length = polyline_length(pts)
+            if length > 0:
+                f.curves.append(pts)
+                f.lengths[kind] = f.lengths.get(kind, 0.0) + length
+                f.grow(pts)
+    f.grow(f.points)
+    return f
+
+
+# ---- the comparison ---------------------------------------------------------------------------
+
+def diagonal(extents):
+    if extents is None:
+        return 0.0
+    return math.hypot(extents[2] - extents[0], extents[3] - extents[1])
+
+
+def polyline_length(pts):
+    return sum(math.hypot(b[0] - a[0], b[1] - a[1]) for a, b in zip(pts, pts[1:]))
+
+
+def samples(curves, step):
+    """Points along every curve, at most `step` apart, the vertices among them."""
+    for pts in curves:
+        yield pts[0]
+        for (ax, ay), (bx, by) in zip(pts, pts[1:]):
+            n = int(math.hypot(bx - ax, by - ay) / step)
+            for i in range(1, n + 1):
+                t = i / (n + 1)
+                yield ax + (bx - ax) * t, ay + (by - ay) * t
+            yield bx, by
+
+
+class SegmentIndex:
+    """The segments of curves, cut into pieces no longer than a cell and kept in the
+    cell of each piece's middle: a point within `tol` (at most half a cell) of a
+    piece finds it in its own cell or a neighbour."""
+
+    def __init__(self, curves, tol):
+        self.tol = tol
+        self.cell = 2 * tol
+        self.cells = {}
+        for pts in curves:
+            for (ax, ay), (bx, by) in zip(pts, pts[1:]):
+                n = max(1, math.ceil(math.hypot(bx - ax, by - ay) / self.cell))
+                for i in range(n):
+                    x0, y0 = ax + (bx - ax) * i / n, ay + (by - ay) * i / n
+                    x1, y1 = ax + (bx - ax) * (i + 1) / n, ay + (by - ay) * (i + 1) / n
+                    key = (math.floor((x0 + x1) / 2 / self.cell), math.floor((y0 + y1) / 2 / self.cell))
+                    self.cells.setdefault(key, []).append((x0, y0, x1, y1))
+
+    def near(self, x, y):
+        cx, cy = math.floor(x / self.cell), math.floor(y / self.cell)
+        tol2 = self.tol * self.tol
+        for dx, dy in ((0, 0), (1, 0), (-1, 0), (0, 1), (0, -1), (1, 1), (-1, -1), (1, -1), (-1, 1)):
+            for x0, y0, x1, y1 in self.cells.get((cx + dx, cy + dy), ()):
+                ux, uy = x1 - x0, y1 - y0
+                ll = ux * ux + uy * uy
+                t = 0.0 if ll == 0 else max(0.0, min(1.0, ((x - x0) * ux + (y - y0) * uy) / ll))
+                ex, ey = x0 + ux * t - x, y0 + uy * t - y
+                if ex * ex + ey * ey <= tol2:
+                    return True
+        return False
+
+
+def strays(a, b, tol):
+    """Samples of a's curves and points farther than tol from b's; the count and the first."""
+    length = sum(polyline_length(p) for p in a.curves)
+    step = max(tol, length / MAX_SAMPLES)
+    index = SegmentIndex(b.curves + [[p, p] for p in b.points], tol)
+    count, first = 0, None
+    for x, y in list(samples(a.curves, step)) + a.points:
+        if not index.near(x, y):
+            count += 1
+            first = first or (x, y)
+    return count, first
+
+
+def compare(ours, judge):
+    """The differences, each (criterion, detail)."""
+    found = []
+    diag = diagonal(judge.extents) or diagonal(ours.extents)
+    if diag == 0:
+        xs = [t[0] for t in judge.texts + ours.texts] or [0]
+        ys = [t[1] for t in judge.texts + ours.texts] or [0]
+        diag = math.hypot(max(xs) - min(xs), max(ys) - min(ys)) or 1.0
+    if (ours.extents is None) != (judge.extents is None):
+        found.append(("extents", "ours %s, judge %s" % (ours.extents, judge.extents)))
+    elif ours.extents and max(abs(a - b) for a, b in zip(ours.extents, judge.extents)) > EXTENTS_TOL * diag:
+        found.append(("extents", "ours %s, judge %s" % (fmt(ours.extents), fmt(judge.extents))))
+    lo, lj = ours.length(), judge.length()
+    if abs(lo - lj) > LENGTH_TOL * max(lj, 1e-300):
+        found.append(("length", "ours %.6g %s, judge %.6g %s" % (lo, fmt(ours.lengths), lj, fmt(judge.lengths))))
+    if len(ours.points) != len(judge.points):
+        found.append(("points", "ours %d, judge %d" % (len(ours.points), len(judge.points))))
+    found += compare_texts(ours.texts, judge.texts, TEXT_TOL * diag)
+    tol = POINT_SET_TOL * diag
+    for side, a, b in (("ours", ours, judge), ("judge", judge, ours)):
+        n, first = strays(a, b, tol)
+        if n:
+            found.append(("shape", "%d samples of %s away from the other side, first at %s" % (n, side, fmt(first))))
+    return found
+
+
+def compare_texts(ours, judge, tol):
+    if len(ours) != len(judge):
+        missing = sorted(set(t[4] for t in judge) - set(t[4] for t in ours))[:3]
+        extra = sorted(set(t[4] for t in ours) - set(t[4] for t in judge))[:3]
+        return [("texts", "ours %d, judge %d; judge only %r, ours only %r" % (len(ours), len(judge), missing, extra))]
+    left = list(ours)
+    for x, y, _, _, s in judge:
+        best = None
+        for i, (ox, oy, _, _, os_) in enumerate(left):
+            if os_ == s and (best is None or math.hypot(ox - x, oy - y) < best[0]):
+                best = (math.hypot(ox - x, oy - y), i)
+        if best is None:
+            return [("texts", "judge's %r not among ours" % s)]
+        if best[0] > tol:
+            o = left[best[1]]
+            return [("texts", "%r at %s, judge %s" % (s, fmt(o[:2]), fmt((x, y))))]
+        left.pop(best[1])
+    return []
+
+
+def fmt(v):
+    if isinstance(v, dict):
+        return "{" + ", ".join("%s %.6g" % kv for kv in sorted(v.items())) + "}"
+    return "(" + ", ".join("%.6g" % x for x in v) + ")"
+
+
+# ---- known reasons ------------------------------------------------------------------------------
+
+# (reason, test of a file's differences): a difference is explained when a reason's test
+# holds for the file. The README's table lists the same reasons with their file counts.
+REASONS = []
+
+
+def explain(name, found):
+    for reason, test in REASONS:
+        if test(name, found):
+            return reason
+    return None
+
+
+# ---- running ----------------------------------------------------------------------------------
+
+def corpus(list_file, files):
+    if files:
+        return [os.path.abspath(f) for f in files]
+    if list_file:
+        out = []
+        with open(list_file) as f:
+            for line in f:
+                line = line.split("#")[0].strip()
+                if line:
+                    out.append(line if line.startswith("/") else os.path.join(LIBRARY, line))
+        return out
+    listed = subprocess.run(["dpkg", "-L", "librecad-data"], capture_output=True, text=True)
+    if listed.returncode != 0:
+        sys.exit("librecad-data is not installed (scripts/setup.sh installs it)")
+    return sorted(p for p in listed.stdout.split("\n") if p.lower().endswith(".dxf") and os.path.isfile(p))
+
+
+class Importer:
+    """Our side: one dxfjudge.exe for many files, a new one after a crash."""
+
+    def __init__(self, build, env, work, timeout):
+        self.program = os.path.join(build, "dxfjudge.exe")
+        self.build, self.env, self.timeout = build, env, timeout
+        self.figures = os.path.join(work, "figures.txt")
+        self.child = fuzz.Child(self.program, env, build, "cp932")
+
+    def run(self, path):
+        """(the import's result, its message box text, our figures or None); None after a crash."""
+        if os.path.exists(self.figures):
+            os.remove(self.figures)
+        answer = self.child.ask(fuzz.windows_path(self.figures), path, self.timeout)
+        if not answer or not answer.startswith("R "):
+            self.child.kill()
+            self.child = fuzz.Child(self.program, self.env, self.build, "cp932")
+            return None
+        _, result, _, _, *text = answer.split(" ", 4)
+        ours = read_ours(self.figures) if os.path.isfile(self.figures) else None
+        return int(result), (text[0] if text else ""), ours
+
+
+def judge_file(importer, path):
+    """The file's verdict ("agree", "differ", "unreadable by ezdxf", "crashed") and its differences."""
+    imported = importer.run(path)
+    if imported is None:
+        return "crashed", [("import", "no answer")]
+    result, message, ours = imported
+    names, more = left_out(message)
+    try:
+        judge = read_judge(path, names)
+    except Exception as e:  # ezdxf's own refusal: listed apart
+        return "unreadable by ezdxf", [("ezdxf", str(e))]
+    found = []
+    if result != 1:
+        found.append(("import", "result %d: %s" % (result, message)))
+    if more:
+        found.append(("import", "more kinds left out than the message names"))
+    found += compare(ours or Figures(), judge)
+    return ("differ" if found else "agree"), found
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("files", nargs="*")
+    ap.add_argument("--list", help="a file of DXF paths")
+    ap.add_argument("--out", help="output folder (default: build/dxfjudge-out)")
+    ap.add_argument("--timeout", type=float, default=60.0, help="seconds a file may take to import")
+    ap.add_argument("--strict", action="store_true", help="fail unless every file agrees")
+    args = ap.parse_args()
+    build = os.path.abspath(os.environ.get("BUILD_DIR", os.path.join(ROOT, "build")))
+    out = os.path.abspath(args.out or os.path.join(build, "dxfjudge-out"))
+    os.makedirs(out, exist_ok=True)
+    files = corpus(args.list, args.files)
+    missing = [f for f in files if not os.path.isfile(f)]
+    if missing or not files:
+        sys.exit("missing: %s (librecad-data, installed by scripts/setup.sh)" % (missing or "no files"))
+
+    env = fuzz.wine_env(build)
+    display = fuzz.start_display(env)
+    start = time.monotonic()
+    counts = {"agree": 0, "explained": 0, "unexplained": 0, "unreadable by ezdxf": 0, "crashed": 0}
+    by_reason = {}
+    with tempfile.TemporaryDirectory() as work, open(os.path.join(out, "differences.tsv"), "w") as report:
+        importer = Importer(build, env, work, args.timeout)
+        try:
+            for i, path in enumerate(files):
+                if i and i % 100 == 0:
+                    print("%d files, %.0f s" % (i, time.monotonic() - start), flush=True)
+                name = os.path.relpath(path, LIBRARY) if path.startswith(LIBRARY) else path
+                verdict, found = judge_file(importer, path)
+                label = verdict.upper()
+                if verdict == "differ":
+                    reason = explain(name, found)
+                    verdict, label = ("explained", reason) if reason else ("unexplained", "UNEXPLAINED")
+                    if reason:
+                        by_reason[reason] = by_reason.get(reason, 0) + 1
+                counts[verdict] += 1
+                for criterion, detail in found:
+                    report.write("%s\t%s\t%s\t%s\n" % (name, label, criterion, detail))
+                if verdict in ("unexplained", "crashed"):
+                    print("%s: %s" % (name, "; ".join("%s: %s" % d for d in found)), flush=True)
+        finally:
+            importer.child.kill()
+            fuzz.stop_display(display)
+    summary = ("%d files: %d agree, %d differ for a known reason, %d differ without one, %d unreadable by "
+               "ezdxf, %d crashed the import; %.0f s" %
+               (len(files), counts["agree"], counts["explained"], counts["unexplained"],
+                counts["unreadable by ezdxf"], counts["crashed"], time.monotonic() - start))
+    lines = [summary] + ["  %d  %s" % (n, r) for r, n in sorted(by_reason.items(), key=lambda kv: -kv[1])]
+    with open(os.path.join(out, "summary.txt"), "w") as f:
+        f.write("\n".join(lines) + "\n")
+    print("\n".join(lines))
+    if args.strict:
+        return 0 if counts["agree"] == len(files) else 1
+    return 1 if counts["unexplained"] or counts["crashed"] else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
