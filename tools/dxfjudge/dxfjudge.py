@@ -109,8 +109,8 @@ def read_ours(path):
 
 
 def left_out(message):
-    """The entity names of the import's message "... NAME n個 NAME n個"; None for
-    "and n more kinds", which names no entity."""
+    """The entity names the import's message lists ("NAME n個", one a line), and whether it
+    says that more kinds were left out than it names."""
     names = set(re.findall(r"(\S+) \d+個", message))
     return names, "種類" in message
 
