@@ -18,12 +18,12 @@ ezdxf cannot read is listed apart.
 
 Without files it judges every DXF of Debian's librecad-data; --list names a file
 of paths (relative to /usr/share/librecad/ or absolute, one a line, # comments).
-Every difference is matched against the table of known reasons (REASONS below,
-the table of README.md); the exit code is 1 when a difference has no known
-reason, a listed file is missing or the import crashed, and with --strict (the
-CI test) when any file does not agree. The figures go to stdout
-and to OUT/summary.txt (default build/dxfjudge-out), each file's differences to
-OUT/differences.tsv.
+The exit code is 1 when a file differs, a listed file is missing or the import
+crashed, and with --strict (the CI test) also when ezdxf cannot read a file.
+Each differing file and a summary go to stdout; the summary is kept in
+OUT/summary.txt (default build/dxfjudge-out), every difference, one line a
+criterion, in OUT/differences.tsv. The README's table gives the reason of every
+difference the last corpus run found.
 """
 import argparse
 import math
@@ -381,20 +381,6 @@ def fmt(v):
     return "(" + ", ".join("%.6g" % x for x in v) + ")"
 
 
-# ---- known reasons ------------------------------------------------------------------------------
-
-# (reason, test of a file's differences): a difference is explained when a reason's test
-# holds for the file. The README's table lists the same reasons with their file counts.
-REASONS = []
-
-
-def explain(name, found):
-    for reason, test in REASONS:
-        if test(name, found):
-            return reason
-    return None
-
-
 # ---- running ----------------------------------------------------------------------------------
 
 def corpus(list_file, files):
@@ -476,8 +462,7 @@ def main():
     env = fuzz.wine_env(build)
     display = fuzz.start_display(env)
     start = time.monotonic()
-    counts = {"agree": 0, "explained": 0, "unexplained": 0, "unreadable by ezdxf": 0, "crashed": 0}
-    by_reason = {}
+    counts = {"agree": 0, "differ": 0, "unreadable by ezdxf": 0, "crashed": 0}
     with tempfile.TemporaryDirectory() as work, open(os.path.join(out, "differences.tsv"), "w") as report:
         importer = Importer(build, env, work, args.timeout)
         try:
@@ -486,31 +471,23 @@ def main():
                     print("%d files, %.0f s" % (i, time.monotonic() - start), flush=True)
                 name = os.path.relpath(path, LIBRARY) if path.startswith(LIBRARY) else path
                 verdict, found = judge_file(importer, path)
-                label = verdict.upper()
-                if verdict == "differ":
-                    reason = explain(name, found)
-                    verdict, label = ("explained", reason) if reason else ("unexplained", "UNEXPLAINED")
-                    if reason:
-                        by_reason[reason] = by_reason.get(reason, 0) + 1
                 counts[verdict] += 1
                 for criterion, detail in found:
-                    report.write("%s\t%s\t%s\t%s\n" % (name, label, criterion, detail))
-                if verdict in ("unexplained", "crashed"):
+                    report.write("%s\t%s\t%s\t%s\n" % (name, verdict, criterion, detail))
+                if verdict in ("differ", "crashed"):
                     print("%s: %s" % (name, "; ".join("%s: %s" % d for d in found)), flush=True)
         finally:
             importer.child.kill()
             fuzz.stop_display(display)
-    summary = ("%d files: %d agree, %d differ for a known reason, %d differ without one, %d unreadable by "
-               "ezdxf, %d crashed the import; %.0f s" %
-               (len(files), counts["agree"], counts["explained"], counts["unexplained"],
-                counts["unreadable by ezdxf"], counts["crashed"], time.monotonic() - start))
-    lines = [summary] + ["  %d  %s" % (n, r) for r, n in sorted(by_reason.items(), key=lambda kv: -kv[1])]
+    summary = ("%d files: %d agree, %d differ, %d unreadable by ezdxf, %d crashed the import; %.0f s" %
+               (len(files), counts["agree"], counts["differ"], counts["unreadable by ezdxf"], counts["crashed"],
+                time.monotonic() - start))
     with open(os.path.join(out, "summary.txt"), "w") as f:
-        f.write("\n".join(lines) + "\n")
-    print("\n".join(lines))
+        f.write(summary + "\n")
+    print(summary)
     if args.strict:
         return 0 if counts["agree"] == len(files) else 1
-    return 1 if counts["unexplained"] or counts["crashed"] else 0
+    return 1 if counts["differ"] or counts["crashed"] else 0
 
 
 if __name__ == "__main__":
