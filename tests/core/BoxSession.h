@@ -44,8 +44,9 @@ public:
     }
     ~BoxSession()
     {
-        if (frame && IsWindow(frame))
+        if (frame && IsWindow(frame)) {
             EXPECT_EQ(0, Close()) << "the program ends with exit code 0";
+        }
     }
     // Gives a person (or a screenshot) time to look when KV_E2E_PAUSE names seconds.
     static void PauseToLook()
