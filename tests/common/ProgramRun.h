@@ -60,6 +60,21 @@ bool WaitUntil(Condition condition, DWORD ms)
     }
 }
 
+// Takes samples (of the screen) until two in a row, gap ms apart, are the same, at most ms
+// milliseconds; whether they came. `last` holds the last sample.
+template <class Sample, class Value>
+bool WaitStill(Sample sample, Value& last, DWORD gap = 0, DWORD ms = kProgramBound)
+{
+    Value before{};
+    return WaitUntil([&] {
+        if (gap) Sleep(gap);
+        last = sample();
+        const bool same = last == before;
+        before = last;
+        return same;
+    }, ms);
+}
+
 // Waits until the program, with no command running, has handled what was posted to its windows
 // so far (a check that something did not happen needs this); whether it did within the bound.
 bool WaitHandled(HWND frame, HWND view);

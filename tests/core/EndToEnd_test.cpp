@@ -144,12 +144,8 @@ TEST(EndToEndTest, LineCommandDrawsAndUndoRedo)
     const POINT middle = {(a.x + b.x) / 2, (a.y + b.y) / 2};
     // The new drawing is painted once the screen there shows the same twice in a row.
     std::vector<COLORREF> before;
-    ASSERT_TRUE(WaitUntil([&] {
-        std::vector<COLORREF> now = PixelsAround(view, middle);
-        const bool same = now == before;
-        before = now;
-        return same;
-    }, kProgramBound)) << "the new drawing's picture holds still";
+    ASSERT_TRUE(testutil::WaitStill([&] { return PixelsAround(view, middle); }, before))
+        << "the new drawing's picture holds still";
     EXPECT_EQ(0, Ask(frame, CWM_GET_ELEMENT_COUNT));
 
     // The command's wait loop takes the clicks in the order they were posted after its start.

@@ -104,14 +104,9 @@ TEST(InterruptEndToEndTest, BoxZoomInsideTheLineCommand) {
     EXPECT_EQ(0, Ask(p.frame, CWM_GET_ELEMENT_COUNT));
     // The unzoomed line's middle as the view shows it now, zoomed (whatever the zoom moved there:
     // the paper's edge, grid points), before the end point is given, once it holds still.
-    std::vector<COLORREF> emptyAtUnzoomedMiddle = p.PixelsAround(unzoomedMiddle);
-    ASSERT_TRUE(WaitUntil([&] {
-        Sleep(300);
-        const std::vector<COLORREF> now = p.PixelsAround(unzoomedMiddle);
-        const bool still = now == emptyAtUnzoomedMiddle;
-        emptyAtUnzoomedMiddle = now;
-        return still;
-    }, kProgramBound)) << "the zoomed view holds still";
+    std::vector<COLORREF> emptyAtUnzoomedMiddle;
+    ASSERT_TRUE(testutil::WaitStill([&] { return p.PixelsAround(unzoomedMiddle); }, emptyAtUnzoomedMiddle, 300))
+        << "the zoomed view holds still";
 
     p.Click(b);
     p.Escape();

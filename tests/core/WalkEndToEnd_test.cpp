@@ -146,16 +146,10 @@ std::vector<DWORD> StillPixels(const RECT& rc)
         HDC dc = GetDC(nullptr);
         ~ScreenDc() { ReleaseDC(nullptr, dc); }
     } screen;
-    std::vector<DWORD> before, now;
-    const bool still = WaitUntil(
-        [&] {
-            Sleep(200);
-            now = testutil::CopyPixels(screen.dc, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
-            const bool same = now == before;
-            before = now;
-            return same;
-        },
-        kPaintWait);
+    std::vector<DWORD> now;
+    const bool still = testutil::WaitStill(
+        [&] { return testutil::CopyPixels(screen.dc, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top); }, now,
+        200, kPaintWait);
     return still ? now : std::vector<DWORD>();
 }
 

@@ -69,13 +69,8 @@ void Hold() {
 }
 
 bool Settled(HWND view, POINT p) {
-    std::vector<COLORREF> before;
-    return WaitUntil([&] {
-        std::vector<COLORREF> now = PixelsAround(view, p);
-        const bool same = now == before;
-        before = now;
-        return same;
-    }, testutil::kProgramBound);
+    std::vector<COLORREF> now;
+    return testutil::WaitStill([&] { return PixelsAround(view, p); }, now);
 }
 
 }  // namespace

@@ -237,6 +237,13 @@ std::string DxfFile(const std::string& entities, const std::string& blocks = "",
 }
 
 // A block "B" with one line from its base point (0,0) to (1,0).
+// The same file with other line ends.
+std::string WithLineEnds(const std::string& dxf, const std::string& end) {
+    std::string out;
+    for (char ch : dxf) out += ch == '\n' ? end : std::string(1, ch);
+    return out;
+}
+
 const char kBlockB[] = "  0\nBLOCK\n  8\n0\n  2\nB\n 70\n0\n 10\n0\n 20\n0\n 30\n0\n  3\nB\n"
                        "  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 11\n1\n 21\n0\n  0\nENDBLK\n  8\n0\n";
 
@@ -481,8 +488,7 @@ TEST_F(DxfThroughHostTest, LineEndsAcrossThePiecesOfABigFile) {
     for (size_t i = 0; i < lines; ++i)
         entities += "  0\nLINE\n  8\n0\n 10\n" + std::to_string(i) + "\n 20\n0\n 11\n" + std::to_string(i) + "\n 21\n1\n";
     for (const std::string eol : {"\r\n", "\r\r\n"}) {
-        std::string body;
-        for (char ch : DxfFile(entities)) body += ch == '\n' ? eol : std::string(1, ch);
+        const std::string body = WithLineEnds(DxfFile(entities), eol);
         // A comment first, as long as it takes to put a byte of the body at the last byte of the
         // first piece: each CR of a line end (the rest of that line end is in the next piece), then
         // the first digit of a value whose code line is whole in the first piece.
@@ -576,13 +582,7 @@ TEST_F(DxfThroughHostTest, OddFilesAreReadToTheirEnd) {
     DxfImportTest::LoadCommandTable();
     testutil::TempDir dir;
     const std::string line = "  0\nLINE\n  8\n0\n 10\n1\n 20\n2\n 11\n3\n 21\n4\n";
-    // The same file with other line ends.
-    auto withEnds = [](const std::string& dxf, const std::string& end) {
-        std::string out;
-        for (char ch : dxf) out += ch == '\n' ? end : std::string(1, ch);
-        return out;
-    };
-    const std::string crOnly = withEnds(DxfFile(line), "\r");
+    const std::string crOnly = WithLineEnds(DxfFile(line), "\r");
     const std::string notConverted = "変換対象外の要素がありました｡";
     struct Case {
         const char* name;
@@ -592,9 +592,9 @@ TEST_F(DxfThroughHostTest, OddFilesAreReadToTheirEnd) {
     } cases[] = {
         {"CR line ends", crOnly, "L0 1,2-3,4;", ""},
         // A CR LF file written once more in text mode.
-        {"CR CR LF line ends", withEnds(DxfFile(line), "\r\r\n"), "L0 1,2-3,4;", ""},
+        {"CR CR LF line ends", WithLineEnds(DxfFile(line), "\r\r\n"), "L0 1,2-3,4;", ""},
         // An empty value: two CRs in a row end two lines.
-        {"CR line ends around an empty value", withEnds(DxfFile("999\n\n" + line), "\r"), "L0 1,2-3,4;", ""},
+        {"CR line ends around an empty value", WithLineEnds(DxfFile("999\n\n" + line), "\r"), "L0 1,2-3,4;", ""},
         // Files write a full turn rounded: 2 pi to 11 digits, a hair above it, and 360 degrees.
         {"full turns written rounded",
          DxfFile("  0\nELLIPSE\n  8\n0\n 10\n1\n 20\n1\n 11\n10\n 21\n0\n 40\n0.5\n 41\n0\n 42\n6.28318530718\n"
