@@ -28,7 +28,11 @@ TEST(BoxEndToEndTest, LineCommandCancelShowsDockedAndEndsTheCommand)
     EXPECT_TRUE(Children(panel).empty());
 
     PostMessageA(s.frame, WM_COMMAND, 5101, 0);
-    WaitUntil([&] { return !Children(panel).empty(); }, kProgramBound);
+    // The panel makes the box's item, then shows it.
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::vector<HWND> now = Children(panel);
+        return !now.empty() && IsWindowVisible(now[0]);
+    }, kProgramBound)) << "the line command's box shows";
     const std::vector<HWND> items = Children(panel);
     ASSERT_EQ(1u, items.size());
     HWND cancel = items[0];
