@@ -224,8 +224,8 @@ std::string ColorTables(HWND frame) {
 }
 
 // The box the view was fitted to: the client area around the point the view
-// centres, at the view's scale, less the allowance a fit leaves for the scroll
-// buttons. False for a view without client area or scale.
+// centres, at the view's scale, less the allowance a fit leaves at the view's
+// edges (GetViewFitRatio). False for a view without client area or scale.
 bool FittedBox(HWND view, double box[4]) {
     PDBINFO* r = GetViewInfo(view);
     RECT rc = {};

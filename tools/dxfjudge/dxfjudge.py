@@ -6,8 +6,9 @@
 Run it with Debian's own /usr/bin/python3 and its python3-ezdxf. Our side is
 build/dxfjudge.exe, which imports each file through the open road into the
 import module and writes what the drawing holds; the judge's side reads the same
-file with ezdxf, takes block references and dimensions apart
-(ezdxf.disassemble.recursive_decompose) and flattens every curve (ezdxf.path).
+file with ezdxf, takes block references and dimensions apart (as
+ezdxf.disassemble.recursive_decompose does, with the colours by layer and by
+block resolved) and flattens every curve (ezdxf.path).
 Per file the two must agree in what draws (entities on layers that are on and
 thawed): the extents of the curves (within 0.1 % of their diagonal), the total
 curve length (0.5 %), the number of points, the texts (count, string, lower left
