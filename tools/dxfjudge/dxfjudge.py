@@ -95,9 +95,6 @@ class Figures:
     def length(self):
         return sum(self.lengths.values())
 
-    def empty(self):
-        return not (self.curves or self.points or self.texts)
-
     def add_curve(self, pts, color):
         self.curves.append(pts)
         self.curve_colors.append(color)
