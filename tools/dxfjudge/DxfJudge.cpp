@@ -6,10 +6,20 @@
 // "<figures file>\t<DXF file>", both Windows paths; the answer line carries the
 // import's result and the first message box's text (the list of what the import
 // left out). The figures file holds one record a line:
+//   H <colour 1> ... <colour 256>    the host's colour table (COLORREF values), as
+//                                    the import reads it
+//   D <r> <g> <b> ...                the colours of the DXF colour numbers 1..255
+//                                    (0..1 each) that the import maps onto that table
+//   F <min x> <min y> <max x> <max y>  the box the view was fitted to: the part of
+//                                    the view within its fit allowance, at the
+//                                    view's own aspect
 //   K <kind> <count>                 elements of a kind (LINE, POINT, CIRCLE, ARC,
-//                                    ELLIPSE, ELLIPTIC_ARC, TEXT, OTHER)
-//   L <kind> <length>                total length of the curves of a kind
-//   E <min x> <min y> <max x> <max y>  extents of the curves and points
+//                                    ELLIPSE, ELLIPTIC_ARC, TEXT, OTHER) on shown layers
+//   L <kind> <length>                total length of the curves of a kind on shown layers
+//   E <min x> <min y> <max x> <max y>  extents of the curves and points on shown layers
+//   A <shown> <colour>               the element whose records follow: 1 when the
+//                                    drawing's layer table shows its page and layer,
+//                                    else 0, and its colour number
 //   C <x> <y> <x> <y> ...            one curve as it is drawn, flattened within a
 //                                    hundred-thousandth of the extents' diagonal
 //   P <x> <y>                        a point
@@ -27,6 +37,12 @@
 #include <string>
 #include <vector>
 
+#include <dxflib/dl_codes.h>
+
+#include "cmdhost/HostInterface.h"
+#include "core/ConfigData.h"
+#include "core/SettingsApply.h"
+#include "document/LayerModel.h"
 #include "engine/EngineDb.h"
 #include "engine/db/Geometry.h"
 #include "fuzz/FuzzOpenRoad.h"
@@ -73,9 +89,25 @@ std::string Number(double v) {
     return text;
 }
 
+std::string Box(const double box[4]) {
+    return Number(box[0]) + " " + Number(box[1]) + " " + Number(box[2]) + " " + Number(box[3]);
+}
+
+// Does the view show the element: its page and its layer on that page, as the
+// drawing's layer table holds them?
+bool Shown(const ElementRecord* e, DrawingDb* db) {
+    const int page = e->pageKind == 1 ? 0 : e->page;
+    if (page < 0 || page >= kPageCount || !TestPageBit(db->pageState.pageDisplayMask, page)) return false;
+    int displayed = 0;
+    GetLayerInfoFromPage(MZioGetDbInfoPtr(page, db), e->layer, nullptr, &displayed, nullptr, nullptr, nullptr,
+                         nullptr);
+    return displayed != 0;
+}
+
 // The primitives of every element of a drawing, with the element they belong to.
 struct Drawn {
     const ElementRecord* element;
+    bool shown;
     std::vector<Prim> prims;
 };
 
@@ -84,7 +116,7 @@ public:
     explicit Figures(DrawingDb* db) {
         ElementRecord buf;
         for (ElementRecord* e = MZioReadElement(nullptr, 0, &buf, db); e; e = MZioReadElement(e, 1, &buf, db)) {
-            m_drawn.push_back({e, {}});
+            m_drawn.push_back({e, Shown(e, db), {}});
             kelvora_engine::Primitives(e, m_drawn.back().prims);
         }
     }
@@ -95,6 +127,7 @@ public:
         bool any = false;
         double box[4] = {};
         for (const Drawn& d : m_drawn) {
+            if (!d.shown) continue;
             ++counts[KindName(d.element->type)];
             double b[4];
             if (d.element->type == ELT_TEXT || !kelvora_engine::PrimBounds(d.prims, b)) continue;
@@ -109,10 +142,10 @@ public:
         for (const auto& c : counts) out += "K " + c.first + " " + std::to_string(c.second) + "\n";
         for (const Drawn& d : m_drawn)
             for (const Prim& p : d.prims)
-                if (p.kind == Prim::SEGMENT || p.kind == Prim::ARC) lengths[KindName(d.element->type)] += Length(p);
+                if (d.shown && (p.kind == Prim::SEGMENT || p.kind == Prim::ARC))
+                    lengths[KindName(d.element->type)] += Length(p);
         for (const auto& l : lengths) out += "L " + l.first + " " + Number(l.second) + "\n";
-        if (any)
-            out += "E " + Number(box[0]) + " " + Number(box[1]) + " " + Number(box[2]) + " " + Number(box[3]) + "\n";
+        if (any) out += "E " + Box(box) + "\n";
         for (const Drawn& d : m_drawn) WriteElement(d, out);
         return out;
     }
@@ -125,6 +158,9 @@ private:
 
     // The element's curves as polylines: consecutive segments that meet make one.
     void WriteElement(const Drawn& d, std::string& out) const {
+        const ElementRecord* e = d.element;
+        out += "A " + std::to_string(d.shown ? 1 : 0) + " " +
+               std::to_string(e->type == ELT_TEXT ? e->text.color : e->style.color) + "\n";
         std::vector<Vec2> line;
         auto flush = [&] {
             if (line.size() >= 2) {
@@ -175,12 +211,42 @@ private:
     double m_tolerance = 1e-9;
 };
 
+// The host's colour table, as the import asks for it, and the colours of the
+// DXF colour numbers that the import maps onto it (dxflib's table).
+std::string ColorTables(HWND frame) {
+    std::string out = "H";
+    for (int n = 1; n <= 256; ++n)
+        out += " " + std::to_string(static_cast<unsigned long>(SendMessageA(frame, CWM_GET_COLOR, 0, n)));
+    out += "\nD";
+    for (int aci = 1; aci <= 255; ++aci)
+        for (int c = 0; c < 3; ++c) out += " " + Number(dxfColors[aci][c]);
+    return out + "\n";
+}
+
+// The box the view was fitted to: the client area around the point the view
+// centres, at the view's scale, less the allowance a fit leaves at the view's
+// edges (GetViewFitRatio). False for a view without client area or scale.
+bool FittedBox(HWND view, double box[4]) {
+    PDBINFO* r = GetViewInfo(view);
+    RECT rc = {};
+    if (!r || !GetClientRect(view, &rc) || rc.right <= 0 || rc.bottom <= 0) return false;
+    const ViewSlot& s = CurrentViewSlot(r);
+    if (!(s.scale > 0)) return false;
+    const double allowance = g_sysParam.bScTestBtn ? GetViewFitRatio(view) : 1.0;
+    const double hw = rc.right / 2.0 / s.scale * allowance, hh = rc.bottom / 2.0 / s.scale * allowance;
+    box[0] = -s.ox - hw, box[1] = -s.oy - hh, box[2] = -s.ox + hw, box[3] = -s.oy + hh;
+    return true;
+}
+
 // The figures of the drawing the open made ("" when it made none) into the file.
-bool WriteFigures(const std::string& path) {
+bool WriteFigures(HWND frame, const std::string& path) {
     std::string figures;
     for (HWND v : g_viewList)
         if (DrawingDb* db = v && GetViewInfo(v) ? GetViewDb(v) : nullptr) {
-            figures = Figures(db).Write();
+            figures = ColorTables(frame);
+            double box[4];
+            if (FittedBox(v, box)) figures += "F " + Box(box) + "\n";
+            figures += Figures(db).Write();
             break;
         }
     return fuzz::WriteBytes(path, figures);
@@ -191,10 +257,14 @@ bool WriteFigures(const std::string& path) {
 int main() {
     fuzz::OpenRoad road;
     if (!road.Start()) return 2;
+    // The host's colour table as the program sets it up when it starts (the road
+    // alone leaves every colour black, and the import then keeps the DXF numbers).
+    ConfigDataColor colors;
+    ApplySystemColors(colors);
     fuzz::Adapter adapter;
     adapter.open = [&road](const std::string& figures, const std::string& path) {
         const int result = road.Open(path);
-        return WriteFigures(figures) ? result : -100;
+        return WriteFigures(road.Frame(), figures) ? result : -100;
     };
     adapter.made = [&road] { return road.Made(); };
     adapter.afterEach = [&road] { road.CloseDrawings(); };

@@ -6,15 +6,21 @@
 Run it with Debian's own /usr/bin/python3 and its python3-ezdxf. Our side is
 build/dxfjudge.exe, which imports each file through the open road into the
 import module and writes what the drawing holds; the judge's side reads the same
-file with ezdxf, takes block references and dimensions apart
-(ezdxf.disassemble.recursive_decompose) and flattens every curve (ezdxf.path).
-Per file the two must agree in the extents of the curves (within 0.1 % of their
-diagonal), the total curve length (0.5 %), the number of points, the texts
-(count, string, lower left corner within 0.1 % of the diagonal) and the point
-sets (every sample of either side within 0.2 % of the diagonal of the other
-side's curves). Entities of a kind the import does not read (HATCH, IMAGE, ...)
-are taken out of the judge's side when the import's message names them; a file
-ezdxf cannot read is listed apart.
+file with ezdxf, takes block references and dimensions apart (as
+ezdxf.disassemble.recursive_decompose does, with the colours by layer and by
+block resolved) and flattens every curve (ezdxf.path).
+Per file the two must agree in what draws (entities on layers that are on and
+thawed): the extents of the curves (within 0.1 % of their diagonal), the total
+curve length (0.5 %), the number of points, the texts (count, string, lower left
+corner within 0.1 % of the diagonal, angle within 0.1 degree, height within
+0.5 %), the point sets (every sample of either side within 0.2 % of the diagonal
+of the other side's curves) and the colours (every sample near a curve of its
+own colour). The box the view was fitted to must hold what draws, texts
+included, and exceed it by no more than the import's margin. What the layers
+hide must be held hidden: the hidden entities' texts, points and point sets
+agree the same way. Entities of a kind the import does not read (HATCH, IMAGE,
+...) are taken out of the judge's side when the import's message names them; a
+file ezdxf cannot read is listed apart.
 
 Without files it judges every DXF of Debian's librecad-data; --list names a file
 of paths (relative to /usr/share/librecad/ or absolute, one a line, # comments).
@@ -40,8 +46,11 @@ import fuzz  # noqa: E402  the fuzz drivers' Wine environment, display and child
 
 import ezdxf  # noqa: E402
 from ezdxf import path as ezpath  # noqa: E402
-from ezdxf.disassemble import recursive_decompose  # noqa: E402
+from ezdxf.colors import aci2rgb  # noqa: E402
+from ezdxf.entities import Insert  # noqa: E402
+from ezdxf.lldxf.const import DXFTableEntryError  # noqa: E402
 from ezdxf.math import Vec3  # noqa: E402
+from ezdxf.protocols import SupportsVirtualEntities, virtual_entities  # noqa: E402
 
 LIBRARY = "/usr/share/librecad/"
 # The entities the import reads: a kind of these that its message names was left out one by
@@ -51,6 +60,12 @@ IMPORTED = {"LINE", "POINT", "CIRCLE", "ARC", "ELLIPSE", "TEXT", "MTEXT", "LWPOL
 EXTENTS_TOL = 0.001
 LENGTH_TOL = 0.005
 TEXT_TOL = 0.001
+TEXT_ANGLE_TOL = math.radians(0.1)
+TEXT_HEIGHT_TOL = 0.005
+# The import fits the view to its elements' box grown on every side by this part of
+# the box's larger side (and by at least FIT_MARGIN_MIN).
+FIT_MARGIN = 0.02
+FIT_MARGIN_MIN = 1e-6
 POINT_SET_TOL = 0.002
 FLATTEN_TOL = 1e-5      # curves are flattened within this part of the diagonal
 MAX_SAMPLES = 200000    # samples of one side; more make the sample step longer
@@ -59,18 +74,34 @@ MAX_SAMPLES = 200000    # samples of one side; more make the sample step longer
 # ---- what a drawing holds -----------------------------------------------------------------
 
 class Figures:
-    """The figures of one side: curves as polylines, points, texts, counts and lengths."""
+    """The figures of one side: curves as polylines, points, texts, counts and lengths,
+    each curve, point and text with its colour number (of the host's colour table).
+    What draws is in the figures themselves, what hidden layers hold in `hidden`."""
 
-    def __init__(self):
+    def __init__(self, hidden=True):
         self.kinds = {}
         self.lengths = {}
         self.curves = []     # [(x, y), ...]
+        self.curve_colors = []
         self.points = []     # (x, y)
-        self.texts = []      # (x, y, height, angle, string)
+        self.point_colors = []
+        self.texts = []      # (x, y, height, angle, string, colour, width or None)
         self.extents = None  # (min x, min y, max x, max y) of curves and points
+        self.hidden = Figures(hidden=False) if hidden else None
+        self.table = None    # our side: the host's colour table (COLORREF values 1..256)
+        self.aci = None      # our side: the (r, g, b) 0..1 of DXF colour numbers 1..255 the import maps
+        self.fit = None      # our side: the box the view was fitted to
 
     def length(self):
         return sum(self.lengths.values())
+
+    def add_curve(self, pts, color):
+        self.curves.append(pts)
+        self.curve_colors.append(color)
+
+    def add_point(self, x, y, color):
+        self.points.append((x, y))
+        self.point_colors.append(color)
 
     def grow(self, pts):
         for x, y in pts:
@@ -83,11 +114,22 @@ class Figures:
 
 def read_ours(path):
     f = Figures()
+    part, color = f, None
     with open(path, encoding="utf-8", errors="replace") as lines:
         for line in lines:
             line = line.rstrip("\n")
             tag, _, rest = line.partition(" ")
-            if tag == "K":
+            if tag == "H":
+                f.table = [int(v) for v in rest.split()]
+            elif tag == "D":
+                v = [float(t) for t in rest.split()]
+                f.aci = list(zip(v[0::3], v[1::3], v[2::3]))
+            elif tag == "F":
+                f.fit = tuple(float(v) for v in rest.split())
+            elif tag == "A":
+                shown, n = rest.split()
+                part, color = (f if shown == "1" else f.hidden), int(n)
+            elif tag == "K":
                 kind, n = rest.split()
                 f.kinds[kind] = int(n)
             elif tag == "L":
@@ -97,14 +139,17 @@ def read_ours(path):
                 f.extents = tuple(float(v) for v in rest.split())
             elif tag == "C":
                 v = [float(t) for t in rest.split()]
-                f.curves.append(list(zip(v[0::2], v[1::2])))
+                part.add_curve(list(zip(v[0::2], v[1::2])), color)
             elif tag == "P":
                 x, y = rest.split()
-                f.points.append((float(x), float(y)))
+                part.add_point(float(x), float(y), color)
             elif tag == "T":
                 numbers, _, text = rest.partition("\t")
                 x, y, h, a = (float(v) for v in numbers.split())
-                f.texts.append((x, y, h, a, text))
+                part.texts.append((x, y, h, a, text, color, None))
+    for pts in f.hidden.curves:
+        f.hidden.grow(pts)
+    f.hidden.grow(f.hidden.points)
     return f
 
 
@@ -140,7 +185,7 @@ def wcs_angle(ocs, degrees):
     return math.atan2(d.y, d.x)
 
 
-def single_text(e, out):
+def single_text(e, color, out):
     text = cp932(e.plain_text())
     h = e.dxf.get("height", 2.5)
     if not text or not h > 0:
@@ -160,10 +205,10 @@ def single_text(e, out):
         r = math.radians(e.dxf.get("rotation", 0.0))
         p = Vec3(a.x - (dx * math.cos(r) - dy * math.sin(r)), a.y - (dx * math.sin(r) + dy * math.cos(r)), a.z)
     w = ocs.to_wcs(p)
-    out.texts.append((w.x, w.y, h, angle, text))
+    out.texts.append((w.x, w.y, h, angle, text, color, text_width(text, h, aspect)))
 
 
-def mtext(e, out):
+def mtext(e, color, out):
     h = e.dxf.get("char_height", 2.5)
     if not h > 0:
         return
@@ -183,7 +228,8 @@ def mtext(e, out):
             continue
         dx = -text_width(line, h, 1.0) * col / 2
         dy = top - h - step * i
-        out.texts.append((p.x + dx * c - dy * s, p.y + dx * s + dy * c, h, r, line))
+        out.texts.append((p.x + dx * c - dy * s, p.y + dx * s + dy * c, h, r, line, color,
+                          text_width(line, h, 1.0)))
 
 
 def flatten(p, distance):
@@ -215,48 +261,136 @@ def whole_turns_in_blocks(doc):
                 e.dxf.end_param = e.dxf.start_param + math.tau
 
 
-def read_judge(path, names):
+class Palette:
+    """DXF colour numbers onto the host's colour table as the import maps them: the
+    table's nearest entry (the first of equals) to the number's colour, from the import's
+    own table of those colours (`aci`, (r, g, b) 0..1 for numbers 1..255; ezdxf's when
+    not given: the two differ a little, enough to move 30 numbers to other entries).
+    Without a table (every entry black) the numbers stay as they are."""
+
+    _maps = {}
+
+    def __init__(self, table, aci=None):
+        key = (tuple(table or ()), tuple(aci or ()))
+        if key not in Palette._maps:
+            Palette._maps[key] = self._nearest(*key) if any(key[0]) else None
+        self.map = Palette._maps[key]
+
+    @staticmethod
+    def _nearest(table, aci):
+        entries = [(n, ref & 255, ref >> 8 & 255, ref >> 16 & 255) for n, ref in enumerate(table, 1)]
+        out = [0] * 256
+        for number in range(1, 256):
+            r, g, b = [c * 255 for c in aci[number - 1]] if aci else aci2rgb(number)
+            out[number] = min(entries, key=lambda e: (r - e[1]) ** 2 + (g - e[2]) ** 2 + (b - e[3]) ** 2)[0]
+        return out
+
+    def __call__(self, aci):
+        return self.map[aci] if self.map else aci
+
+
+class Inherited:
+    """What the entities of a block reference or dimension take from it: the layer of
+    those on layer "0", the colour number of those coloured by block, and whether a
+    reference on the way lies on a frozen layer (which hides all it holds)."""
+
+    def __init__(self, layer, color, frozen):
+        self.layer, self.color, self.frozen = layer, color, frozen
+
+
+class Layers:
+    """The layer table: a layer's colour number and whether it is off or frozen. A name
+    the table lacks is an ordinary layer of colour 7."""
+
+    def __init__(self, doc):
+        self.doc = doc
+        self.known = {}
+
+    def __call__(self, name):
+        if name not in self.known:
+            try:
+                layer = self.doc.layers.get(name)
+                self.known[name] = (abs(layer.dxf.color), layer.is_off(), layer.is_frozen())
+            except DXFTableEntryError:
+                self.known[name] = (7, False, False)
+        return self.known[name]
+
+
+def styled(layers, entities, outer=None):
+    """(entity, colour number, draws) of every entity, block references and dimensions
+    taken apart (as ezdxf.disassemble.recursive_decompose does) with the colours by
+    layer and by block resolved. An entity draws when its layer is on and thawed and
+    no reference on the way lies on a frozen layer."""
+    for e in entities:
+        layer = e.dxf.get("layer", "0")
+        if outer is not None and layer == "0":
+            layer = outer.layer
+        layer_color, off, frozen = layers(layer)
+        color = e.dxf.get("color", 256)
+        if color == 0:
+            color = outer.color if outer is not None else 7
+        elif color == 256:
+            color = layer_color
+        if not 1 <= color <= 255:
+            color = 7
+        frozen_outside = outer is not None and outer.frozen
+        if isinstance(e, Insert):
+            if e.mcount > 1:
+                yield from styled(layers, e.multi_insert(), outer)
+            else:
+                yield from styled(layers, e.attribs, outer)
+                yield from styled(layers, virtual_entities(e), Inherited(layer, color, frozen_outside or frozen))
+        elif isinstance(e, SupportsVirtualEntities):
+            yield from styled(layers, virtual_entities(e), Inherited(layer, color, frozen_outside or frozen))
+        else:
+            yield e, color, not (off or frozen or frozen_outside)
+
+
+def read_judge(path, names, palette):
     """The judge's figures of the file, without the entities named in `names` that the
-    import does not read at all. Curves of no length draw nothing and are left out."""
+    import does not read at all; colour numbers mapped by `palette`. Curves of no length
+    draw nothing and are left out."""
     doc = ezdxf.readfile(path)
     whole_turns_in_blocks(doc)
     f = Figures()
     paths = []
-    for e in recursive_decompose(doc.modelspace()):
+    for e, aci, draws in styled(Layers(doc), doc.modelspace()):
         kind = e.dxftype()
         if kind in names and kind not in IMPORTED:
             continue
+        part, color = (f if draws else f.hidden), palette(aci)
         if kind in ("TEXT", "ATTRIB"):
-            single_text(e, f)
+            single_text(e, color, part)
         elif kind == "MTEXT":
-            mtext(e, f)
+            mtext(e, color, part)
         elif kind == "POINT":
             p = e.dxf.location
-            f.points.append((p.x, p.y))
+            part.add_point(p.x, p.y, color)
         else:
             try:
                 p = ezpath.make_path(e)
             except (TypeError, ValueError):
-                f.kinds["NO PATH " + kind] = f.kinds.get("NO PATH " + kind, 0) + 1
+                part.kinds["NO PATH " + kind] = part.kinds.get("NO PATH " + kind, 0) + 1
                 continue
-            paths.append((curve_kind(e), p))
+            paths.append((part, curve_kind(e), p, color))
             continue
-        f.kinds[kind] = f.kinds.get(kind, 0) + 1
+        part.kinds[kind] = part.kinds.get(kind, 0) + 1
     # Flatten within a part of the diagonal of the control points' box.
-    box = Figures()
-    for _, p in paths:
+    box = Figures(hidden=False)
+    for _, _, p, _ in paths:
         box.grow((v.x, v.y) for v in p.control_vertices())
-    box.grow(f.points)
+    box.grow(f.points + f.hidden.points)
     diag = diagonal(box.extents) or 1.0
-    for kind, p in paths:
-        f.kinds[kind] = f.kinds.get(kind, 0) + 1
+    for part, kind, p, color in paths:
+        part.kinds[kind] = part.kinds.get(kind, 0) + 1
         for pts in flatten(p, diag * FLATTEN_TOL):
             length = polyline_length(pts)
             if length > 0:
-                f.curves.append(pts)
-                f.lengths[kind] = f.lengths.get(kind, 0.0) + length
-                f.grow(pts)
-    f.grow(f.points)
+                part.add_curve(pts, color)
+                part.lengths[kind] = part.lengths.get(kind, 0.0) + length
+                part.grow(pts)
+    for part in (f, f.hidden):
+        part.grow(part.points)
     return f
 
 
@@ -272,70 +406,87 @@ def polyline_length(pts):
     return sum(math.hypot(b[0] - a[0], b[1] - a[1]) for a, b in zip(pts, pts[1:]))
 
 
-def samples(curves, step):
-    """Points along every curve, at most `step` apart, the vertices among them."""
-    for pts in curves:
-        yield pts[0]
+def samples(curves, colors, step):
+    """(x, y, colour) along every curve, at most `step` apart, the vertices among them."""
+    for pts, color in zip(curves, colors):
+        yield pts[0] + (color,)
         for (ax, ay), (bx, by) in zip(pts, pts[1:]):
             n = int(math.hypot(bx - ax, by - ay) / step)
             for i in range(1, n + 1):
                 t = i / (n + 1)
-                yield ax + (bx - ax) * t, ay + (by - ay) * t
-            yield bx, by
+                yield ax + (bx - ax) * t, ay + (by - ay) * t, color
+            yield bx, by, color
 
 
 class SegmentIndex:
-    """The segments of curves, cut into pieces no longer than a cell and kept in the
-    cell of each piece's middle: a point within `tol` (at most half a cell) of a
-    piece finds it in its own cell or a neighbour."""
+    """The segments of curves, cut into pieces no longer than a cell and kept, with the
+    colour of their curve, in the cell of each piece's middle: a point within `tol` (at
+    most half a cell) of a piece finds it in its own cell or a neighbour."""
 
-    def __init__(self, curves, tol):
+    def __init__(self, curves, colors, tol):
         self.tol = tol
         self.cell = 2 * tol
         self.cells = {}
-        for pts in curves:
+        for pts, color in zip(curves, colors):
             for (ax, ay), (bx, by) in zip(pts, pts[1:]):
                 n = max(1, math.ceil(math.hypot(bx - ax, by - ay) / self.cell))
                 for i in range(n):
                     x0, y0 = ax + (bx - ax) * i / n, ay + (by - ay) * i / n
                     x1, y1 = ax + (bx - ax) * (i + 1) / n, ay + (by - ay) * (i + 1) / n
                     key = (math.floor((x0 + x1) / 2 / self.cell), math.floor((y0 + y1) / 2 / self.cell))
-                    self.cells.setdefault(key, []).append((x0, y0, x1, y1))
+                    self.cells.setdefault(key, []).append((x0, y0, x1, y1, color))
 
-    def near(self, x, y):
+    def near(self, x, y, color):
+        """None when no piece lies within tol of (x, y), else `color` when a piece of that
+        colour does, else the colour of a piece that does."""
         cx, cy = math.floor(x / self.cell), math.floor(y / self.cell)
         tol2 = self.tol * self.tol
+        other = None
         for dx, dy in ((0, 0), (1, 0), (-1, 0), (0, 1), (0, -1), (1, 1), (-1, -1), (1, -1), (-1, 1)):
-            for x0, y0, x1, y1 in self.cells.get((cx + dx, cy + dy), ()):
+            for x0, y0, x1, y1, c in self.cells.get((cx + dx, cy + dy), ()):
+                if other is not None and c != color:
+                    continue
                 ux, uy = x1 - x0, y1 - y0
                 ll = ux * ux + uy * uy
                 t = 0.0 if ll == 0 else max(0.0, min(1.0, ((x - x0) * ux + (y - y0) * uy) / ll))
                 ex, ey = x0 + ux * t - x, y0 + uy * t - y
                 if ex * ex + ey * ey <= tol2:
-                    return True
-        return False
+                    if c == color:
+                        return c
+                    other = c
+        return other
 
 
 def strays(a, b, tol):
-    """Samples of a's curves and points farther than tol from b's; the count and the first."""
+    """Samples of a's curves and points farther than tol from b's, and samples near b's
+    curves and points of other colours only: ((count, first), (count, first, a's colour,
+    b's colour))."""
     length = sum(polyline_length(p) for p in a.curves)
     step = max(tol, length / MAX_SAMPLES)
-    index = SegmentIndex(b.curves + [[p, p] for p in b.points], tol)
-    count, first = 0, None
-    for x, y in list(samples(a.curves, step)) + a.points:
-        if not index.near(x, y):
-            count += 1
+    index = SegmentIndex(b.curves + [[p, p] for p in b.points], b.curve_colors + b.point_colors, tol)
+    away, first = 0, None
+    recolored, recolored_first = 0, None
+    points = [p + (c,) for p, c in zip(a.points, a.point_colors)]
+    for x, y, color in list(samples(a.curves, a.curve_colors, step)) + points:
+        found = index.near(x, y, color)
+        if found is None:
+            away += 1
             first = first or (x, y)
-    return count, first
+        elif found != color:
+            recolored += 1
+            recolored_first = recolored_first or ((x, y), color, found)
+    return (away, first), (recolored, recolored_first)
 
 
 def compare(ours, judge):
     """The differences, each (criterion, detail)."""
     found = []
-    diag = diagonal(judge.extents) or diagonal(ours.extents)
+    diag = (diagonal(judge.extents) or diagonal(ours.extents) or diagonal(judge.hidden.extents) or
+            diagonal(ours.hidden.extents))
     if diag == 0:
-        xs = [t[0] for t in judge.texts + ours.texts] or [0]
-        ys = [t[1] for t in judge.texts + ours.texts] or [0]
+        texts = judge.texts + ours.texts + judge.hidden.texts + ours.hidden.texts
+        xs = [t[0] for t in texts] or [0]
+        ys = [t[1] for t in texts] or [0]
         diag = math.hypot(max(xs) - min(xs), max(ys) - min(ys)) or 1.0
     if (ours.extents is None) != (judge.extents is None):
         found.append(("extents", "ours %s, judge %s" % (ours.extents, judge.extents)))
@@ -344,35 +495,108 @@ def compare(ours, judge):
     lo, lj = ours.length(), judge.length()
     if abs(lo - lj) > LENGTH_TOL * max(lj, 1e-300):
         found.append(("length", "ours %.6g %s, judge %.6g %s" % (lo, fmt(ours.lengths), lj, fmt(judge.lengths))))
+    found += compare_drawn(ours, judge, diag)
+    found += compare_fit(ours.fit, drawn_box(judge), diag)
+    found += [("hidden " + c, d) for c, d in compare_drawn(ours.hidden, judge.hidden, diag)]
+    return found
+
+
+def compare_drawn(ours, judge, diag):
+    """The points, texts, point sets and colours of two sides' figures."""
+    found = []
     if len(ours.points) != len(judge.points):
         found.append(("points", "ours %d, judge %d" % (len(ours.points), len(judge.points))))
     found += compare_texts(ours.texts, judge.texts, TEXT_TOL * diag)
     tol = POINT_SET_TOL * diag
     for side, a, b in (("ours", ours, judge), ("judge", judge, ours)):
-        n, first = strays(a, b, tol)
+        (n, first), (m, other) = strays(a, b, tol)
         if n:
             found.append(("shape", "%d samples of %s away from the other side, first at %s" % (n, side, fmt(first))))
+        if m:
+            found.append(("colour", "%d samples of %s near the other side's curves of other colours only, first "
+                          "at %s: colour %d, the other side's %d" % (m, side, fmt(other[0]), other[1], other[2])))
     return found
 
 
+def angle_apart(a, b):
+    d = (a - b) % math.tau
+    return min(d, math.tau - d)
+
+
 def compare_texts(ours, judge, tol):
+    """Each of the judge's texts paired with one of ours of the same string: the one that
+    agrees best (corner within tol, angle, height, colour), the nearest of equals."""
     if len(ours) != len(judge):
         missing = sorted(set(t[4] for t in judge) - set(t[4] for t in ours))[:3]
         extra = sorted(set(t[4] for t in ours) - set(t[4] for t in judge))[:3]
         return [("texts", "ours %d, judge %d; judge only %r, ours only %r" % (len(ours), len(judge), missing, extra))]
+    criteria = ("texts", "text angle", "text height", "text colour")
+    faults = {}
     left = list(ours)
-    for x, y, _, _, s in judge:
+    for x, y, h, a, s, color, _ in judge:
         best = None
-        for i, (ox, oy, _, _, os_) in enumerate(left):
-            if os_ == s and (best is None or math.hypot(ox - x, oy - y) < best[0]):
-                best = (math.hypot(ox - x, oy - y), i)
+        for i, o in enumerate(left):
+            if o[4] != s:
+                continue
+            d = math.hypot(o[0] - x, o[1] - y)
+            wrong = (d > tol, angle_apart(o[3], a) > TEXT_ANGLE_TOL, abs(o[2] - h) > TEXT_HEIGHT_TOL * h,
+                     o[5] != color)
+            if best is None or (sum(wrong), d) < (sum(best[0]), best[1]):
+                best = (wrong, d, i)
         if best is None:
             return [("texts", "judge's %r not among ours" % s)]
-        if best[0] > tol:
-            o = left[best[1]]
-            return [("texts", "%r at %s, judge %s" % (s, fmt(o[:2]), fmt((x, y))))]
-        left.pop(best[1])
-    return []
+        wrong, _, i = best
+        o = left.pop(i)
+        details = ("%r at %s, judge %s" % (s, fmt(o[:2]), fmt((x, y))),
+                   "%r turned %.4g degrees, judge %.4g" % (s, math.degrees(o[3]), math.degrees(a)),
+                   "%r %.6g high, judge %.6g" % (s, o[2], h),
+                   "%r colour %d, judge %d" % (s, o[5], color))
+        for criterion, fault, detail in zip(criteria, wrong, details):
+            if fault:
+                n, first = faults.get(criterion, (0, detail))
+                faults[criterion] = (n + 1, first)
+    return [(c, "%d texts, first %s" % faults[c]) for c in criteria if c in faults]
+
+
+def drawn_box(f):
+    """The box of what draws: curves, points and texts (in the drawing's text model)."""
+    box = Figures(hidden=False)
+    box.extents = f.extents
+    for x, y, h, a, _, _, w in f.texts:
+        c, s = math.cos(a), math.sin(a)
+        box.grow([(x, y), (x + w * c, y + w * s), (x - h * s, y + h * c), (x + w * c - h * s, y + w * s + h * c)])
+    return box.extents
+
+
+def at_aspect(box, aspect):
+    """The box widened, about its centre, to the aspect (width over height)."""
+    x0, y0, x1, y1 = box
+    cx, cy, w, h = (x0 + x1) / 2, (y0 + y1) / 2, x1 - x0, y1 - y0
+    if w < h * aspect:
+        w = h * aspect
+    else:
+        h = w / aspect
+    return cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2
+
+
+def compare_fit(fit, drawn, diag):
+    """Does the box the view was fitted to (at the view's aspect) hold what draws and
+    exceed it by no more than the import's margin?"""
+    if drawn is None:
+        return []
+    if fit is None or not fit[2] > fit[0] or not fit[3] > fit[1]:
+        return [("fit", "the view has no fitted box %s, judge's drawing %s" % (fit, fmt(drawn)))]
+    w, h = drawn[2] - drawn[0], drawn[3] - drawn[1]
+    m = max(max(w, h) * FIT_MARGIN, FIT_MARGIN_MIN)
+    aspect = (fit[2] - fit[0]) / (fit[3] - fit[1])
+    inner = at_aspect(drawn, aspect)
+    outer = at_aspect((drawn[0] - m, drawn[1] - m, drawn[2] + m, drawn[3] + m), aspect)
+    tol = EXTENTS_TOL * max(diag, diagonal(drawn))
+    if (all(outer[i] - tol <= fit[i] <= inner[i] + tol for i in (0, 1)) and
+            all(inner[i] - tol <= fit[i] <= outer[i] + tol for i in (2, 3))):
+        return []
+    return [("fit", "ours %s, judge's drawing %s, fitted with the margin at the view's aspect between %s and %s" %
+             (fmt(fit), fmt(drawn), fmt(inner), fmt(outer)))]
 
 
 def fmt(v):
@@ -431,7 +655,7 @@ def judge_file(importer, path):
     result, message, ours = imported
     names, more = left_out(message)
     try:
-        judge = read_judge(path, names)
+        judge = read_judge(path, names, Palette(ours.table, ours.aci) if ours else Palette(None))
     except Exception as e:  # ezdxf's own refusal: listed apart
         return "unreadable by ezdxf", [("ezdxf", str(e))]
     found = []
