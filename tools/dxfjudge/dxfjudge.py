@@ -168,10 +168,15 @@ def left_out(message):
 UNICODE_ESCAPE = re.compile(r"\\U\+([0-9A-Fa-f]{4})")
 
 
+# Code page 932 has no diameter sign; drawings in Japanese write phi for it, as the import does
+# with %%c (which ezdxf's plain text gives as one of these) and the signs written as characters.
+DIAMETER_SIGNS = str.maketrans({"\u00d8": "\u03c6", "\u00f8": "\u03c6", "\u2300": "\u03c6"})
+
+
 def cp932(text):
     """The text with its \\U+XXXX escapes decoded, as the drawing can hold it: code page
-    932, "?" for the rest."""
-    text = UNICODE_ESCAPE.sub(lambda m: chr(int(m.group(1), 16)), text)
+    932, the diameter sign as phi, "?" for the rest."""
+    text = UNICODE_ESCAPE.sub(lambda m: chr(int(m.group(1), 16)), text).translate(DIAMETER_SIGNS)
     return text.encode("cp932", errors="replace").decode("cp932")
 
 
