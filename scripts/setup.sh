@@ -8,18 +8,31 @@ PACKAGES=(wine64 wine64-tools libwine-dev xvfb xauth locales libdxflib-dev zlib1
           libboost-serialization-dev fonts-ipafont fonts-wine cmake g++ libgtest-dev
           libtiff-dev openbox x11-utils xdotool python3-ezdxf librecad-data)
 
+# openscad-testing-data: drawings of another writer for the DXF judge's corpus run
+# (tools/dxfjudge/other-writers.txt); installed without its recommends (the whole modeller).
+DATA_PACKAGES=(openscad-testing-data)
+
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
-missing=()
-for p in "${PACKAGES[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing: ${missing[*]}"
+# The packages of a list that are not installed.
+missing() {
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || echo "$p"
+    done
+}
+mapfile -t missing < <(missing "${PACKAGES[@]}")
+mapfile -t missing_data < <(missing "${DATA_PACKAGES[@]}")
+if [ ${#missing[@]} -gt 0 ] || [ ${#missing_data[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]} ${missing_data[*]}"
     as_root apt-get update
+fi
+if [ ${#missing[@]} -gt 0 ]; then
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
+fi
+if [ ${#missing_data[@]} -gt 0 ]; then
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing_data[@]}"
 fi
 
 # Code page 932 comes from the locale.

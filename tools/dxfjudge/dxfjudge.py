@@ -359,7 +359,10 @@ def read_judge(path, names, palette):
     whole_turns_in_blocks(doc)
     f = Figures()
     paths = []
-    for e, aci, draws in styled(Layers(doc), doc.modelspace()):
+    # A kind left out whole goes before the rest is taken apart (ezdxf takes a LEADER apart
+    # into lines and a SOLID).
+    drawn = (e for e in doc.modelspace() if e.dxftype() not in names or e.dxftype() in IMPORTED)
+    for e, aci, draws in styled(Layers(doc), drawn):
         kind = e.dxftype()
         if kind in names and kind not in IMPORTED:
             continue

@@ -1,0 +1,199 @@
+// DXF drawings whose figures are worked out by hand: the cases that the DXF judge
+// (tools/dxfjudge) cannot judge because its reader, ezdxf 0.18, reads them wrongly.
+#include "document/FileRoadFixture.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/MainFrame.h"
+#include "core/MsgText.h"
+#include "document/OpenDrawing.h"
+
+namespace {
+
+using filetest::FileRoadFixture;
+
+// A value to six decimals; a hair beside 0 is 0.
+std::string Num(double v) {
+    char text[40];
+    const double r = std::round(v * 1e6) / 1e6;
+    snprintf(text, sizeof text, "%g", r == 0 ? 0.0 : r);
+    return text;
+}
+
+// The elements of a drawing in order. An ellipse by its centre, half major axis, the
+// direction of the major axis in degrees (0 to 180: either end of the axis) and its ratio.
+std::string Figures(DrawingDb* db) {
+    std::string s;
+    ElementRecord buf;
+    for (ElementRecord* e = MZioReadElement(nullptr, 0, &buf, db); e; e = MZioReadElement(e, 1, &buf, db)) {
+        switch (buf.type) {
+        case ELT_LINE:
+            s += "L " + Num(buf.line.x1) + "," + Num(buf.line.y1) + " " + Num(buf.line.x2) + "," + Num(buf.line.y2);
+            break;
+        case ELT_CIRCLE:
+            s += "C " + Num(buf.circle.cx) + "," + Num(buf.circle.cy) + " r" + Num(buf.circle.radius);
+            break;
+        case ELT_ELLIPSE: {
+            const double ux = buf.ellipse.ax - buf.ellipse.cx, uy = buf.ellipse.ay - buf.ellipse.cy;
+            double angle = std::atan2(uy, ux) * 180 / 3.14159265358979323846;
+            if (angle < 0) angle += 180;
+            if (angle >= 180 - 1e-9) angle -= 180;
+            s += "E " + Num(buf.ellipse.cx) + "," + Num(buf.ellipse.cy) + " a" + Num(std::hypot(ux, uy)) + "@" +
+                 Num(angle) + " q" + Num(buf.ellipse.ratio);
+            break;
+        }
+        case ELT_TEXT:
+            s += "T " + Num(buf.text.x) + "," + Num(buf.text.y) + " [" + (buf.text.string ? buf.text.string : "") + "]";
+            break;
+        default:
+            s += "?" + std::to_string(buf.type);
+        }
+        s += ";";
+    }
+    return s;
+}
+
+std::string Dxf(const std::string& blocks, const std::string& entities) {
+    return "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  0\nENDSEC\n"
+           "  0\nSECTION\n  2\nBLOCKS\n" + blocks + "  0\nENDSEC\n"
+           "  0\nSECTION\n  2\nENTITIES\n" + entities + "  0\nENDSEC\n  0\nEOF\n";
+}
+
+std::string Block(const std::string& name, const std::string& entities) {
+    return "  0\nBLOCK\n  8\n0\n  2\n" + name + "\n 70\n0\n 10\n0\n 20\n0\n 30\n0\n  3\n" + name + "\n" + entities +
+           "  0\nENDBLK\n  8\n0\n";
+}
+
+std::string Insert(const std::string& name, const std::string& groups) {
+    return "  0\nINSERT\n  8\n0\n  2\n" + name + "\n" + groups;
+}
+
+std::string Text(const std::string& string, double y) {
+    return "  0\nTEXT\n  8\n0\n 10\n0\n 20\n" + Num(y) + "\n 40\n1\n  1\n" + string + "\n";
+}
+
+class DxfHandFiguresTest : public FileRoadFixture {
+protected:
+    void SetUp() override {
+        FileRoadFixture::SetUp();
+        m_main = &testutil::SharedFrame();
+        if (GetCadSystem().m_appCmd.m_groups.empty()) GetCadSystem().m_appCmd.LoadDefFile();
+        ServeDrawingMessages(*m_main);
+    }
+    void TearDown() override {
+        m_main->handler = nullptr;
+        FileRoadFixture::TearDown();
+    }
+
+    testutil::StandInFrame* m_main = nullptr;
+};
+
+// Block A holds a line from its base point along x and a circle at the line's end; block B
+// holds A turned 90 degrees at (1,0) and turned 45 degrees at (-3,0); the drawing holds B at
+// (10,20) scaled 2 along x and 3 along y. Each point p of A lands at
+// (10 + 2 (B's x), 20 + 3 (B's y)) with B's point = the turn of p plus A's place in B:
+//   90 degrees: (0,0) -> (1,0) -> (12,20); (2,0) -> (1,2) -> (12,26)
+//   45 degrees: (0,0) -> (-3,0) -> (4,20); (2,0) -> (-3+sqrt2, sqrt2) -> (4+2 sqrt2, 20+3 sqrt2)
+// A circle of radius 1 turned and then scaled (2,3) is an ellipse of half axes 2 along x and
+// 3 along y whatever the turn: major 3 at 90 degrees, ratio 2/3. (ezdxf 0.18 takes the inner
+// reference's scale along the axes of its object system instead of its turned axes: it draws
+// the first line up to (12,24).)
+TEST_F(DxfHandFiguresTest, BlockTurnedInsideAnUnevenlyScaledBlock) {
+    const std::string a = Block("A", "  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 11\n2\n 21\n0\n"
+                                     "  0\nCIRCLE\n  8\n0\n 10\n2\n 20\n0\n 40\n1\n");
+    const std::string b = Block("B", Insert("A", " 10\n1\n 20\n0\n 50\n90\n") + Insert("A", " 10\n-3\n 20\n0\n 50\n45\n"));
+    const std::string path = m_dir.File("nested uneven.dxf");
+    ASSERT_TRUE(testutil::WriteFileBytes(path, Dxf(a + b, Insert("B", " 10\n10\n 20\n20\n 41\n2\n 42\n3\n"))));
+    testutil::BoxAnswerer report(GetMsgText(7130));
+    ASSERT_EQ(OpenDrawingFile(m_frame, path.c_str()), 1);
+    EXPECT_EQ(Figures(GetActiveDb()),
+              "L 12,20 12,26;E 12,26 a3@90 q0.666667;"
+              "L 4,20 6.828427,24.242641;E 6.828427,24.242641 a3@90 q0.666667;");
+    EXPECT_EQ(report.Texts(), std::vector<std::string>());
+}
+
+// "%%%" is one percent sign, read once from the left: "%%%%%d" is a percent sign and a
+// degree sign, "A%%%%B" keeps the fourth percent sign. (ezdxf 0.18 leaves "%%%" as it is.)
+TEST_F(DxfHandFiguresTest, ThreePercentSignsAreOne) {
+    const std::string path = m_dir.File("percent.dxf");
+    ASSERT_TRUE(testutil::WriteFileBytes(
+        path, Dxf("", Text("50%%% OFF", 0) + Text("%%%%%d", 2) + Text("A%%%%B", 4) + Text("%%%", 6))));
+    ASSERT_EQ(OpenDrawingFile(m_frame, path.c_str()), 1);
+    EXPECT_EQ(Figures(GetActiveDb()), "T 0,0 [50% OFF];T 0,2 [%°];T 0,4 [A%%B];T 0,6 [%];");
+}
+
+// A stacked fraction with the diagonal divider "#" reads as "3/4" like one with "/".
+// (ezdxf 0.18 keeps the "#".)
+TEST_F(DxfHandFiguresTest, DiagonalFractionOfAnMText) {
+    const std::string path = m_dir.File("fraction.dxf");
+    ASSERT_TRUE(testutil::WriteFileBytes(
+        path, Dxf("", "  0\nMTEXT\n  8\n0\n 10\n0\n 20\n0\n 40\n1\n 71\n7\n  1\n\\S3#4;\" and \\S1/2;\"\n")));
+    ASSERT_EQ(OpenDrawingFile(m_frame, path.c_str()), 1);
+    EXPECT_EQ(Figures(GetActiveDb()), "T 0,0 [3/4\" and 1/2\"];");
+}
+
+// A file that names no code page is read in code page 932, as the Japanese writers that
+// leave $DWGCODEPAGE out mean it. (ezdxf takes ANSI_1252, the default of the format.)
+TEST_F(DxfHandFiguresTest, NoCodePageIsCodePage932) {
+    const std::string path = m_dir.File("no code page.dxf");
+    ASSERT_TRUE(testutil::WriteFileBytes(path, "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1009\n  0\nENDSEC\n"
+                                               "  0\nSECTION\n  2\nENTITIES\n" + Text("配管 A-1", 0) +
+                                               "  0\nENDSEC\n  0\nEOF\n"));
+    ASSERT_EQ(OpenDrawingFile(m_frame, path.c_str()), 1);
+    EXPECT_EQ(Figures(GetActiveDb()), "T 0,0 [配管 A-1];");
+}
+
+// A closed periodic cubic spline as writers write it: flags 11, the five points of its
+// control polygon followed by its first three again, twelve uniform knots. It is drawn over
+// the span of its knots that the curve is defined on, 3 to 8 (ezdxf 0.18 draws it over
+// 0 to 11 and swings out to (-16.7, 39.2)). With the control points P0..P7, the uniform
+// cubic pieces start at (P[i] + 4 P[i+1] + P[i+2]) / 6 and pass their middles at
+// (P[i] + 23 P[i+1] + 23 P[i+2] + P[i+3]) / 48.
+TEST_F(DxfHandFiguresTest, ClosedPeriodicSpline) {
+    std::string spline = "  0\nSPLINE\n  8\n0\n 70\n11\n 71\n3\n 72\n12\n 73\n8\n 74\n0\n";
+    for (int k = 0; k < 12; ++k) spline += " 40\n" + std::to_string(k) + "\n";
+    const double control[8][2] = {{20, 20}, {26, 22}, {28, 28}, {22, 30}, {18, 25}, {20, 20}, {26, 22}, {28, 28}};
+    for (const auto& p : control) spline += " 10\n" + Num(p[0]) + "\n 20\n" + Num(p[1]) + "\n 30\n0\n";
+    const std::string path = m_dir.File("periodic.dxf");
+    ASSERT_TRUE(testutil::WriteFileBytes(path, Dxf("", spline)));
+    ASSERT_EQ(OpenDrawingFile(m_frame, path.c_str()), 1);
+    std::vector<std::array<double, 4>> lines;
+    ElementRecord buf;
+    DrawingDb* db = GetActiveDb();
+    for (ElementRecord* e = MZioReadElement(nullptr, 0, &buf, db); e; e = MZioReadElement(e, 1, &buf, db)) {
+        ASSERT_EQ(buf.type, ELT_LINE);
+        lines.push_back({buf.line.x1, buf.line.y1, buf.line.x2, buf.line.y2});
+    }
+    ASSERT_GE(lines.size(), 10u);
+    // Closed, from the start of the first piece.
+    EXPECT_NEAR(lines.front()[0], 152.0 / 6, 1e-9);
+    EXPECT_NEAR(lines.front()[1], 136.0 / 6, 1e-9);
+    EXPECT_NEAR(lines.back()[2], lines.front()[0], 1e-9);
+    EXPECT_NEAR(lines.back()[3], lines.front()[1], 1e-9);
+    // Inside the box of the control polygon.
+    for (const auto& l : lines)
+        for (int i : {0, 2}) {
+            EXPECT_TRUE(l[i] >= 18 && l[i] <= 28 && l[i + 1] >= 20 && l[i + 1] <= 30) << l[i] << "," << l[i + 1];
+        }
+    // Through the starts and middles of the five pieces, within a thousandth of the size.
+    const double starts[5][2] = {{152.0 / 6, 136.0 / 6}, {160.0 / 6, 164.0 / 6}, {134.0 / 6, 173.0 / 6},
+                                 {19, 25}, {124.0 / 6, 127.0 / 6}};
+    const double middles[5][2] = {{26.75, 25}, {1194.0 / 48, 1381.0 / 48}, {968.0 / 48, 1313.0 / 48},
+                                  {922.0 / 48, 1087.0 / 48}, {23, 1019.0 / 48}};
+    for (const auto* points : {starts, middles})
+        for (int i = 0; i < 5; ++i) {
+            double nearest = 1e300;
+            for (const auto& l : lines) {
+                const double ux = l[2] - l[0], uy = l[3] - l[1], ll = ux * ux + uy * uy;
+                const double t = ll == 0 ? 0 : std::clamp(((points[i][0] - l[0]) * ux + (points[i][1] - l[1]) * uy) / ll, 0.0, 1.0);
+                nearest = std::min(nearest, std::hypot(l[0] + ux * t - points[i][0], l[1] + uy * t - points[i][1]));
+            }
+            EXPECT_LT(nearest, 0.01) << points[i][0] << "," << points[i][1];
+        }
+}
+
+}  // namespace
