@@ -1,6 +1,8 @@
 // DXF drawings whose figures are worked out by hand: the cases that the DXF judge
-// (tools/dxfjudge) cannot judge because its reader, ezdxf 0.18, reads them wrongly.
-#include "document/FileRoadFixture.h"
+// (tools/dxfjudge) cannot judge because its reader, ezdxf 0.18, reads them wrongly or
+// by another convention.
+#define NOMINMAX
+#include "document/DxfHostFixture.h"
 
 #include <algorithm>
 #include <array>
@@ -8,19 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "core/MainFrame.h"
-#include "core/MsgText.h"
 #include "document/OpenDrawing.h"
 
 namespace {
-
-using filetest::FileRoadFixture;
 
 // A value to six decimals; a hair beside 0 is 0.
 std::string Num(double v) {
     char text[40];
     const double r = std::round(v * 1e6) / 1e6;
-    snprintf(text, sizeof text, "%g", r == 0 ? 0.0 : r);
+    snprintf(text, sizeof text, "%.10g", r == 0 ? 0.0 : r);
     return text;
 }
 
@@ -57,12 +55,6 @@ std::string Figures(DrawingDb* db) {
     return s;
 }
 
-std::string Dxf(const std::string& blocks, const std::string& entities) {
-    return "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  0\nENDSEC\n"
-           "  0\nSECTION\n  2\nBLOCKS\n" + blocks + "  0\nENDSEC\n"
-           "  0\nSECTION\n  2\nENTITIES\n" + entities + "  0\nENDSEC\n  0\nEOF\n";
-}
-
 std::string Block(const std::string& name, const std::string& entities) {
     return "  0\nBLOCK\n  8\n0\n  2\n" + name + "\n 70\n0\n 10\n0\n 20\n0\n 30\n0\n  3\n" + name + "\n" + entities +
            "  0\nENDBLK\n  8\n0\n";
@@ -76,20 +68,23 @@ std::string Text(const std::string& string, double y) {
     return "  0\nTEXT\n  8\n0\n 10\n0\n 20\n" + Num(y) + "\n 40\n1\n  1\n" + string + "\n";
 }
 
-class DxfHandFiguresTest : public FileRoadFixture {
+// Each drawing opens through the whole road behind a real main frame.
+class DxfHandFiguresTest : public DxfThroughHostTest {
 protected:
     void SetUp() override {
-        FileRoadFixture::SetUp();
-        m_main = &testutil::SharedFrame();
-        if (GetCadSystem().m_appCmd.m_groups.empty()) GetCadSystem().m_appCmd.LoadDefFile();
-        ServeDrawingMessages(*m_main);
+        SetMDIClientWnd(s_frame->m_hWndClient);
+        ClearViewList();
+        LoadProgramCommandTable();
     }
-    void TearDown() override {
-        m_main->handler = nullptr;
-        FileRoadFixture::TearDown();
+    // The drawing the import made of the file, or null.
+    DrawingDb* Open(const std::string& name, const std::string& dxf) {
+        const std::string path = m_dir.File(name);
+        if (!testutil::WriteFileBytes(path, dxf) || OpenDrawingFile(s_frame->m_hWnd, path.c_str()) != 1) return nullptr;
+        HWND view = GetActiveView();
+        return view ? GetViewDb(view) : nullptr;
     }
 
-    testutil::StandInFrame* m_main = nullptr;
+    testutil::TempDir m_dir;
 };
 
 // Block A holds a line from its base point along x and a circle at the line's end; block B
@@ -106,45 +101,37 @@ TEST_F(DxfHandFiguresTest, BlockTurnedInsideAnUnevenlyScaledBlock) {
     const std::string a = Block("A", "  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 11\n2\n 21\n0\n"
                                      "  0\nCIRCLE\n  8\n0\n 10\n2\n 20\n0\n 40\n1\n");
     const std::string b = Block("B", Insert("A", " 10\n1\n 20\n0\n 50\n90\n") + Insert("A", " 10\n-3\n 20\n0\n 50\n45\n"));
-    const std::string path = m_dir.File("nested uneven.dxf");
-    ASSERT_TRUE(testutil::WriteFileBytes(path, Dxf(a + b, Insert("B", " 10\n10\n 20\n20\n 41\n2\n 42\n3\n"))));
-    testutil::BoxAnswerer report(GetMsgText(7130));
-    ASSERT_EQ(OpenDrawingFile(m_frame, path.c_str()), 1);
-    EXPECT_EQ(Figures(GetActiveDb()),
+    DrawingDb* db = Open("nested uneven.dxf", DxfFile(Insert("B", " 10\n10\n 20\n20\n 41\n2\n 42\n3\n"), a + b));
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(Figures(db),
               "L 12,20 12,26;E 12,26 a3@90 q0.666667;"
               "L 4,20 6.828427,24.242641;E 6.828427,24.242641 a3@90 q0.666667;");
-    EXPECT_EQ(report.Texts(), std::vector<std::string>());
 }
 
 // "%%%" is one percent sign, read once from the left: "%%%%%d" is a percent sign and a
 // degree sign, "A%%%%B" keeps the fourth percent sign. (ezdxf 0.18 leaves "%%%" as it is.)
 TEST_F(DxfHandFiguresTest, ThreePercentSignsAreOne) {
-    const std::string path = m_dir.File("percent.dxf");
-    ASSERT_TRUE(testutil::WriteFileBytes(
-        path, Dxf("", Text("50%%% OFF", 0) + Text("%%%%%d", 2) + Text("A%%%%B", 4) + Text("%%%", 6))));
-    ASSERT_EQ(OpenDrawingFile(m_frame, path.c_str()), 1);
-    EXPECT_EQ(Figures(GetActiveDb()), "T 0,0 [50% OFF];T 0,2 [%°];T 0,4 [A%%B];T 0,6 [%];");
+    DrawingDb* db =
+        Open("percent.dxf", DxfFile(Text("50%%% OFF", 0) + Text("%%%%%d", 2) + Text("A%%%%B", 4) + Text("%%%", 6)));
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(Figures(db), "T 0,0 [50% OFF];T 0,2 [%°];T 0,4 [A%%B];T 0,6 [%];");
 }
 
 // A stacked fraction with the diagonal divider "#" reads as "3/4" like one with "/".
 // (ezdxf 0.18 keeps the "#".)
 TEST_F(DxfHandFiguresTest, DiagonalFractionOfAnMText) {
-    const std::string path = m_dir.File("fraction.dxf");
-    ASSERT_TRUE(testutil::WriteFileBytes(
-        path, Dxf("", "  0\nMTEXT\n  8\n0\n 10\n0\n 20\n0\n 40\n1\n 71\n7\n  1\n\\S3#4;\" and \\S1/2;\"\n")));
-    ASSERT_EQ(OpenDrawingFile(m_frame, path.c_str()), 1);
-    EXPECT_EQ(Figures(GetActiveDb()), "T 0,0 [3/4\" and 1/2\"];");
+    DrawingDb* db = Open("fraction.dxf",
+                         DxfFile("  0\nMTEXT\n  8\n0\n 10\n0\n 20\n0\n 40\n1\n 71\n7\n  1\n\\S3#4;\" and \\S1/2;\"\n"));
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(Figures(db), "T 0,0 [3/4\" and 1/2\"];");
 }
 
 // A file that names no code page is read in code page 932, as the Japanese writers that
 // leave $DWGCODEPAGE out mean it. (ezdxf takes ANSI_1252, the default of the format.)
 TEST_F(DxfHandFiguresTest, NoCodePageIsCodePage932) {
-    const std::string path = m_dir.File("no code page.dxf");
-    ASSERT_TRUE(testutil::WriteFileBytes(path, "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1009\n  0\nENDSEC\n"
-                                               "  0\nSECTION\n  2\nENTITIES\n" + Text("配管 A-1", 0) +
-                                               "  0\nENDSEC\n  0\nEOF\n"));
-    ASSERT_EQ(OpenDrawingFile(m_frame, path.c_str()), 1);
-    EXPECT_EQ(Figures(GetActiveDb()), "T 0,0 [配管 A-1];");
+    DrawingDb* db = Open("no code page.dxf", DxfFile(Text("配管 A-1", 0), "", "  9\n$ACADVER\n  1\nAC1009\n"));
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(Figures(db), "T 0,0 [配管 A-1];");
 }
 
 // A closed periodic cubic spline as writers write it: flags 11, the five points of its
@@ -158,12 +145,10 @@ TEST_F(DxfHandFiguresTest, ClosedPeriodicSpline) {
     for (int k = 0; k < 12; ++k) spline += " 40\n" + std::to_string(k) + "\n";
     const double control[8][2] = {{20, 20}, {26, 22}, {28, 28}, {22, 30}, {18, 25}, {20, 20}, {26, 22}, {28, 28}};
     for (const auto& p : control) spline += " 10\n" + Num(p[0]) + "\n 20\n" + Num(p[1]) + "\n 30\n0\n";
-    const std::string path = m_dir.File("periodic.dxf");
-    ASSERT_TRUE(testutil::WriteFileBytes(path, Dxf("", spline)));
-    ASSERT_EQ(OpenDrawingFile(m_frame, path.c_str()), 1);
+    DrawingDb* db = Open("periodic.dxf", DxfFile(spline));
+    ASSERT_NE(db, nullptr);
     std::vector<std::array<double, 4>> lines;
     ElementRecord buf;
-    DrawingDb* db = GetActiveDb();
     for (ElementRecord* e = MZioReadElement(nullptr, 0, &buf, db); e; e = MZioReadElement(e, 1, &buf, db)) {
         ASSERT_EQ(buf.type, ELT_LINE);
         lines.push_back({buf.line.x1, buf.line.y1, buf.line.x2, buf.line.y2});

@@ -7,8 +7,9 @@ that show every entity kind the import reads the ways writers write them.
 Each pattern is written once for each file family it exists in (R12, R2000, R2018) as
 OUT/<family>/<pattern>.dxf; OUT/files.txt lists every file written, one absolute path a
 line, for `dxfjudge.py --list`. The files are the same bytes on every run (ezdxf's fixed
-metadata, no clock, no random handles). Where ezdxf cannot write a record as a writer does
-(a drawing without $DWGCODEPAGE), the file is mended here after ezdxf wrote it.
+metadata, no clock, no random handles). Where ezdxf cannot write what writers write, it is
+done here: a drawing without $DWGCODEPAGE is mended after ezdxf wrote it, and a character
+that the code page lacks is written as \\U+XXXX.
 
 The cases that ezdxf 0.18 itself reads wrongly are not written here (the judge would judge
 by a wrong figure); their figures are worked out by hand in
