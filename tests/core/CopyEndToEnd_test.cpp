@@ -37,19 +37,6 @@ void PressEscape(HWND view)
     PostMessageA(view, WM_KEYUP, VK_ESCAPE, 0);
 }
 
-// The screen around a point once it shows the same twice in a row.
-std::vector<COLORREF> SettledPixels(HWND view, POINT p)
-{
-    std::vector<COLORREF> before;
-    WaitUntil([&] {
-        std::vector<COLORREF> now = PixelsAround(view, p);
-        const bool same = now == before;
-        before = now;
-        return same;
-    }, 5000);
-    return before;
-}
-
 bool Activate(HWND client, HWND child)
 {
     Ask(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(child));
@@ -74,12 +61,27 @@ BOOL CALLBACK PrintLeft(HWND w, LPARAM pid)
     return TRUE;
 }
 
+// Puts the pointer on a corner of the view, away from every spot the test samples: what shows
+// beside the pointer on screen is not the drawing.
+void ParkPointer(HWND view)
+{
+    POINT corner = {10, 10};
+    ClientToScreen(view, &corner);
+    EXPECT_TRUE(testutil::PointerMoveTo(corner)) << "the pointer did not get to the view's corner";
+}
+
+POINT Shifted(POINT p, POINT by)
+{
+    return POINT{p.x + by.x, p.y + by.y};
+}
+
 }  // namespace
 
 // The copy command as a user runs it: in a drawing with a line, a click on the line, a base point
-// and a target point 200 pixels to the right copy the line there, the original stays, undo takes
-// the copy away alone. With the target point in another drawing's view the copy goes into that
-// drawing, which then asks to be saved when it is closed.
+// and a target point copy the line there, moved in x and in y, and again to a second place; the
+// original stays. Each copy is one undo step: undo takes the second copy away and leaves the
+// first. With the target point in another drawing's view the copy goes into that drawing, which
+// then asks to be saved when it is closed.
 TEST(CopyEndToEndTest, CopyInOneDrawingAndIntoAnother)
 {
     ASSERT_EQ(nullptr, FindWindowA("Trevik001", nullptr)) << "another Kelvora is running";
@@ -108,10 +110,17 @@ TEST(CopyEndToEndTest, CopyInOneDrawingAndIntoAnother)
     const POINT a = {rc.right / 2 - 150, rc.bottom / 2 - 30};
     const POINT b = {rc.right / 2 - 30, rc.bottom / 2 + 30};
     const POINT middle = {(a.x + b.x) / 2, (a.y + b.y) / 2};
-    const POINT moved = {middle.x + 200, middle.y};
-    const POINT quarter = {a.x + 30, a.y + 15};   // on the line, off every click's row and column
-    const POINT quarterMoved = {quarter.x + 200, quarter.y};
-    const std::vector<COLORREF> empty = SettledPixels(first, quarterMoved);
+    // The moves of the two copies. The point a quarter along the line, on the line and on each
+    // copy, is off every click's row and column and above the pointer at each check.
+    const POINT moves[2] = {{200, -40}, {400, 40}};
+    const POINT quarter = {a.x + 30, a.y + 15};
+    const POINT quarterFirst = Shifted(quarter, moves[0]);
+    const POINT quarterSecond = Shifted(quarter, moves[1]);
+    // The screen without the copies, with the pointer away from the spot.
+    ParkPointer(first);
+    std::vector<COLORREF> empty;
+    ASSERT_TRUE(testutil::WaitStill([&] { return PixelsAround(first, quarterSecond); }, empty, 300))
+        << "the new drawing's picture holds still";
 
     PostMessageA(frame, WM_COMMAND, kLineCommand, 0);
     ClickAt(first, a);
@@ -119,27 +128,34 @@ TEST(CopyEndToEndTest, CopyInOneDrawingAndIntoAnother)
     PressEscape(first);
     ASSERT_TRUE(WaitUntil([&] { return Ask(frame, CWM_GET_ELEMENT_COUNT) == 1; }, testutil::kProgramBound)) << "the line";
     ASSERT_TRUE(WaitUntil([&] { return Ask(frame, CWM_GET_RUNNING_CMD) == 0; }, testutil::kProgramBound));
-    // Sampled once it is painted: the checks of the copy below compare with it.
+    // Sampled once it is painted: the checks of the copies below compare with it.
     ASSERT_TRUE(WaitUntil([&] { return PixelsAround(first, quarter) != empty; }, testutil::kProgramBound))
         << "the line is painted";
-    const std::vector<COLORREF> line = SettledPixels(first, quarter);
+    std::vector<COLORREF> line;
+    ASSERT_TRUE(testutil::WaitStill([&] { return PixelsAround(first, quarter); }, line));
 
-    // Copy it 200 pixels to the right.
+    // Two copies, each picked on the line at its middle, which is also the base point.
     PostMessageA(frame, WM_COMMAND, kCopyCommand, 0);
     ASSERT_TRUE(WaitUntil([&] { return Ask(frame, CWM_GET_RUNNING_CMD) == kCopyCommand; }, testutil::kProgramBound));
-    ClickAt(first, middle);   // the line
-    ClickAt(first, middle);   // the base point
-    ClickAt(first, moved);    // the target point
-    EXPECT_TRUE(WaitUntil([&] { return Ask(frame, CWM_GET_ELEMENT_COUNT) == 2; }, testutil::kProgramBound)) << "the copy";
+    for (const POINT& move : moves) {
+        ClickAt(first, middle);   // the line
+        ClickAt(first, middle);   // the base point
+        ClickAt(first, Shifted(middle, move));   // the target point
+    }
+    EXPECT_TRUE(WaitUntil([&] { return Ask(frame, CWM_GET_ELEMENT_COUNT) == 3; }, testutil::kProgramBound)) << "the copies";
     PressEscape(first);
     EXPECT_TRUE(WaitUntil([&] { return Ask(frame, CWM_GET_RUNNING_CMD) == 0; }, testutil::kProgramBound)) << "Esc ends the command";
-    EXPECT_TRUE(WaitUntil([&] { return PixelsAround(first, quarterMoved) == line; }, testutil::kProgramBound)) << "the copy is painted";
+    for (const POINT& at : {quarterFirst, quarterSecond})
+        EXPECT_TRUE(WaitUntil([&] { return PixelsAround(first, at) == line; }, testutil::kProgramBound))
+            << "the copy at " << at.x << "," << at.y << " is painted";
     EXPECT_EQ(line, PixelsAround(first, quarter)) << "the original is still there";
 
     EXPECT_EQ(1, Ask(frame, CWM_DB_UNDO));
-    EXPECT_EQ(1, Ask(frame, CWM_GET_ELEMENT_COUNT)) << "undo takes the copy away alone";
-    EXPECT_TRUE(WaitUntil([&] { return PixelsAround(first, quarterMoved) == empty; }, testutil::kProgramBound))
-        << "and it is gone from the screen";
+    EXPECT_EQ(2, Ask(frame, CWM_GET_ELEMENT_COUNT)) << "undo takes the second copy away alone";
+    EXPECT_TRUE(WaitUntil([&] { return PixelsAround(first, quarterSecond) == empty; }, testutil::kProgramBound))
+        << "the second copy is gone from the screen";
+    EXPECT_EQ(line, PixelsAround(first, quarterFirst)) << "the first copy stays where it was put";
+    EXPECT_EQ(line, PixelsAround(first, quarter)) << "and the original";
 
     // Copy it into the second drawing: the target point is given in its view once it is active.
     PostMessageA(frame, WM_COMMAND, kCopyCommand, 0);
@@ -163,7 +179,7 @@ TEST(CopyEndToEndTest, CopyInOneDrawingAndIntoAnother)
     EXPECT_TRUE(WaitUntil([&] { return Ask(frame, CWM_GET_RUNNING_CMD) == 0; }, testutil::kProgramBound));
     EXPECT_EQ(1, Ask(frame, CWM_GET_ELEMENT_COUNT)) << "the second drawing holds the copy";
     ASSERT_TRUE(Activate(client, firstChild));
-    EXPECT_EQ(1, Ask(frame, CWM_GET_ELEMENT_COUNT)) << "the first keeps its line";
+    EXPECT_EQ(2, Ask(frame, CWM_GET_ELEMENT_COUNT)) << "the first keeps its line and copy";
 
     // The second drawing was changed: closing it asks whether to save; "No" closes it unsaved.
     PostMessageA(secondChild, WM_CLOSE, 0, 0);
