@@ -19,6 +19,14 @@ enum DrawType : int32_t {
     DRAW_ITEM = 4,
 };
 
+// How element pens are drawn (DrawParams::lineWidthSize, the user's line-width
+// setting). Any other value draws as LINE_WIDTH_PAPER.
+enum LineWidthMode : int32_t {
+    LINE_WIDTH_PAPER = 0,       // the pen's paper width at the current zoom
+    LINE_WIDTH_ONE_PIXEL = 1,   // every pen one pixel
+    LINE_WIDTH_MODERATE = 2,    // by the pen's paper width, kept between one and a few pixels at any zoom
+};
+
 enum DrawDeviceMode : int32_t {
     DRAW_DEVICE_WINDOW = 1,   // the engine takes the window's device context itself
     DRAW_DEVICE_DC = 2,       // draw into hdc
@@ -42,7 +50,7 @@ struct DrawParams {
     int32_t layer;
     int32_t termDraw;
     int32_t pointSize;
-    int32_t lineWidthSize;       // non-zero: pen widths in millimetres become pixels
+    int32_t lineWidthSize;       // LineWidthMode
     int32_t reserved68[2];
     int32_t dcService2;
     int32_t reserved80[9];

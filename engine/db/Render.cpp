@@ -24,6 +24,9 @@ bool ParamsOk(const DrawParams* p)
 
 using Placement = Affine;
 
+// The pen of the paper, margin and rubber-band frames: one pixel in every line-width mode.
+constexpr int kFramePen = -1;
+
 class Renderer {
 public:
     Renderer(Database& d, const DrawParams& p, HDC dc) : m_d(d), m_p(p), m_dc(dc)
@@ -67,7 +70,7 @@ public:
         if (m_p.marginFrame)
             Rect(m_p.marginLeft, m_p.marginTop, m_p.marginRight, m_p.marginBottom, m_p.marginColor);
         if (m_p.rubberBand) {
-            Select(m_p.rubberKind == 3 ? 2 : 1, 0, 0);
+            Select(m_p.rubberKind == 3 ? 2 : 1, 0, kFramePen);
             POINT c = Px({m_p.rubberBase[0], m_p.rubberBase[1]});
             MoveToEx(m_dc, c.x - 4, c.y, nullptr);
             LineTo(m_dc, c.x + 5, c.y);
@@ -158,15 +161,31 @@ private:
         Select(ColorIndex(e), styled ? e->style.lineType : 0, styled ? e->style.lineWidth : 0);
     }
 
+    // The pixel width of a pen of the given paper width (millimetres), as the
+    // line-width word asks.
+    int PenPixels(double mm) const
+    {
+        switch (m_p.lineWidthSize) {
+        case LINE_WIDTH_ONE_PIXEL:
+            return 1;
+        case LINE_WIDTH_MODERATE: {
+            // One pixel for each quarter millimetre, from one to four whatever the zoom:
+            // the usual thin pens (up to 0.35 mm) stay one pixel, 0.5 mm draws two,
+            // 0.7 mm three, a millimetre and more four.
+            const double px = mm / 0.25;
+            return std::isfinite(px) ? std::clamp(int(px + 0.5), 1, 4) : 1;
+        }
+        default: {
+            const double px = mm / m_drawingScale * m_p.scale;
+            return std::isfinite(px) ? std::clamp(int(px + 0.5), 1, 64) : 1;
+        }
+        }
+    }
+
     void Select(int colorIndex, int lineType, int widthIndex)
     {
         const COLORREF rgb = Rgb(colorIndex);
-        int width = 1;
-        if (m_p.lineWidthSize && widthIndex >= 0 && widthIndex < kPenWidthCount) {
-            const double mm = m_info->penWidths[widthIndex];
-            const double px = mm / m_drawingScale * m_p.scale;
-            width = std::isfinite(px) ? std::clamp(int(px + 0.5), 1, 64) : 1;
-        }
+        const int width = widthIndex >= 0 && widthIndex < kPenWidthCount ? PenPixels(m_info->penWidths[widthIndex]) : 1;
         if (lineType < 0 || lineType >= kLineStyleCount) lineType = 0;
         m_rgb = rgb;
         const auto key = std::make_tuple(rgb, lineType, width);
@@ -215,7 +234,7 @@ private:
 
     void Rect(double l, double t, double r, double b, int color)
     {
-        Select(color, 0, 0);
+        Select(color, 0, kFramePen);
         POINT pts[5] = {Px({l, t}), Px({r, t}), Px({r, b}), Px({l, b}), Px({l, t})};
         Polyline(m_dc, pts, 5);
     }

@@ -239,3 +239,58 @@ TEST(EngineDraw, NeighbouringElementsKeepTheirOwnColours)
     EXPECT_GT(green, 20);
     EXPECT_EQ(other, 0);
 }
+
+// The line-width word: every pen one pixel (1), moderate widths that stay put at any
+// zoom (2), paper widths grown with the zoom (0, and any unknown value); the paper
+// frame one pixel in every mode.
+TEST(EngineDraw, PenWidthsFollowTheLineWidthWord)
+{
+    Db db;
+    Canvas c;
+    db.block.pageInfo0->drawing.scale = 1.0;
+    const struct {
+        int pen;
+        double mm;
+        double y;
+        int color;
+        COLORREF rgb;
+    } pens[] = {{0, 0.13, 5, 2, RGB(255, 0, 0)}, {4, 0.5, 0, 4, RGB(255, 255, 0)}, {8, 2.0, -5, 6, RGB(0, 0, 255)}};
+    for (const auto& pen : pens) {
+        ASSERT_DOUBLE_EQ(pen.mm, db.block.pageInfo0->penWidths[pen.pen]);
+        ElementRecord l = Line(-5, pen.y, 5, pen.y);
+        l.style.lineWidth = uint8_t(pen.pen);
+        l.style.color = int16_t(pen.color);
+        MZioAppendElement(&l, &db);
+    }
+    const struct {
+        int word;
+        double scale;
+        int widths[3];   // 0.13, 0.5 and 2.0 mm
+    } cases[] = {
+        {0, 2, {1, 1, 4}}, {0, 12, {2, 6, 24}}, {7, 12, {2, 6, 24}},
+        {1, 2, {1, 1, 1}}, {1, 12, {1, 1, 1}},
+        {2, 2, {1, 2, 4}}, {2, 12, {1, 2, 4}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(testing::Message() << "word " << k.word << " scale " << k.scale);
+        c.Clear();
+        DrawParams p = c.Params();
+        p.lineWidthSize = k.word;
+        p.scale = k.scale;
+        p.visLeft = p.visBottom = -100 / k.scale;
+        p.visRight = p.visTop = 100 / k.scale;
+        p.paperFrame = 1;
+        p.paperColor = 7;   // magenta
+        p.paperLeft = p.paperBottom = -90 / k.scale;
+        p.paperRight = p.paperTop = 90 / k.scale;
+        ASSERT_EQ(1, MZioDrawAll(&db, &p, nullptr));
+        for (int i = 0; i < 3; ++i) {
+            int lit = 0;
+            for (int y = 0; y < 200; ++y) lit += c.At(100, y) == pens[i].rgb;
+            EXPECT_EQ(k.widths[i], lit) << pens[i].mm << " mm";
+        }
+        int frame = 0;
+        for (int y = 0; y < 200; ++y) frame += c.At(100, y) == RGB(255, 0, 255);
+        EXPECT_EQ(2, frame) << "paper frame, top and bottom edges";
+    }
+}
