@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "DxfCurves.h"
+#include "DxfTexts.h"
 
 namespace dxf {
 
@@ -240,7 +241,8 @@ void Builder::EmitText(const Shape& s, const Affine& m, int16_t layer, int16_t c
     const Vec up = m.Dir({-std::sin(s.angle), std::cos(s.angle)});
     if (!Finite(p) || Len(dir) == 0 || Len(up) == 0) return;
     ElementRecord& r = NewRecord(ELT_TEXT, layer);
-    m_text.assign(s.text, 0, kTextStringSize - 1);
+    m_text.assign(s.text, 0, Fit932(s.text, kTextStringSize - 1));
+    if (s.lost || m_text.size() < s.text.size()) ++m_out.lostTexts;
     r.text.color = color;
     r.text.x = p.x, r.text.y = p.y, r.text.z = s.z1;
     r.text.angle = Angle(dir);

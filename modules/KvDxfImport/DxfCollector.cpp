@@ -45,6 +45,7 @@ void Collector::endSection() {
 
 void Collector::endEntity() {
     if (!m_inPoly) Flush();
+    m_textCut = false;
 }
 
 void Collector::AddQuickLine(const std::string& layer, int color, const DL_LineData& d) {
@@ -136,7 +137,8 @@ void Collector::addFitPoint(const DL_FitPointData& d) {
 
 void Collector::addText(const DL_TextData& d) {
     Shape s = Begin(Shape::kText, true);
-    s.text = Text(d.text);
+    s.text = Text(d.text, &s.lost);
+    s.lost = s.lost || m_textCut;
     if (s.text.empty() || !(d.height > 0)) return;
     s.height = d.height;
     s.angle = d.angle;
@@ -162,21 +164,23 @@ void Collector::addMText(const DL_MTextData& d) {
     const std::string raw = m_mtextChunks + d.text;
     m_mtextChunks.clear();
     if (!(d.height > 0)) return;
-    std::vector<std::string> lines;
-    for (const std::u16string& w : MTextLines(DecodeEscapes(Widen(raw, SourceCodePage()))))
-        lines.push_back(Narrow932(w));
+    base.height = d.height;
+    base.angle = MTextAngle();
+    std::vector<Shape> lines;
+    for (const std::u16string& w : MTextLines(Widen(raw, SourceCodePage()))) {
+        lines.push_back(base);
+        lines.back().text = Narrow932(w, &lines.back().lost);
+    }
+    lines.back().lost = lines.back().lost || m_textCut;
     const double step = d.height * 5.0 / 3.0 * (d.lineSpacingFactor > 0 ? d.lineSpacingFactor : 1);
     const double total = d.height + step * static_cast<double>(lines.size() - 1);
     const int ap = d.attachmentPoint >= 1 && d.attachmentPoint <= 9 ? d.attachmentPoint : 1;
     const int col = (ap - 1) % 3, row = (ap - 1) / 3;
     const double top = row == 0 ? 0 : row == 1 ? total / 2 : total;
-    const double c = std::cos(d.angle), sn = std::sin(d.angle);
+    const double c = std::cos(base.angle), sn = std::sin(base.angle);
     for (size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].empty()) continue;
-        Shape s = base;
-        s.text = lines[i];
-        s.height = d.height;
-        s.angle = d.angle;
+        Shape& s = lines[i];
+        if (s.text.empty()) continue;
         const double dx = -TextWidth(s) * col / 2.0;
         const double dy = top - d.height - step * static_cast<double>(i);
         s.x1 = d.ipx + dx * c - dy * sn;
@@ -184,6 +188,13 @@ void Collector::addMText(const DL_MTextData& d) {
         s.z1 = d.ipz;
         Add(s);
     }
+}
+
+double Collector::MTextAngle() {
+    const double dx = m_dxf.getRealValue(11, 0), dy = m_dxf.getRealValue(21, 0);
+    if ((dx != 0 || dy != 0) && std::isfinite(dx) && std::isfinite(dy)) return std::atan2(dy, dx);
+    const double degrees = m_dxf.getRealValue(50, 0);
+    return std::isfinite(degrees) ? degrees * kPi / 180 : 0;
 }
 
 void Collector::addInsert(const DL_InsertData& d) {
@@ -198,8 +209,8 @@ void Collector::addInsert(const DL_InsertData& d) {
     Add(s);
 }
 
-std::string Collector::Text(const std::string& raw) const {
-    return Narrow932(DecodeEscapes(Widen(raw, SourceCodePage())));
+std::string Collector::Text(const std::string& raw, bool* lost) const {
+    return Narrow932(DecodeEscapes(Widen(raw, SourceCodePage())), lost);
 }
 
 double Collector::TextWidth(const Shape& s) {

@@ -65,6 +65,9 @@ public:
     void addAttribute(const DL_AttributeData& d) override { addText(d); }
 
     void addMTextChunk(const std::string& text) override { m_mtextChunks += text; }
+    // A text value of the entity being read was longer than dxflib's line
+    // buffer holds, and is cut.
+    void TextCut() { m_textCut = true; }
     void addMText(const DL_MTextData& d) override;
 
     void addInsert(const DL_InsertData& d) override;
@@ -79,7 +82,7 @@ public:
 
 private:
     UINT SourceCodePage() const { return m_utf8 ? CP_UTF8 : m_codePage; }
-    std::string Text(const std::string& raw) const;
+    std::string Text(const std::string& raw, bool* lost) const;
     static double TextWidth(const Shape& s);
     void Count(const char* name) { ++skipped[name]; }
 
@@ -88,6 +91,10 @@ private:
     void Add(const Shape& s);
 
     void Dimension();
+    // The turn of an MTEXT: its direction vector when it has one, else its
+    // angle, which CAD programs write in degrees (dxflib takes it for radians
+    // unless a newer dxflib wrote the file, so the groups are read here).
+    double MTextAngle();
     // Ends the polyline or spline being read.
     void Flush();
     void AddSegment(Shape s, double x1, double y1, double z1, double x2, double y2, double z2);
@@ -101,6 +108,7 @@ private:
     UINT m_codePage = 932;
     bool m_utf8 = false;
     std::string m_mtextChunks;
+    bool m_textCut = false;
     bool m_inPoly = false, m_polyClosed = false;
     double m_polyElevation = 0;
     Shape m_poly;

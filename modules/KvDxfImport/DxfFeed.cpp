@@ -160,6 +160,7 @@ void Feed(const DxfFile& file, DL_Dxf& dxf, Collector& to) {
         const char* end = std::to_chars(text, text + sizeof text, code).ptr;
         group.Set(std::string_view(text, static_cast<size_t>(end - text)),
                   RealCode(code) && Blank(TextOf(value)) ? "0" : value);
+        if ((code == 1 || code == 3) && value.size() >= DL_DXF_MAXLINE) to.TextCut();
         stream.clear();
         dxf.readDxfGroups(stream, &to);
     };

@@ -20,6 +20,9 @@ struct DxfImport {
     size_t elements = 0;
     // Entities the engine cannot hold, by DXF name, with their counts.
     std::map<std::string, int> skipped;
+    // Text elements that lost characters: characters code page 932 lacks, or
+    // the end of a text longer than an element holds.
+    size_t lostTexts = 0;
     // Extents of the imported elements; valid when elements is not 0.
     double minX = 0, minY = 0, maxX = 0, maxY = 0;
 };
@@ -66,6 +69,7 @@ enum DxfText {
     kTextOnLine = 3108,       // %d: the line a fault was found on
     kTextEntityCount = 3109,  // %s %d: an entity name and how many were left out
     kTextMoreKinds = 3110,    // %d: how many more kinds were left out
+    kTextLostCharacters = 3111,  // %d: how many texts lost characters
 };
 
 // The longest line a DXF file may hold (DXF's own limit for a string value),

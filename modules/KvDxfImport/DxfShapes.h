@@ -68,6 +68,7 @@ struct Shape {
     // text (lower left at x1, y1; code page 932)
     double height = 0, angle = 0, aspect = 1;
     std::string text;
+    bool lost = false;  // the text lost characters that code page 932 lacks
     // block reference
     std::string name;  // block name (raw)
     double sx = 1, sy = 1;

@@ -8,11 +8,72 @@ namespace dxf {
 
 namespace {
 
+const char16_t kPhi = u'\x03C6';
+
 int HexValue(char16_t c) {
     if (c >= u'0' && c <= u'9') return c - u'0';
     if (c >= u'a' && c <= u'f') return c - u'a' + 10;
     if (c >= u'A' && c <= u'F') return c - u'A' + 10;
     return -1;
+}
+
+bool IsDiameter(char16_t c) { return c == u'\x00D8' || c == u'\x00F8' || c == u'\x2205' || c == u'\x2300'; }
+
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c < 0xDC00; }
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c < 0xE000; }
+
+// A \U+XXXX escape at in[i]: its character goes to out, and i to its last digit.
+bool UnicodeEscape(const std::u16string& in, size_t& i, std::u16string& out) {
+    if (i + 7 > in.size() || in.compare(i, 3, u"\\U+") != 0) return false;
+    int v = 0;
+    for (size_t k = i + 3; k < i + 7; ++k) {
+        const int h = HexValue(in[k]);
+        if (h < 0) return false;
+        v = v * 16 + h;
+    }
+    out += static_cast<char16_t>(v);
+    i += 6;
+    return true;
+}
+
+// A %% code at in[i]: what it shows goes to out, and i to its letter. %%u and
+// %%o switch underline and overline, which show nothing here.
+bool PercentCode(const std::u16string& in, size_t& i, std::u16string& out) {
+    if (i + 2 >= in.size() || in[i] != u'%' || in[i + 1] != u'%') return false;
+    switch (in[i + 2]) {
+    case u'c': case u'C': out += kPhi; break;
+    case u'd': case u'D': out += u'\x00B0'; break;
+    case u'p': case u'P': out += u'\x00B1'; break;
+    case u'%': out += u'%'; break;
+    case u'u': case u'U': case u'o': case u'O': break;
+    default: return false;
+    }
+    i += 2;
+    return true;
+}
+
+// The stacked text of an MTEXT (the groups after \S up to ';', from in[i]) as
+// it reads on one line: a/b and a#b (fractions) as a/b, a^b (one above the
+// other, as tolerances, or a power alone) as "a b". Returns the index of its ';'.
+size_t Stacked(const std::u16string& in, size_t i, std::u16string& out) {
+    std::u16string part[2];
+    char16_t split = 0;
+    for (; i < in.size() && in[i] != u';'; ++i) {
+        char16_t c = in[i];
+        if (c == u'\\' && i + 1 < in.size() && (in[i + 1] == u'/' || in[i + 1] == u'#' || in[i + 1] == u'^' ||
+                                               in[i + 1] == u';' || in[i + 1] == u'\\')) {
+            c = in[++i];
+        } else if (!split && (c == u'/' || c == u'#' || c == u'^')) {
+            split = c;
+            continue;
+        }
+        part[split ? 1 : 0] += c;
+    }
+    out += DecodeEscapes(part[0]);
+    if (split == u'/' || split == u'#') out += u'/';
+    if (split == u'^' && !part[0].empty() && !part[1].empty()) out += u' ';
+    out += DecodeEscapes(part[1]);
+    return i;
 }
 
 }  // namespace
@@ -29,47 +90,46 @@ std::u16string Widen(const std::string& s, UINT codePage) {
     return w;
 }
 
-std::string Narrow932(const std::u16string& w) {
-    if (w.empty()) return std::string();
-    const int n = WideCharToMultiByte(932, 0, reinterpret_cast<const WCHAR*>(w.data()), static_cast<int>(w.size()), nullptr, 0, "?", nullptr);
+std::string Narrow932(const std::u16string& in, bool* lost) {
+    if (lost) *lost = false;
+    if (in.empty()) return std::string();
+    std::u16string w;
+    w.reserve(in.size());
+    for (size_t i = 0; i < in.size(); ++i) {
+        if (IsDiameter(in[i])) {
+            w += kPhi;
+        } else if (IsHighSurrogate(in[i]) && i + 1 < in.size() && IsLowSurrogate(in[i + 1])) {
+            w += u'\xFFFD';  // one character, which the code page lacks
+            ++i;
+        } else {
+            w += in[i];
+        }
+    }
+    const WCHAR* text = reinterpret_cast<const WCHAR*>(w.data());
+    const int size = static_cast<int>(w.size());
+    const int n = WideCharToMultiByte(932, 0, text, size, nullptr, 0, "?", nullptr);
     std::string s(static_cast<size_t>(std::max(n, 0)), '\0');
-    if (n > 0) WideCharToMultiByte(932, 0, reinterpret_cast<const WCHAR*>(w.data()), static_cast<int>(w.size()), &s[0], n, "?", nullptr);
+    BOOL usedDefault = FALSE;
+    if (n > 0) WideCharToMultiByte(932, 0, text, size, &s[0], n, "?", &usedDefault);
+    if (lost) *lost = usedDefault != FALSE;
     return s;
+}
+
+size_t Fit932(const std::string& s, size_t most) {
+    if (s.size() <= most) return s.size();
+    size_t end = 0;
+    while (end < s.size()) {
+        const size_t n = IsDBCSLeadByteEx(932, static_cast<BYTE>(s[end])) && end + 1 < s.size() ? 2 : 1;
+        if (end + n > most) break;
+        end += n;
+    }
+    return end;
 }
 
 std::u16string DecodeEscapes(const std::u16string& in) {
     std::u16string out;
-    for (size_t i = 0; i < in.size(); ++i) {
-        if (in[i] == u'\\' && i + 6 < in.size() + 1 && in.compare(i, 3, u"\\U+") == 0 && i + 7 <= in.size()) {
-            int v = 0;
-            bool ok = true;
-            for (size_t k = i + 3; k < i + 7; ++k) {
-                const int h = HexValue(in[k]);
-                if (h < 0) ok = false;
-                v = v * 16 + h;
-            }
-            if (ok) {
-                out += static_cast<char16_t>(v);
-                i += 6;
-                continue;
-            }
-        }
-        if (in[i] == u'%' && i + 2 < in.size() && in[i + 1] == u'%') {
-            const char16_t c = static_cast<char16_t>(in[i + 2] >= u'A' && in[i + 2] <= u'Z' ? in[i + 2] + 32 : in[i + 2]);
-            const char16_t* sub = nullptr;
-            if (c == u'd') sub = u"\x00B0";
-            else if (c == u'p') sub = u"\x00B1";
-            else if (c == u'c') sub = u"\x2205";
-            else if (c == u'%') sub = u"%";
-            else if (c == u'u' || c == u'o') sub = u"";
-            if (sub) {
-                out += sub;
-                i += 2;
-                continue;
-            }
-        }
-        out += in[i];
-    }
+    for (size_t i = 0; i < in.size(); ++i)
+        if (!UnicodeEscape(in, i, out) && !PercentCode(in, i, out)) out += in[i];
     return out;
 }
 
@@ -77,34 +137,36 @@ std::vector<std::u16string> MTextLines(const std::u16string& in) {
     std::vector<std::u16string> lines(1);
     for (size_t i = 0; i < in.size(); ++i) {
         const char16_t c = in[i];
-        if (c == u'{' || c == u'}') continue;
+        if (c == u'{' || c == u'}') continue;  // groups of formatting
         if (c == u'\n') {
             lines.emplace_back();
             continue;
         }
-        if (c != u'\\' || i + 1 >= in.size()) {
+        if (UnicodeEscape(in, i, lines.back()) || PercentCode(in, i, lines.back())) continue;
+        if (c != u'\\' || i + 1 == in.size()) {
             lines.back() += c;
             continue;
         }
-        const char16_t k = in[++i];
-        switch (k) {
-        case u'P': lines.emplace_back(); break;
+        switch (in[i + 1]) {
+        case u'P':  // paragraph
+        case u'N':  // column
+        case u'X':  // a dimension's text below its line
+            lines.emplace_back();
+            break;
         case u'~': lines.back() += u' '; break;
-        case u'\\': case u'{': case u'}': lines.back() += k; break;
-        case u'u': case u'l': case u'O': case u'o': case u'K': case u'k': break;
-        case u'S': {  // stacked fraction up to ';'
-            size_t end = in.find(u';', i);
-            if (end == std::u16string::npos) end = in.size();
-            for (size_t j = i + 1; j < end; ++j) lines.back() += (in[j] == u'^' || in[j] == u'#') ? u'/' : in[j];
-            i = end;
-            break;
-        }
-        default: {  // \f \H \W \Q \T \A \C \c \p ...: a value up to ';'
-            const size_t end = in.find(u';', i);
+        case u'\\': case u'{': case u'}': lines.back() += in[i + 1]; break;
+        case u'L': case u'l': case u'O': case u'o': case u'K': case u'k': break;  // under, over, through lines
+        case u'S': i = Stacked(in, i + 2, lines.back()); continue;
+        case u'A': case u'C': case u'c': case u'F': case u'f': case u'H': case u'Q': case u'T': case u'W': case u'p': {
+            const size_t end = in.find(u';', i);  // a value up to ';'
             i = end == std::u16string::npos ? in.size() : end;
-            break;
+            continue;
         }
+        default:  // not a code: the backslash shows, and what follows is read on
+            lines.back() += c;
+            continue;
         }
+        ++i;
     }
     return lines;
 }

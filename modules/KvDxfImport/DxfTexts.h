@@ -12,13 +12,21 @@ namespace dxf {
 // The text in UTF-16; a code page that cannot be read falls back to 1252.
 std::u16string Widen(const std::string& s, UINT codePage);
 
-// The text in code page 932 ("?" for what it lacks).
-std::string Narrow932(const std::u16string& w);
+// The text in code page 932. The diameter signs (Ø ø ⌀ ∅), which the code page
+// lacks, become φ as Japanese drawings write it; "?" stands for any other
+// character it lacks (one for a character beyond UTF-16's first plane), and
+// *lost is then set.
+std::string Narrow932(const std::u16string& w, bool* lost = nullptr);
+
+// The longest start of a code page 932 text of at most `most` bytes that ends
+// between two characters.
+size_t Fit932(const std::string& s, size_t most);
 
 // \U+XXXX escapes and the %% codes of a DXF text.
 std::u16string DecodeEscapes(const std::u16string& in);
 
-// The paragraphs of an MTEXT, its formatting codes taken out.
+// The paragraphs of an MTEXT as they show, its formatting codes taken out and
+// its escapes and %% codes decoded.
 std::vector<std::u16string> MTextLines(const std::u16string& in);
 
 }  // namespace dxf

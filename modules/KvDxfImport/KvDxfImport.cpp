@@ -86,10 +86,11 @@ void ZoomToDrawing(HWND main, const DxfImport& dxf) {
     SendMessageA(main, CWM_VIEW_ZOOM_RECT, 0, reinterpret_cast<LPARAM>(&req));
 }
 
-// One message naming what was left out, a line for each kind; the names come
-// from the file, so they are cut short and only the first kinds are named.
-void ReportSkipped(HWND main, const char* path, const std::map<std::string, int>& skipped) {
-    if (skipped.empty()) return;
+// One message naming what was left out, a line for each kind, and how many
+// texts lost characters; the names come from the file, so they are cut short
+// and only the first kinds are named.
+void ReportSkipped(HWND main, const char* path, const std::map<std::string, int>& skipped, size_t lostTexts) {
+    if (skipped.empty() && lostTexts == 0) return;
     const size_t kKinds = 10, kNameBytes = 40;
     const std::string entry = HostText(main, kTextEntityCount);
     std::string list;
@@ -100,6 +101,7 @@ void ReportSkipped(HWND main, const char* path, const std::map<std::string, int>
     }
     if (skipped.size() > kKinds)
         list += "\n" + Filled(HostText(main, kTextMoreKinds), {std::to_string(skipped.size() - kKinds)});
+    if (lostTexts) list += "\n" + Filled(HostText(main, kTextLostCharacters), {std::to_string(lostTexts)});
     Report(main, path, Filled(HostText(main, kTextNotConverted), {list}));
 }
 
@@ -168,6 +170,6 @@ extern "C" int WINAPI StartCmd(HWND main, const char* argument) {
     for (const auto& r : sink.refused) dxf.skipped[r.first] += r.second;
     SendMessageA(main, CWM_DB_UNDO_PASS, 0, 0);
     ZoomToDrawing(main, dxf);  // which paints the view
-    ReportSkipped(main, argument, dxf.skipped);
+    ReportSkipped(main, argument, dxf.skipped, dxf.lostTexts);
     return sink.added == dxf.elements ? 1 : -1;
 }

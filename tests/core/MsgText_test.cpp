@@ -134,7 +134,7 @@ TEST(MsgTextTest, WholeCatalogueMatchesItsFingerprint) {
         for (size_t k = 0; k <= n; ++k) mix(static_cast<unsigned char>(g_msgTextTable[i].text[k]));
         bytes += n;
     }
-    EXPECT_EQ(1047u, g_msgTextCount);
-    EXPECT_EQ(20863u, bytes);
-    EXPECT_EQ(0xebd4e83397ba6ce5ull, h);
+    EXPECT_EQ(1048u, g_msgTextCount);
+    EXPECT_EQ(20896u, bytes);
+    EXPECT_EQ(0x0e9e6b53bc77788full, h);
 }
