@@ -170,7 +170,7 @@ UNICODE_ESCAPE = re.compile(r"\\U\+([0-9A-Fa-f]{4})")
 
 # Code page 932 has no diameter sign; drawings in Japanese write phi for it, as the import does
 # with %%c (which ezdxf's plain text gives as one of these) and the signs written as characters.
-DIAMETER_SIGNS = str.maketrans({"\u00d8": "\u03c6", "\u00f8": "\u03c6", "\u2300": "\u03c6"})
+DIAMETER_SIGNS = str.maketrans({"\u00d8": "\u03c6", "\u00f8": "\u03c6", "\u2300": "\u03c6", "\u2205": "\u03c6"})
 
 
 def cp932(text):
