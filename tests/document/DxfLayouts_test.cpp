@@ -77,7 +77,7 @@ std::string WithTables(const std::string& entities, const std::string& blocks = 
 }
 
 // A host table where only entry 5 is near DXF's red (colour 1) and entry 9
-// near its blue (5); the host's own after the case.
+// near its blue (5), all else grey; the host's own after the case.
 struct NearColours {
     NearColours() {
         memcpy(saved, g_colorTable, sizeof saved);
@@ -157,7 +157,7 @@ TEST_F(DxfLayoutsTest, HiddenLayersComeInHiddenWithTheirElements) {
     DrawingDb* db = Open(WithTables(Line("off", 0, 0, 1, 0) + Line("FROZEN", 0, 1, 1, 1) + Line("Shown", 0, 2, 1, 2) +
                                     Line("SHOWN", 0, 3, 1, 3) + Line("ELSEWHERE", 0, 4, 1, 4)));
     ASSERT_NE(db, nullptr);
-    EXPECT_EQ(FileRoadFixture::Describe(db), "L1 c5 0,0-1,0;L2 c5 0,1-1,1;L3 c5 0,2-1,2;L3 c5 0,3-1,3;L4 c7 0,4-1,4;");
+    EXPECT_EQ(filetest::FileRoadFixture::Describe(db), "L1 c5 0,0-1,0;L2 c5 0,1-1,1;L3 c5 0,2-1,2;L3 c5 0,3-1,3;L4 c1 0,4-1,4;");
     EXPECT_EQ(Layers(db, 1, 4), "1:OFF:hidden;2:FROZEN:hidden;3:SHOWN:shown;4:ELSEWHERE:shown;");
 }
 
@@ -189,7 +189,7 @@ TEST_F(DxfLayoutsTest, ReferencesOnHiddenLayers) {
                                             "\n 10\n0\n 20\n0\n",
                                         blocks));
         ASSERT_NE(db, nullptr) << c.name;
-        EXPECT_EQ(FileRoadFixture::Describe(db), c.elements) << c.name;
+        EXPECT_EQ(filetest::FileRoadFixture::Describe(db), c.elements) << c.name;
         EXPECT_EQ(Layers(db, 1, 2), c.layers) << c.name;
         TearDown();
     }
