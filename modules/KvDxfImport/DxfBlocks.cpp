@@ -5,6 +5,7 @@
 #include "DxfBlocks.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 
@@ -36,6 +37,16 @@ size_t Times(size_t a, size_t b) {
 
 bool Finite(Vec v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
+// The blocks of the paper space layouts: *Paper_Space, *Paper_Space0, ... in any case.
+bool PaperSpaceBlock(const std::string& name) {
+    static const char kPrefix[] = "*paper_space";
+    const size_t n = sizeof kPrefix - 1;
+    if (name.size() < n) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(name[i])) != kPrefix[i]) return false;
+    return true;
+}
+
 }  // namespace
 
 void Builder::Expand(const std::vector<Shape>& shapes, const Affine& m, const std::string& parentLayer, int parentColor,
@@ -46,19 +57,25 @@ void Builder::Expand(const std::vector<Shape>& shapes, const Affine& m, const st
 
 bool Builder::ExpandOne(const Shape& s, const Affine& m, const std::string& parentLayer, int parentColor, int depth) {
     if (depth > 0 && !Step()) return false;  // the drawing's own entities are as many as the file holds
-    const std::string& layer = depth > 0 && s.layer == "0" ? parentLayer : s.layer;
+    // The parts of a block on layer "0" take the reference's layer, and so show
+    // and hide with it. A reference on a frozen layer hides all its parts: they
+    // go to its layer, with their own colours, and show again with it.
+    const LayerUse* parent = depth > 0 ? &Layer(parentLayer) : nullptr;
+    const bool frozenParent = parent && parent->state && parent->state->frozen;
+    const std::string& own = depth > 0 && s.layer == "0" ? parentLayer : s.layer;
+    const LayerUse& use = frozenParent ? *parent : Layer(own);
     int color = s.color;
     if (color == kByBlock) color = depth > 0 ? parentColor : 7;
     if (color == kByLayer) {
-        auto it = m_layerColors.find(layer);
-        color = it != m_layerColors.end() ? it->second : 7;
+        const LayerState* state = frozenParent ? m_layerTable.Find(own) : use.state;
+        color = state ? state->color : 7;
     }
     if (color < 1 || color > 255) color = 7;
     const Affine sm = s.mirrored ? m.Of(Affine::Scale(-1, 1)) : m;
     if (s.kind == Shape::kInsert)
-        Insert(s, sm, layer, color, depth);
+        Insert(s, sm, frozenParent ? parentLayer : own, color, depth);
     else
-        Emit(s, sm, Layer(layer), Color(color));
+        Emit(s, sm, use.number, Color(color));
     return true;
 }
 
@@ -66,6 +83,10 @@ bool Builder::Step() { return ++m_steps <= kMaxSteps; }
 
 void Builder::Insert(const Shape& s, const Affine& m, const std::string& layer, int color, int depth) {
     const char* kind = s.dimension ? "DIMENSION" : "INSERT";
+    if (PaperSpaceBlock(s.name)) {  // a layout is never drawn into the model
+        ++m_out.paperSpace;
+        return;
+    }
     auto it = m_blocks.find(s.name);
     if (it == m_blocks.end() || depth >= kMaxBlockDepth || m_open.count(s.name) || m_steps >= kMaxSteps) {
         ++m_out.skipped[kind];
@@ -114,13 +135,25 @@ size_t Builder::Weight(const std::string& name, int depth) {
     return w;
 }
 
-int16_t Builder::Layer(const std::string& name) {
+const Builder::LayerUse& Builder::Layer(const std::string& name) {
     auto it = m_layers.find(name);
     if (it != m_layers.end()) return it->second;
-    int n = name == "0" ? 0 : std::min(m_nextLayer++, kLayerCount - 1);
-    m_layers[name] = static_cast<int16_t>(n);
-    if (m_named.insert(n).second) m_sink.Layer(n, name.substr(0, kLayerNameSize - 1));
-    return static_cast<int16_t>(n);
+    LayerUse use;
+    use.state = m_layerTable.Find(name);
+    const std::string key = m_layerTable.Key(name);
+    auto known = m_layerNumbers.find(key);
+    if (known != m_layerNumbers.end()) {
+        use.number = known->second;
+    } else {
+        const int n = key == "0" ? 0 : std::min(m_nextLayer++, kLayerCount - 1);
+        use.number = static_cast<int16_t>(n);
+        m_layerNumbers[key] = use.number;
+        if (m_named.insert(n).second) {
+            m_hidden[n] = use.state && use.state->Hidden();
+            m_sink.Layer(n, (use.state ? use.state->name : name).substr(0, kLayerNameSize - 1), m_hidden[n]);
+        }
+    }
+    return m_layers.emplace(name, use).first->second;
 }
 
 int16_t Builder::Color(int aci) const {
@@ -129,10 +162,11 @@ int16_t Builder::Color(int aci) const {
 }
 
 void Builder::Grow(double x, double y) {
-    if (m_out.elements == 0 && !m_grown) {
+    if (m_hidden[m_record.layer]) return;  // the view is fitted to what it shows
+    if (!m_out.extents) {
         m_out.minX = m_out.maxX = x;
         m_out.minY = m_out.maxY = y;
-        m_grown = true;
+        m_out.extents = true;
     }
     m_out.minX = std::min(m_out.minX, x), m_out.maxX = std::max(m_out.maxX, x);
     m_out.minY = std::min(m_out.minY, y), m_out.maxY = std::max(m_out.maxY, y);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "DxfLayers.h"
 #include "DxfReader.h"
 #include "DxfShapes.h"
 
@@ -16,10 +17,10 @@ namespace dxf {
 
 class Builder {
 public:
-    // layerColors: the colour number of each layer; blocks: the blocks by name.
-    Builder(const std::map<std::string, int>& layerColors, const std::map<std::string, Block>& blocks,
-            const DxfColorMap& colors, DxfSink& sink, DxfImport& out)
-        : m_layerColors(layerColors), m_blocks(blocks), m_colors(colors), m_sink(sink), m_out(out) {}
+    // layers: the file's layer table; blocks: the blocks by name.
+    Builder(const LayerTable& layers, const std::map<std::string, Block>& blocks, const DxfColorMap& colors,
+            DxfSink& sink, DxfImport& out)
+        : m_layerTable(layers), m_blocks(blocks), m_colors(colors), m_sink(sink), m_out(out) {}
 
     void Expand(const std::vector<Shape>& shapes, const Affine& m, const std::string& parentLayer, int parentColor,
                 int depth);
@@ -36,7 +37,12 @@ private:
     // unknown block, to itself, too deep) counts one; the steps it then takes
     // stay within the budget that Step keeps.
     size_t Weight(const std::string& name, int depth);
-    int16_t Layer(const std::string& name);
+    // A layer name of the file as the drawing holds it.
+    struct LayerUse {
+        int16_t number = 0;
+        const LayerState* state = nullptr;  // null: not in the table
+    };
+    const LayerUse& Layer(const std::string& name);
     int16_t Color(int aci) const;
     void Grow(double x, double y);
     ElementRecord& NewRecord(int16_t type, int16_t layer);
@@ -46,7 +52,7 @@ private:
     void EmitConic(const Shape& s, const Affine& m, int16_t layer, int16_t color);
     void EmitText(const Shape& s, const Affine& m, int16_t layer, int16_t color);
 
-    const std::map<std::string, int>& m_layerColors;
+    const LayerTable& m_layerTable;
     const std::map<std::string, Block>& m_blocks;
     const DxfColorMap& m_colors;
     DxfSink& m_sink;
@@ -55,9 +61,10 @@ private:
     std::string m_text;
     std::set<int> m_named;
     std::set<std::string> m_open;
-    std::map<std::string, int16_t> m_layers;
+    std::map<std::string, LayerUse> m_layers;         // by the name as the file writes it
+    std::map<std::string, int16_t> m_layerNumbers;   // by LayerTable::Key
+    bool m_hidden[kLayerCount] = {};
     int m_nextLayer = 1;
-    bool m_grown = false;
     size_t m_steps = 0;
     std::map<std::string, size_t> m_weights;
     std::set<std::string> m_weighing;

@@ -19,10 +19,19 @@ void Collector::setVariableString(const std::string& key, const std::string& val
     } else if (key == "$ACADVER" && value >= "AC1021") {
         m_utf8 = true;
     }
+    layers.SetCodePage(SourceCodePage());
 }
 
 void Collector::addLayer(const DL_LayerData& data) {
-    layerColors[data.name] = std::abs(attributes.getColor());
+    // A layer that is off has its colour negative.
+    LayerState layer;
+    layer.name = data.name;
+    const int color = attributes.getColor();
+    layer.color = std::abs(color);
+    if (layer.color < 1 || layer.color > 255) layer.color = 7;
+    layer.off = data.off || color < 0;
+    layer.frozen = (data.flags & 1) != 0;
+    layers.Add(layer);
 }
 
 void Collector::addBlock(const DL_BlockData& data) {
@@ -48,12 +57,14 @@ void Collector::endEntity() {
     m_textCut = false;
 }
 
-void Collector::AddQuickLine(const std::string& layer, int color, const DL_LineData& d) {
+void Collector::AddQuickLine(const std::string& layer, int color, bool paper, const DL_LineData& d) {
     Flush();
     Shape s;
     s.kind = Shape::kLine;
     s.layer = layer;
     s.color = color;
+    s.paper = paper && m_current == &model;
+    if (s.paper) ++paperSpace;
     s.x1 = d.x1, s.y1 = d.y1, s.z1 = d.z1, s.x2 = d.x2, s.y2 = d.y2, s.z2 = d.z2;
     Add(s);
 }
@@ -223,6 +234,10 @@ Shape Collector::Begin(Shape::Kind kind, bool planar) {
     s.kind = kind;
     s.layer = attributes.getLayer();
     s.color = attributes.getColor();
+    // Only the drawing's own entities belong to a layout; those of paper space
+    // are counted here, once for each entity, and never drawn.
+    s.paper = attributes.isInPaperSpace() && m_current == &model;
+    if (s.paper) ++paperSpace;
     if (planar) {
         const DL_Extrusion* e = getExtrusion();
         s.mirrored = e && e->getDirection()[2] < 0;
@@ -238,6 +253,7 @@ Shape Collector::Conic(double cx, double cy, double cz, Vec u, Vec v, double t0,
 }
 
 void Collector::Add(const Shape& s) {
+    if (s.paper) return;
     if (m_current == &model && stream)
         stream(s);
     else
@@ -248,7 +264,7 @@ void Collector::Dimension() {
     Shape s = Begin(Shape::kInsert, false);
     s.name = m_dxf.getStringValue(2, "");
     s.dimension = true;
-    if (s.name.empty()) return Count("DIMENSION");
+    if (s.name.empty() && !s.paper) return Count("DIMENSION");
     Add(s);
 }
 

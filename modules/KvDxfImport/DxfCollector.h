@@ -14,6 +14,7 @@
 #include <dxflib/dl_dxf.h>
 
 #include "DxfCurves.h"
+#include "DxfLayers.h"
 #include "DxfShapes.h"
 
 namespace dxf {
@@ -22,12 +23,14 @@ class Collector : public DL_CreationAdapter {
 public:
     explicit Collector(DL_Dxf& dxf) : m_dxf(dxf) {}
 
-    std::map<std::string, int> layerColors;
+    LayerTable layers;
     std::map<std::string, Block> blocks;
     std::vector<Shape> model;
     // Takes the drawing's shapes as they come, when set; else they wait in model.
     std::function<void(const Shape&)> stream;
     std::map<std::string, int> skipped;
+    // The drawing's entities of a paper space layout, left out.
+    int paperSpace = 0;
 
     void Finish() { Flush(); }
 
@@ -44,8 +47,9 @@ public:
     void endSequence() override { Flush(); }
 
     // A LINE whose groups were read here (QuickLine), with what dxflib's
-    // attributes would have given: its layer and its colour number.
-    void AddQuickLine(const std::string& layer, int color, const DL_LineData& d);
+    // attributes would have given: its layer, its colour number and whether it
+    // is of a paper space layout.
+    void AddQuickLine(const std::string& layer, int color, bool paper, const DL_LineData& d);
 
     void addPoint(const DL_PointData& d) override;
     void addLine(const DL_LineData& d) override;

@@ -106,14 +106,15 @@ public:
             if (Given(k)) give(kCodes[k], m_values[k]);
     }
 
-    // The line with the values dxflib gives: the layer is "0" and the colour
-    // 256 (by layer) when not given.
+    // The line with the values dxflib gives: the layer is "0", the colour
+    // 256 (by layer) and the space the model's when not given.
     void Emit(DL_Dxf& dxf, Collector& to) const {
         double v[6];
         for (int k = 0; k < 6; ++k) v[k] = Given(kPoints + k) ? RealValue(dxf, m_values[kPoints + k]) : 0.0;
         static const std::string kLayerZero = "0";
         to.AddQuickLine(Given(kLayer) ? m_values[kLayer] : kLayerZero,
                         Given(kColor) ? static_cast<int>(strtol(m_values[kColor].c_str(), nullptr, 10)) : kByLayer,
+                        Given(kSpace) && strtol(m_values[kSpace].c_str(), nullptr, 10) != 0,
                         DL_LineData(v[0], v[1], v[2], v[3], v[4], v[5]));
     }
 
@@ -124,7 +125,8 @@ private:
     static constexpr int kCodes[] = {8,  62, 10, 20, 30,  11,  21,  31,  5,   6,   39,
                                      48, 60, 67, 100, 210, 220, 230, 330, 370, 420};
     static constexpr int kSlots = static_cast<int>(std::size(kCodes));
-    static constexpr int kLayer = 0, kColor = 1, kPoints = 2;
+    static constexpr int kLayer = 0, kColor = 1, kPoints = 2, kSpace = 13;
+    static_assert(kCodes[kSpace] == 67, "the slot of the space");
 
     // The slot of a usual code, or -1.
     static int Slot(int code) {

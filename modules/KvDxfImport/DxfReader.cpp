@@ -66,7 +66,7 @@ void ReadDxf(const DxfFile& file, const DxfScan& scan, const DxfColorMap& colors
     out.skipped = scan.skipped;
     DL_Dxf reader;
     dxf::Collector collector(reader);
-    dxf::Builder builder(collector.layerColors, collector.blocks, colors, sink, out);
+    dxf::Builder builder(collector.layers, collector.blocks, colors, sink, out);
     // With the blocks and the layers read before the drawing's entities, each
     // entity is taken apart as soon as it is complete.
     if (!scan.blocksAfterEntities && !scan.tablesAfterEntities)
@@ -77,5 +77,6 @@ void ReadDxf(const DxfFile& file, const DxfScan& scan, const DxfColorMap& colors
     if (file.Rewind()) dxf::Feed(file, reader, collector);
     collector.Finish();
     for (const auto& s : collector.skipped) out.skipped[s.first] += s.second;
+    out.paperSpace += collector.paperSpace;
     builder.Expand(collector.model, dxf::Affine(), "0", 7, 0);
 }

@@ -23,7 +23,10 @@ struct DxfImport {
     // Text elements that lost characters: characters code page 932 lacks, or
     // the end of a text longer than an element holds.
     size_t lostTexts = 0;
-    // Extents of the imported elements; valid when elements is not 0.
+    // Entities of the paper space layouts, left out.
+    int paperSpace = 0;
+    // Extents of the imported elements on shown layers; valid when extents is set.
+    bool extents = false;
     double minX = 0, minY = 0, maxX = 0, maxY = 0;
 };
 
@@ -31,8 +34,9 @@ struct DxfImport {
 class DxfSink {
 public:
     virtual ~DxfSink() = default;
-    // A layer number given to a DXF layer name (code page 932), before its first element.
-    virtual void Layer(int number, const std::string& name) = 0;
+    // A layer number given to a DXF layer name (code page 932), before its first
+    // element; hidden: the layer is off or frozen in the file.
+    virtual void Layer(int number, const std::string& name, bool hidden) = 0;
     // An element; the string of a text element is in `text` (code page 932).
     virtual void Element(ElementRecord& record, const std::string& text) = 0;
 };
@@ -70,6 +74,7 @@ enum DxfText {
     kTextEntityCount = 3109,  // %s %d: an entity name and how many were left out
     kTextMoreKinds = 3110,    // %d: how many more kinds were left out
     kTextLostCharacters = 3111,  // %d: how many texts lost characters
+    kTextPaperSpace = 3112,   // %d: how many entities of paper space were left out
 };
 
 // The longest line a DXF file may hold (DXF's own limit for a string value),

@@ -60,6 +60,7 @@ struct Shape {
     std::string layer;
     int color = kByLayer;
     bool mirrored = false;  // drawn in an object system whose Z points down
+    bool paper = false;     // of a paper space layout: never drawn
     double x1 = 0, y1 = 0, z1 = 0, x2 = 0, y2 = 0, z2 = 0;
     // conic: centre (x1, y1), conjugate half-axes u and v, parameters t0..t1
     Vec u, v;

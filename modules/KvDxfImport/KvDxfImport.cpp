@@ -7,6 +7,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -69,7 +70,7 @@ DxfColorMap HostColors(HWND main) {
 // The view shows every imported element, with a small margin, and is painted
 // (both zoom requests paint the view they change).
 void ZoomToDrawing(HWND main, const DxfImport& dxf) {
-    if (dxf.elements == 0) {
+    if (!dxf.extents) {
         SendMessageA(main, CWM_VIEW_FIT_PAPER, 0, 0);
         return;
     }
@@ -86,11 +87,12 @@ void ZoomToDrawing(HWND main, const DxfImport& dxf) {
     SendMessageA(main, CWM_VIEW_ZOOM_RECT, 0, reinterpret_cast<LPARAM>(&req));
 }
 
-// One message naming what was left out, a line for each kind, and how many
-// texts lost characters; the names come from the file, so they are cut short
-// and only the first kinds are named.
-void ReportSkipped(HWND main, const char* path, const std::map<std::string, int>& skipped, size_t lostTexts) {
-    if (skipped.empty() && lostTexts == 0) return;
+// One message naming what was left out, a line for each kind and one for the
+// entities of paper space, and how many texts lost characters; the names come
+// from the file, so they are cut short and only the first kinds are named.
+void ReportSkipped(HWND main, const char* path, const DxfImport& dxf) {
+    const std::map<std::string, int>& skipped = dxf.skipped;
+    if (skipped.empty() && dxf.paperSpace == 0 && dxf.lostTexts == 0) return;
     const size_t kKinds = 10, kNameBytes = 40;
     const std::string entry = HostText(main, kTextEntityCount);
     std::string list;
@@ -101,7 +103,8 @@ void ReportSkipped(HWND main, const char* path, const std::map<std::string, int>
     }
     if (skipped.size() > kKinds)
         list += "\n" + Filled(HostText(main, kTextMoreKinds), {std::to_string(skipped.size() - kKinds)});
-    if (lostTexts) list += "\n" + Filled(HostText(main, kTextLostCharacters), {std::to_string(lostTexts)});
+    if (dxf.paperSpace) list += "\n" + Filled(HostText(main, kTextPaperSpace), {std::to_string(dxf.paperSpace)});
+    if (dxf.lostTexts) list += "\n" + Filled(HostText(main, kTextLostCharacters), {std::to_string(dxf.lostTexts)});
     Report(main, path, Filled(HostText(main, kTextNotConverted), {list}));
 }
 
@@ -126,12 +129,19 @@ public:
     size_t added = 0;
     std::map<std::string, int> refused;
 
-    void Layer(int number, const std::string& name) override {
+    // A hidden layer comes in with its display off: its elements are kept, and
+    // the layer's settings show them again.
+    void Layer(int number, const std::string& name, bool hidden) override {
         CmdRequest req = {};
         req.nArg1 = number;
         std::string text = name;
         req.pText = &text[0];
         SendMessageA(m_main, CWM_DB_SET_LAYER_NAME, 0, reinterpret_cast<LPARAM>(&req));
+        if (!hidden) return;
+        std::unique_ptr<PageLayerBlock> layers(new PageLayerBlock());
+        if (!SendMessageA(m_main, CWM_DB_GET_LAYER_INFO, 0, reinterpret_cast<LPARAM>(layers.get()))) return;
+        SetLayerBit(layers->displayMask, number, false);
+        SendMessageA(m_main, CWM_DB_SET_LAYER_INFO, 0, reinterpret_cast<LPARAM>(layers.get()));
     }
     void Element(ElementRecord& record, const std::string& text) override {
         if (record.type == ELT_TEXT) record.text.string = text.c_str();
@@ -170,6 +180,6 @@ extern "C" int WINAPI StartCmd(HWND main, const char* argument) {
     for (const auto& r : sink.refused) dxf.skipped[r.first] += r.second;
     SendMessageA(main, CWM_DB_UNDO_PASS, 0, 0);
     ZoomToDrawing(main, dxf);  // which paints the view
-    ReportSkipped(main, argument, dxf.skipped, dxf.lostTexts);
+    ReportSkipped(main, argument, dxf);
     return sink.added == dxf.elements ? 1 : -1;
 }

@@ -1,0 +1,25 @@
+// The layer table of a DXF file, its names compared without regard to case.
+#include "DxfLayers.h"
+
+namespace dxf {
+
+const LayerState* LayerTable::Find(const std::string& name) const {
+    if (m_layers.empty()) return nullptr;
+    auto it = m_layers.find(Key(name));
+    return it != m_layers.end() ? &it->second : nullptr;
+}
+
+std::string LayerTable::Key(const std::string& name) const {
+    std::string key = name;
+    const bool doubleByte = m_codePage != CP_UTF8;
+    for (size_t i = 0; i < key.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(key[i]);
+        if (c >= 'a' && c <= 'z')
+            key[i] = static_cast<char>(c - 'a' + 'A');
+        else if (c >= 0x80 && doubleByte && IsDBCSLeadByteEx(m_codePage, c))
+            ++i;  // its trail byte may look like a letter
+    }
+    return key;
+}
+
+}  // namespace dxf
