@@ -1,6 +1,7 @@
 // Curves of DXF files as other CAD programs write them: ellipses under an
 // extrusion that points down, splines written with fit points only, and the
 // view after an import, which fits the arcs themselves, not their whole circles.
+#define NOMINMAX
 #include "document/DxfHostFixture.h"
 
 #include <algorithm>
@@ -94,7 +95,7 @@ TEST_F(DxfThroughHostTest, MirroredEllipsesRunClockwise) {
          "e0 100,0 a100,10 q0.5 1.5708-0.0000 d1;"},
         // The reference mirrors it back: (100,0) of the reference's object system is
         // (-100,0), and the arc runs counterclockwise from (-110,0) to (-100,-5).
-        {"in a mirrored reference", DxfFile("  0\nINSERT\n  8\n0\n  2\nE\n 10\n100\n 20\n0\n230\n-1\n", block),
+        {"in a mirrored reference", DxfFile("  0\nINSERT\n  8\n0\n  2\nE\n 10\n100\n 20\n0\n210\n0\n220\n0\n230\n-1\n", block),
          "e0 -100,0 a-110,0 q0.5 3.1416--1.5708 d0;"},
         // Mirrored back by a negative scale: counterclockwise from (-10,0) to (0,-5).
         {"in a reference scaled by -1", DxfFile("  0\nINSERT\n  8\n0\n  2\nE\n 10\n0\n 20\n0\n 41\n-1\n 42\n1\n", block),
