@@ -172,6 +172,12 @@ void Builder::Grow(double x, double y) {
     m_out.minY = std::min(m_out.minY, y), m_out.maxY = std::max(m_out.maxY, y);
 }
 
+void Builder::GrowByConic(Vec c, Vec u, Vec v, const Shape& s) {
+    Vec lo, hi;
+    ConicBox(c, u, v, s.t0, s.t1, s.full, lo, hi);
+    Grow(lo.x, lo.y), Grow(hi.x, hi.y);
+}
+
 ElementRecord& Builder::NewRecord(int16_t type, int16_t layer) {
     ElementRecord& r = m_record;
     std::memset(&r, 0, sizeof r);
@@ -239,7 +245,7 @@ void Builder::EmitConic(const Shape& s, const Affine& m, int16_t layer, int16_t 
             e.arc.direction = ccw ? 0 : 1;
             e.arc.d99 = 1.0;
         }
-        Grow(c.x - r, c.y - r), Grow(c.x + r, c.y + r);
+        GrowByConic(c, u, v, s);
         Put();
         return;
     }
@@ -264,8 +270,7 @@ void Builder::EmitConic(const Shape& s, const Affine& m, int16_t layer, int16_t 
         e.earc.direction = ccw ? 0 : 1;
         e.earc.d123 = 1.0;
     }
-    const double hx = std::hypot(a.x, b.x), hy = std::hypot(a.y, b.y);
-    Grow(c.x - hx, c.y - hy), Grow(c.x + hx, c.y + hy);
+    GrowByConic(c, u, v, s);
     Put();
 }
 

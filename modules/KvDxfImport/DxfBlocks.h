@@ -45,6 +45,8 @@ private:
     const LayerUse& Layer(const std::string& name);
     int16_t Color(int aci) const;
     void Grow(double x, double y);
+    // By the arc's own extent (ConicBox), in drawing coordinates.
+    void GrowByConic(Vec c, Vec u, Vec v, const Shape& s);
     ElementRecord& NewRecord(int16_t type, int16_t layer);
     // Hands the record made last to the sink.
     void Put();

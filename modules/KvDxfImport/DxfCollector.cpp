@@ -97,10 +97,15 @@ void Collector::addArc(const DL_ArcData& d) {
 void Collector::addEllipse(const DL_EllipseData& d) {
     const Vec u{d.mx, d.my};
     if (!(Len(u) > 0) || !(d.ratio > 0)) return Count("ELLIPSE");
-    const Vec v{-u.y * d.ratio, u.x * d.ratio};
+    // The centre of an ellipse is in drawing coordinates, its axes too; the
+    // minor axis is the extrusion direction times the major one, so under an
+    // extrusion that points down (a mirrored ellipse) the parameter runs
+    // clockwise seen from above.
+    const DL_Extrusion* e = getExtrusion();
+    const double side = e && e->getDirection()[2] < 0 ? -1 : 1;
+    const Vec v{-u.y * d.ratio * side, u.x * d.ratio * side};
     const double t0 = std::fmod(d.angle1, kTwoPi), sweep = Sweep(t0, d.angle2);
     if (!std::isfinite(sweep)) return Count("ELLIPSE");
-    // The centre of an ellipse is in drawing coordinates, its axes too.
     Shape s = Begin(Shape::kConic, false);
     s.x1 = d.cx, s.y1 = d.cy, s.z1 = d.cz;
     s.u = u, s.v = v, s.t0 = t0, s.t1 = t0 + sweep, s.full = sweep == kTwoPi;
@@ -128,6 +133,9 @@ void Collector::addSpline(const DL_SplineData& d) {
     Flush();
     m_spline = Begin(Shape::kLine, false);
     m_splineDegree = static_cast<int>(d.degree);
+    m_splineClosed = (d.flags & (1 | 2)) != 0;  // closed, periodic
+    m_startTangent = {d.tangentStartX, d.tangentStartY, d.tangentStartZ, 0};
+    m_endTangent = {d.tangentEndX, d.tangentEndY, d.tangentEndZ, 0};
     m_inSpline = true;
     m_control.clear();
     m_knots.clear();
@@ -311,13 +319,21 @@ void Collector::FlushPolyline() {
 
 void Collector::FlushSpline() {
     std::vector<SplinePoint> points;
-    switch (FlattenSpline(m_control, m_knots, m_splineDegree, points)) {
+    SplineFit made = FlattenSpline(m_control, m_knots, m_splineDegree, points);
+    if (made != SplineFit::kDone && m_fit.size() >= 2) {
+        // Written with fit points only: the cubic through them, whatever
+        // degree the file gives.
+        std::vector<SplinePoint> control;
+        std::vector<double> knots;
+        points.clear();
+        if (FitPointSpline(m_fit, m_startTangent, m_endTangent, m_splineClosed, control, knots))
+            made = FlattenSpline(control, knots, 3, points);
+    }
+    switch (made) {
     case SplineFit::kDone: break;
     case SplineFit::kEmpty: return Count("SPLINE");
     case SplineFit::kNotACurve:
-        if (m_fit.size() >= 2)
-            points = m_fit;
-        else if (m_control.size() >= 2)
+        if (m_control.size() >= 2)
             points = m_control;
         else
             return Count("SPLINE");

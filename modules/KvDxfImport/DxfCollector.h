@@ -104,8 +104,9 @@ private:
     void AddSegment(Shape s, double x1, double y1, double z1, double x2, double y2, double z2);
     void FlushPolyline();
 
-    // A spline becomes short lines (FlattenSpline), or the lines through its fit
-    // or control points when it makes no curve.
+    // A spline becomes short lines (FlattenSpline): of its control points, or of
+    // the cubic through its fit points (FitPointSpline) when those make no
+    // curve; else the lines through its control points.
     void FlushSpline();
     DL_Dxf& m_dxf;
     std::vector<Shape>* m_current = &model;
@@ -119,6 +120,8 @@ private:
     std::vector<DL_VertexData> m_vertices;
     bool m_inSpline = false;
     int m_splineDegree = 0;
+    bool m_splineClosed = false;
+    SplinePoint m_startTangent{}, m_endTangent{};  // zero where the file gives none
     Shape m_spline;
     std::vector<SplinePoint> m_control, m_fit;
     std::vector<double> m_knots;

@@ -37,6 +37,10 @@ bool BulgeArc(Vec a, Vec b, double bulge, ConicArc& arc);
 // The point at parameter t of a conic about the origin with half-axes u and v.
 Vec ConicPoint(Vec u, Vec v, double t);
 
+// The box of an arc of a conic about c (full: the whole conic): its ends and
+// the points of least and greatest x and y that its parameters pass.
+void ConicBox(Vec c, Vec u, Vec v, double t0, double t1, bool full, Vec& lo, Vec& hi);
+
 // Conjugate half-axes of the same length at right angles: a circle.
 bool IsRound(Vec u, Vec v);
 
@@ -62,5 +66,17 @@ enum class SplineFit {
 // point. Splines of too high a degree are not drawn as curves.
 SplineFit FlattenSpline(const std::vector<SplinePoint>& control, const std::vector<double>& knots, int degree,
                         std::vector<SplinePoint>& points);
+
+// The cubic B-spline through fit points, as CAD programs make it from a SPLINE
+// written with fit points only: its parameters run with the chord lengths, it
+// has its knots at the fit points and is twice continuously differentiable
+// there. An open curve leaves along start and ends along end (directions; a
+// zero vector where the file gives none, and then the direction is estimated
+// from the points near that end); a closed one runs on smoothly through its
+// first point. Points that repeat the one before them are dropped, and so is a
+// last point that repeats the first of a closed curve. False when fewer than
+// two distinct points are left.
+bool FitPointSpline(const std::vector<SplinePoint>& fit, SplinePoint start, SplinePoint end, bool closed,
+                    std::vector<SplinePoint>& control, std::vector<double>& knots);
 
 }  // namespace dxf
