@@ -134,7 +134,7 @@ TEST(MsgTextTest, WholeCatalogueMatchesItsFingerprint) {
         for (size_t k = 0; k <= n; ++k) mix(static_cast<unsigned char>(g_msgTextTable[i].text[k]));
         bytes += n;
     }
-    EXPECT_EQ(1048u, g_msgTextCount);
-    EXPECT_EQ(20896u, bytes);
-    EXPECT_EQ(0x0e9e6b53bc77788full, h);
+    EXPECT_EQ(1049u, g_msgTextCount);
+    EXPECT_EQ(20919u, bytes);
+    EXPECT_EQ(0x79bb7cecf675f6c5ull, h);
 }
