@@ -98,7 +98,7 @@ void CMdiCommandBar::StretchBeforeChildButtons() {
     if (stretch < 0) return;
     RECT client = {}, before = {}, last = {};
     const int count = static_cast<int>(::SendMessageA(m_hWnd, TB_BUTTONCOUNT, 0, 0));
-    if (!GetClientRect(m_hWnd, &client) || stretch == 0 ||
+    if (!::GetClientRect(m_hWnd, &client) || stretch == 0 ||
         !::SendMessageA(m_hWnd, TB_GETITEMRECT, stretch - 1, reinterpret_cast<LPARAM>(&before)) ||
         !::SendMessageA(m_hWnd, TB_GETITEMRECT, count - 1, reinterpret_cast<LPARAM>(&last)))
         return;
@@ -213,7 +213,7 @@ LRESULT CMdiCommandBar::OnPaint(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& h
 
 void CMdiCommandBar::PaintChildImages(HDC dc) const {
     RECT client = {};
-    GetClientRect(m_hWnd, &client);
+    ::GetClientRect(m_hWnd, &client);
     for (const ChildButton& button : kChildButtons) {
         const LRESULT index = ::SendMessageA(m_hWnd, TB_COMMANDTOINDEX, button.id, 0);
         RECT rc = {};

@@ -646,6 +646,7 @@ TEST_F(MainFrameTest, AMaximizedDrawingsButtonsStandAtTheBarsRightEnd) {
     const HWND client = m_frame->m_hWndClient;
     const HWND first = AddChild();
     ASSERT_NE(nullptr, first);
+    g_fakeView = first;  // a drawing is open: the router passes the window menu's commands on
     const testutil::CommandBarLayout restored = IdleBar(*m_frame);
     ASSERT_LT(2u, restored.titles.size());
     ASSERT_TRUE(IsRectEmpty(&restored.close)) << "no drawing is maximised";

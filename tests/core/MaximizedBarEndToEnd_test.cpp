@@ -85,7 +85,7 @@ TEST(EndToEndTest, TheMenuBarsButtonsOfAMaximizedDrawing) {
         << "the close button stands under the frame's caption buttons";
 
     ASSERT_TRUE(CloseFromTheBar(program, bar, IDCANCEL));
-    EXPECT_TRUE(testutil::WaitHandled(program.frame, nullptr));
+    EXPECT_TRUE(testutil::WaitHandled(program.frame, FindWindowExA(drawing, nullptr, "CadwinView", nullptr)));
     EXPECT_TRUE(IsWindow(drawing) && IsZoomed(drawing)) << "\"Cancel\" keeps the drawing";
 
     ASSERT_TRUE(CloseFromTheBar(program, bar, IDNO));
