@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "common/CommandBarLayout.h"
@@ -33,12 +34,14 @@ POINT Middle(HWND bar, const RECT& button) {
 }
 
 // The close button of the bar clicked, and the save question that follows answered; whether the
-// question came and went.
-bool CloseFromTheBar(const testutil::RunningProgram& program, HWND bar, WPARAM answer) {
+// question came and went, and what the drawing was while the question stood (the box holds the
+// close until it is answered).
+bool CloseFromTheBar(const testutil::RunningProgram& program, HWND bar, WPARAM answer,
+                     const std::function<bool()>& whileAsked = [] { return true; }) {
     const CommandBarLayout now = testutil::ReadCommandBar(program.guard.process, bar);
     if (IsRectEmpty(&now.close) || !testutil::PointerClick(Middle(bar, now.close))) return false;
     HWND question = testutil::WaitForBox(program.pid, testutil::kProgramBound);
-    if (!question) return false;
+    if (!question || !whileAsked()) return false;
     EXPECT_NE(std::string::npos, testutil::BoxText(question).find(testutil::kSaveQuestion)) << testutil::BoxText(question);
     return testutil::AnswerBox(question, answer);
 }
@@ -85,10 +88,9 @@ TEST(EndToEndTest, TheMenuBarsButtonsOfAMaximizedDrawing) {
         << "the close button stands under the frame's caption buttons";
 
     ASSERT_TRUE(CloseFromTheBar(program, bar, IDCANCEL));
-    EXPECT_TRUE(testutil::WaitHandled(program.frame, FindWindowExA(drawing, nullptr, "CadwinView", nullptr)));
-    EXPECT_TRUE(IsWindow(drawing) && IsZoomed(drawing)) << "\"Cancel\" keeps the drawing";
-
-    ASSERT_TRUE(CloseFromTheBar(program, bar, IDNO));
+    // The second question is the drawing's own: "Cancel" kept it, maximised, with its buttons.
+    ASSERT_TRUE(CloseFromTheBar(program, bar, IDNO, [drawing] { return IsZoomed(drawing) != FALSE; }))
+        << "\"Cancel\" keeps the drawing";
     EXPECT_TRUE(testutil::WaitGone(drawing, testutil::kProgramBound)) << "\"No\" closes the drawing";
     CommandBarLayout after;
     EXPECT_TRUE(WaitUntil([&] {
