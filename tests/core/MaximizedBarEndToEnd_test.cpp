@@ -39,11 +39,20 @@ POINT Middle(HWND bar, const RECT& button) {
 bool CloseFromTheBar(const testutil::RunningProgram& program, HWND bar, WPARAM answer,
                      const std::function<bool()>& whileAsked = [] { return true; }) {
     const CommandBarLayout now = testutil::ReadCommandBar(program.guard.process, bar);
-    if (IsRectEmpty(&now.close) || !testutil::PointerClick(Middle(bar, now.close))) return false;
+    // The pointer comes to the button from beside it, as a user's does.
+    if (IsRectEmpty(&now.close) || !testutil::PointerMoveTo(Middle(bar, now.restore)) ||
+        !testutil::PointerClick(Middle(bar, now.close)))
+        return false;
     HWND question = testutil::WaitForBox(program.pid, testutil::kProgramBound);
     if (!question || !whileAsked()) return false;
     EXPECT_NE(std::string::npos, testutil::BoxText(question).find(testutil::kSaveQuestion)) << testutil::BoxText(question);
-    return testutil::AnswerBox(question, answer);
+    // The user's click on the box's button.
+    RECT button = {};
+    HWND item = GetDlgItem(question, static_cast<int>(answer));
+    if (!item || !GetWindowRect(item, &button) ||
+        !testutil::PointerClick(POINT{(button.left + button.right) / 2, (button.top + button.bottom) / 2}))
+        return false;
+    return testutil::WaitGone(question, testutil::kProgramBound);
 }
 
 }  // namespace
@@ -54,6 +63,7 @@ bool CloseFromTheBar(const testutil::RunningProgram& program, HWND bar, WPARAM a
 // changed drawing: "Cancel" keeps it, "No" closes it, and the bar is as it was without it.
 TEST(EndToEndTest, TheMenuBarsButtonsOfAMaximizedDrawing) {
     ASSERT_EQ(nullptr, FindWindowA("Trevik001", nullptr)) << "another Kelvora is running";
+    testutil::FreshUserSettings();
     testutil::RunningProgram program;
     ASSERT_TRUE(program.Start()) << "no frame window";
     const HWND drawing = program.startDrawing;
