@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 
@@ -10,12 +11,18 @@
 namespace {
 
 constexpr UINT kButtonIdBase = 0xEF00;  // command ids of the menu buttons: base + menu index
-// The buttons of a maximised MDI child: its system menu, minimise, restore, close.
-constexpr UINT kChildSysMenuId = 0xEFF0;
-constexpr UINT kChildMinimizeId = 0xEFF1;
-constexpr UINT kChildRestoreId = 0xEFF2;
-constexpr UINT kChildCloseId = 0xEFF3;
+// The empty, disabled button that pushes a maximised child's buttons to the bar's right end.
+constexpr UINT kStretchId = 0xEFF4;
 constexpr int kChildImageSize = 16;
+// A maximised child's buttons and the image each shows.
+struct ChildButton {
+    UINT id;
+    int image;
+};
+constexpr ChildButton kChildButtons[] = {{CMdiCommandBar::kChildSysMenuId, 0},
+                                         {CMdiCommandBar::kChildMinimizeId, 1},
+                                         {CMdiCommandBar::kChildRestoreId, 2},
+                                         {CMdiCommandBar::kChildCloseId, 3}};
 thread_local CMdiCommandBar* t_trackingBar = nullptr;
 
 // Tool-bar resource: version, image width, image height, count, then the ids.
@@ -59,14 +66,48 @@ BOOL CMdiCommandBar::AttachMenu(HMENU menu) {
     return TRUE;
 }
 
-void CMdiCommandBar::AddChildButton(UINT id, int image) {
+void CMdiCommandBar::AddChildButton(UINT id) {
     TBBUTTON b = {};
-    b.iBitmap = image;
+    b.iBitmap = I_IMAGENONE;
     b.idCommand = static_cast<int>(id);
-    b.fsState = TBSTATE_ENABLED;
-    b.fsStyle = BTNS_BUTTON | BTNS_AUTOSIZE;
+    b.fsState = id == kStretchId ? 0 : TBSTATE_ENABLED;
+    b.fsStyle = BTNS_BUTTON;
     b.iString = -1;
     ::SendMessageA(m_hWnd, TB_ADDBUTTONSA, 1, reinterpret_cast<LPARAM>(&b));
+    const int padding = LOWORD(::SendMessageA(m_hWnd, TB_GETPADDING, 0, 0));
+    // A width of 0 would give the stretch the bar's default button width.
+    SetButtonWidth(id, id == kStretchId ? 1 : kChildImageSize + padding);
+}
+
+void CMdiCommandBar::SetButtonWidth(UINT id, int width) {
+    TBBUTTONINFOA info = {sizeof info};
+    info.dwMask = TBIF_SIZE;
+    info.cx = static_cast<WORD>(width);
+    ::SendMessageA(m_hWnd, TB_SETBUTTONINFOA, id, reinterpret_cast<LPARAM>(&info));
+}
+
+int CMdiCommandBar::ButtonWidth(UINT id) const {
+    RECT rc = {};
+    const LRESULT index = ::SendMessageA(m_hWnd, TB_COMMANDTOINDEX, id, 0);
+    if (index < 0 || !::SendMessageA(m_hWnd, TB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&rc))) return 0;
+    return rc.right - rc.left;
+}
+
+void CMdiCommandBar::StretchBeforeChildButtons() {
+    const int stretch = static_cast<int>(::SendMessageA(m_hWnd, TB_COMMANDTOINDEX, kStretchId, 0));
+    if (stretch < 0) return;
+    RECT client = {}, before = {}, last = {};
+    const int count = static_cast<int>(::SendMessageA(m_hWnd, TB_BUTTONCOUNT, 0, 0));
+    if (!::GetClientRect(m_hWnd, &client) || stretch == 0 ||
+        !::SendMessageA(m_hWnd, TB_GETITEMRECT, stretch - 1, reinterpret_cast<LPARAM>(&before)) ||
+        !::SendMessageA(m_hWnd, TB_GETITEMRECT, count - 1, reinterpret_cast<LPARAM>(&last)))
+        return;
+    const int current = ButtonWidth(kStretchId);
+    // What stands after the stretch keeps its width; the stretch takes what is left (a pixel
+    // when the bar is too narrow for all of its buttons).
+    const int after = last.right - before.right - current;
+    const int width = std::max(1, static_cast<int>(client.right - before.right) - after);
+    if (width != current) SetButtonWidth(kStretchId, width);
 }
 
 void CMdiCommandBar::MakeChildImages() {
@@ -110,17 +151,11 @@ void CMdiCommandBar::RebuildButtons() {
     }
     if (m_maximizedChild) {
         MakeChildImages();
-        ::SendMessageA(m_hWnd, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(m_childImages.Get()));
         HICON icon = reinterpret_cast<HICON>(::SendMessageA(m_maximizedChild, WM_GETICON, ICON_SMALL, 0));
         if (!icon) icon = reinterpret_cast<HICON>(GetClassLongPtrA(m_maximizedChild, GCLP_HICONSM));
         if (!icon) icon = LoadIcon(nullptr, IDI_APPLICATION);
         if (m_childImages.IsValid()) ImageList_ReplaceIcon(m_childImages, 0, icon);
-        AddChildButton(kChildSysMenuId, 0);
-    } else {
-        // The images are the maximised child's alone: without them the menu's buttons take no
-        // room for an image beside their text, and keep their height.
-        ::SendMessageA(m_hWnd, TB_SETIMAGELIST, 0, 0);
-        ::SendMessageA(m_hWnd, TB_SETBITMAPSIZE, 0, MAKELPARAM(0, kChildImageSize));
+        AddChildButton(kChildSysMenuId);
     }
     int count = m_hMenu ? GetMenuItemCount(m_hMenu) : 0;
     for (int i = 0; i < count; ++i) {
@@ -142,14 +177,54 @@ void CMdiCommandBar::RebuildButtons() {
         ::SendMessageA(m_hWnd, TB_ADDBUTTONSA, 1, reinterpret_cast<LPARAM>(&b));
     }
     if (m_maximizedChild) {
-        AddChildButton(kChildMinimizeId, 1);
-        AddChildButton(kChildRestoreId, 2);
-        AddChildButton(kChildCloseId, 3);
+        AddChildButton(kStretchId);
+        AddChildButton(kChildMinimizeId);
+        AddChildButton(kChildRestoreId);
+        AddChildButton(kChildCloseId);
     }
     ::SendMessageA(m_hWnd, TB_AUTOSIZE, 0, 0);
     FitBand();
     HWND parent = ::GetParent(m_hWnd);
     if (parent) ::SendMessageA(parent, WM_SIZE, 0, 0);
+    StretchBeforeChildButtons();
+    InvalidateRect(m_hWnd, nullptr, TRUE);
+}
+
+LRESULT CMdiCommandBar::OnSize(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL&) {
+    const LRESULT result = DefWindowProc(uMsg, wParam, lParam);
+    StretchBeforeChildButtons();
+    return result;
+}
+
+LRESULT CMdiCommandBar::OnPaint(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& handled) {
+    if (!m_maximizedChild || !m_childImages.IsValid()) {
+        handled = FALSE;
+        return 0;
+    }
+    PAINTSTRUCT ps = {};
+    HDC dc = wParam ? reinterpret_cast<HDC>(wParam) : BeginPaint(m_hWnd, &ps);
+    if (!dc) return 0;
+    // The tool bar paints into the given device context, then the images go over its buttons.
+    const LRESULT result = DefWindowProc(uMsg, reinterpret_cast<WPARAM>(dc), lParam);
+    PaintChildImages(dc);
+    if (!wParam) EndPaint(m_hWnd, &ps);
+    return result;
+}
+
+void CMdiCommandBar::PaintChildImages(HDC dc) const {
+    RECT client = {};
+    ::GetClientRect(m_hWnd, &client);
+    for (const ChildButton& button : kChildButtons) {
+        const LRESULT index = ::SendMessageA(m_hWnd, TB_COMMANDTOINDEX, button.id, 0);
+        RECT rc = {};
+        // A button the bar cuts at its right end is hidden: so is its image.
+        if (index < 0 || !::SendMessageA(m_hWnd, TB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&rc)) ||
+            rc.right > client.right)
+            continue;
+        const int x = (rc.left + rc.right - kChildImageSize) / 2;
+        const int y = (rc.top + rc.bottom - kChildImageSize) / 2;
+        ImageList_Draw(m_childImages, button.image, dc, x, y, ILD_TRANSPARENT);
+    }
 }
 
 void CMdiCommandBar::FitBand() {
@@ -179,7 +254,7 @@ SIZE CMdiCommandBar::GetMinSize() const {
     if (count > 0) {
         RECT rc = {};
         ::SendMessageA(m_hWnd, TB_GETITEMRECT, count - 1, reinterpret_cast<LPARAM>(&rc));
-        size.cx = rc.right;
+        size.cx = rc.right - ButtonWidth(kStretchId);
         size.cy = rc.bottom - rc.top;
     }
     if (size.cy <= 0) size.cy = HIWORD(::SendMessageA(m_hWnd, TB_GETBUTTONSIZE, 0, 0));

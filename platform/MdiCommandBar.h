@@ -3,7 +3,9 @@
 // the menu, images from a tool-bar resource beside the menu items, Alt+letter
 // and the arrow keys to move between the menus, and the menu that the MDI
 // client installs (WM_MDISETMENU) taken over in place of the frame's menu;
-// WM_MDISETMENU (0, 0) brings the frame's own menu back.
+// WM_MDISETMENU (0, 0) brings the frame's own menu back. While an MDI child is
+// maximised its icon stands at the bar's left end and its minimise, restore and
+// close buttons at the bar's right end.
 #include <windows.h>
 
 #include <vector>
@@ -14,6 +16,13 @@
 
 class CMdiCommandBar : public CHookedWindow, public CMessageFilter {
 public:
+    // Command ids of the buttons of a maximised MDI child: its icon, which opens its system
+    // menu, then minimise, restore and close.
+    static constexpr UINT kChildSysMenuId = 0xEFF0;
+    static constexpr UINT kChildMinimizeId = 0xEFF1;
+    static constexpr UINT kChildRestoreId = 0xEFF2;
+    static constexpr UINT kChildCloseId = 0xEFF3;
+
     CMdiCommandBar() = default;
     ~CMdiCommandBar() override;
 
@@ -30,7 +39,8 @@ public:
     // bar carries now is the frame's own menu.
     BOOL SetMDIClient(HWND mdiClient);
     HMENU GetFrameMenu() const { return m_hFrameMenu; }
-    // The right edge and height of the last button (the bar's minimum size).
+    // The right edge and height of the last button, without the stretch before a maximised
+    // child's buttons (the bar's minimum size).
     SIZE GetMinSize() const;
     // Opens the drop-down menu of menu item index.
     void TrackMenu(int index);
@@ -43,6 +53,9 @@ public:
 
     BEGIN_MESSAGE_TABLE(CMdiCommandBar)
         MSG_ENTRY(WM_LBUTTONDOWN, OnLButtonDown)
+        MSG_ENTRY(WM_SIZE, OnSize)
+        MSG_ENTRY(WM_PAINT, OnPaint)
+        MSG_ENTRY(WM_PRINTCLIENT, OnPaint)
         MSG_ENTRY(WM_INITMENU, OnMenuMessage)
         MSG_ENTRY(WM_INITMENUPOPUP, OnInitMenuPopup)
         MSG_ENTRY(WM_MEASUREITEM, OnMeasureItem)
@@ -69,6 +82,8 @@ private:
     };
 
     LRESULT OnLButtonDown(UINT, WPARAM, LPARAM, BOOL&);
+    LRESULT OnSize(UINT, WPARAM, LPARAM, BOOL&);
+    LRESULT OnPaint(UINT, WPARAM, LPARAM, BOOL&);
     LRESULT OnInitMenuPopup(UINT, WPARAM, LPARAM, BOOL&);
     LRESULT OnMeasureItem(UINT, WPARAM, LPARAM, BOOL&);
     LRESULT OnDrawItem(UINT, WPARAM, LPARAM, BOOL&);
@@ -79,8 +94,16 @@ private:
     // The rebar band that holds the bar takes the height of its buttons: the bar hides a button
     // it cuts.
     void FitBand();
-    void AddChildButton(UINT id, int image);
+    void AddChildButton(UINT id);
+    void SetButtonWidth(UINT id, int width);
+    int ButtonWidth(UINT id) const;
+    // The stretch before a maximised child's buttons takes the room the bar's width leaves, so
+    // that the buttons end at the bar's right end.
+    void StretchBeforeChildButtons();
     void MakeChildImages();
+    // The child's images, drawn by the bar over its buttons: an image list of the tool bar would
+    // give every menu button an image's room before its title.
+    void PaintChildImages(HDC dc) const;
     void OnChildButton(UINT id);
     int ButtonIdAt(POINT clientPt) const;
     int MenuIndexAt(POINT clientPt) const;

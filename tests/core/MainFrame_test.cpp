@@ -1,9 +1,11 @@
 #include "common/TestCommon.h"
+#include "common/CommandBarLayout.h"
 #include "common/ScreenCapture.h"
 
 #include <shlobj.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -603,4 +605,144 @@ TEST_F(MainFrameTest, NoLayoutWrittenWhenOff) {
     SendMessageA(m_hWnd, WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindow(m_hWnd));
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(guard.Path().c_str()));
+}
+
+namespace {
+
+// The frame's command bar as it stands now, once the frame has gone idle (it brings the bar up to
+// date with the maximised drawing window then).
+testutil::CommandBarLayout IdleBar(CMainFrame& frame) {
+    frame.OnIdle();
+    PumpFor(20);
+    return testutil::ReadCommandBar(GetCurrentProcess(), frame.m_cmdBar);
+}
+
+// What the open system menu showed: its menu and where it stood; the menu is closed then.
+HMENU g_openedMenu = nullptr;
+RECT g_openedMenuRect = {};
+void CALLBACK NoteOpenMenu(HWND, UINT, UINT_PTR timer, DWORD) {
+    static int ticks = 0;
+    HWND menu = FindWindowA("#32768", nullptr);
+    if ((!menu || !IsWindowVisible(menu)) && ++ticks < 100) return;
+    ticks = 0;
+    KillTimer(nullptr, timer);
+    if (menu) {
+        g_openedMenu = reinterpret_cast<HMENU>(SendMessageA(menu, MN_GETHMENU, 0, 0));
+        GetWindowRect(menu, &g_openedMenuRect);
+    }
+    EndMenu();
+}
+
+}  // namespace
+
+// While a drawing window is maximised, its minimise, restore and close buttons stand at the right
+// end of the command bar, under the frame's own caption buttons, its icon at the left end, and
+// the menu titles keep their widths and gaps, moved right by the icon alone: when it is
+// maximised, when the frame gets narrower, when a second drawing is maximised, when the first is
+// chosen again from the window menu, and when the maximised one is closed. Restored, the bar is
+// as it was.
+TEST_F(MainFrameTest, AMaximizedDrawingsButtonsStandAtTheBarsRightEnd) {
+    SetWindowPos(m_hWnd, nullptr, 0, 0, 1200, 700, SWP_NOZORDER | SWP_SHOWWINDOW);
+    const HWND client = m_frame->m_hWndClient;
+    const HWND first = AddChild();
+    ASSERT_NE(nullptr, first);
+    g_fakeView = first;  // a drawing is open: the router passes the window menu's commands on
+    const testutil::CommandBarLayout restored = IdleBar(*m_frame);
+    ASSERT_LT(2u, restored.titles.size());
+    ASSERT_TRUE(IsRectEmpty(&restored.close)) << "no drawing is maximised";
+
+    HWND second = nullptr;
+    const struct Step {
+        const char* what;
+        std::function<HWND()> act;  // the drawing maximised afterwards
+    } steps[] = {
+        {"the first drawing maximised",
+         [&] {
+             SendMessageA(client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(first), 0);
+             return first;
+         }},
+        {"the frame made narrower",
+         [&] {
+             SetWindowPos(m_hWnd, nullptr, 0, 0, 850, 700, SWP_NOZORDER | SWP_NOMOVE);
+             return first;
+         }},
+        {"a second drawing maximised",
+         [&] {
+             second = AddChild();
+             SendMessageA(client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(second), 0);
+             return second;
+         }},
+        {"the first chosen from the window menu",
+         [&] {
+             SendMessageA(m_hWnd, WM_COMMAND, GetDlgCtrlID(first), 0);
+             return first;
+         }},
+        {"the maximised drawing closed",
+         [&] {
+             SendMessageA(first, WM_CLOSE, 0, 0);
+             return second;
+         }},
+    };
+    for (const Step& step : steps) {
+        const HWND maximized = step.act();
+        const testutil::CommandBarLayout bar = IdleBar(*m_frame);
+        ASSERT_EQ(maximized, m_frame->m_cmdBar.GetMaximizedChild()) << step.what;
+        ASSERT_TRUE(IsZoomed(maximized)) << step.what;
+        EXPECT_EQ("", testutil::MaximizedBarFaults(restored, bar)) << step.what;
+    }
+
+    SendMessageA(client, WM_MDIRESTORE, reinterpret_cast<WPARAM>(second), 0);
+    const testutil::CommandBarLayout again = IdleBar(*m_frame);
+    EXPECT_TRUE(IsRectEmpty(&again.icon) && IsRectEmpty(&again.close)) << "the drawing's buttons are gone";
+    ASSERT_EQ(restored.titles.size(), again.titles.size());
+    for (size_t i = 0; i < again.titles.size(); ++i)
+        EXPECT_TRUE(EqualRect(&restored.titles[i], &again.titles[i])) << "title " << i << " is back in place";
+}
+
+// The buttons of a maximised drawing work as those of its caption: the icon opens the drawing's
+// system menu below itself, restore restores the drawing, minimise minimises it, close closes it.
+TEST_F(MainFrameTest, AMaximizedDrawingsButtonsOnTheBarWork) {
+    SetWindowPos(m_hWnd, nullptr, 0, 0, 1000, 700, SWP_NOZORDER | SWP_SHOWWINDOW);
+    const HWND client = m_frame->m_hWndClient;
+    const HWND bar = m_frame->m_cmdBar;
+    auto click = [bar](const RECT& button) {
+        const LPARAM at = MAKELPARAM((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+        SendMessageA(bar, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageA(bar, WM_LBUTTONUP, 0, at);
+        PumpFor(50);
+    };
+    const struct Case {
+        const char* button;
+        RECT testutil::CommandBarLayout::*rect;
+        std::function<bool(HWND)> done;
+    } cases[] = {
+        {"restore", &testutil::CommandBarLayout::restore, [](HWND d) { return !IsZoomed(d) && !IsIconic(d); }},
+        {"minimise", &testutil::CommandBarLayout::minimize, [](HWND d) { return IsIconic(d) != FALSE; }},
+        {"close", &testutil::CommandBarLayout::close, [](HWND d) { return !IsWindow(d); }},
+    };
+    for (const Case& c : cases) {
+        const HWND drawing = AddChild();
+        ASSERT_NE(nullptr, drawing);
+        SendMessageA(client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(drawing), 0);
+        const testutil::CommandBarLayout before = IdleBar(*m_frame);
+        ASSERT_FALSE(IsRectEmpty(&(before.*c.rect))) << c.button;
+        click(before.*c.rect);
+        EXPECT_TRUE(c.done(drawing)) << c.button;
+        if (IsWindow(drawing)) SendMessageA(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(drawing), 0);
+    }
+
+    const HWND drawing = AddChild();
+    ASSERT_NE(nullptr, drawing);
+    SendMessageA(client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(drawing), 0);
+    const testutil::CommandBarLayout bar1 = IdleBar(*m_frame);
+    ASSERT_FALSE(IsRectEmpty(&bar1.icon));
+    g_openedMenu = nullptr;
+    SetTimer(nullptr, 0, 50, NoteOpenMenu);
+    click(bar1.icon);
+    EXPECT_EQ(GetSystemMenu(drawing, FALSE), g_openedMenu) << "the icon opens the drawing's system menu";
+    POINT below = {bar1.icon.left, bar1.icon.bottom};
+    ClientToScreen(bar, &below);
+    EXPECT_EQ(below.x, g_openedMenuRect.left);
+    EXPECT_EQ(below.y, g_openedMenuRect.top);
+    EXPECT_TRUE(IsZoomed(drawing)) << "a closed menu leaves the drawing as it was";
 }

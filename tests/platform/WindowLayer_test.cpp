@@ -434,23 +434,24 @@ std::vector<int> CutButtons(HWND bar) {
     return cut;
 }
 
-// The pixels of the button text's colour inside the edge of an image of the bar: the symbol on
-// a caption button's image.
-int SymbolPixels(HWND bar, int image) {
-    HIMAGELIST images = reinterpret_cast<HIMAGELIST>(SendMessageA(bar, TB_GETIMAGELIST, 0, 0));
-    int cx = 0, cy = 0;
-    if (!images || !ImageList_GetIconSize(images, &cx, &cy)) return -1;
+// The pixels of the button text's colour that the bar paints inside the edge of one of its
+// buttons: the symbol on a caption button.
+int SymbolPixels(HWND bar, UINT id) {
+    RECT client = {}, button = {};
+    const LRESULT index = SendMessageA(bar, TB_COMMANDTOINDEX, id, 0);
+    if (index < 0 || !SendMessageA(bar, TB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&button)) ||
+        !GetClientRect(bar, &client))
+        return -1;
     HDC screen = GetDC(nullptr);
-    CBitmapHandle bitmap(CreateCompatibleBitmap(screen, cx, cy));
+    CBitmapHandle bitmap(CreateCompatibleBitmap(screen, client.right, client.bottom));
     CMemoryDC dc(screen);
     ReleaseDC(nullptr, screen);
     CSelectObject select(dc, bitmap);
-    RECT rc = {0, 0, cx, cy};
-    FillRect(dc, &rc, GetSysColorBrush(COLOR_WINDOW));
-    if (!ImageList_Draw(images, image, dc, 0, 0, ILD_NORMAL)) return -1;
+    FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
+    SendMessageA(bar, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(static_cast<HDC>(dc)), PRF_CLIENT);
     int pixels = 0;
-    for (int y = 2; y < cy - 2; ++y)
-        for (int x = 2; x < cx - 2; ++x) pixels += GetPixel(dc, x, y) == GetSysColor(COLOR_BTNTEXT);
+    for (int y = button.top + 2; y < button.bottom - 2; ++y)
+        for (int x = button.left + 2; x < button.right - 2; ++x) pixels += GetPixel(dc, x, y) == GetSysColor(COLOR_BTNTEXT);
     return pixels;
 }
 
@@ -474,14 +475,15 @@ TEST(CommandBarTest, AMaximizedChildsButtonsShowInFull) {
     SendMessageA(frame.m_hWndClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(child.m_hWnd), 0);
     frame.m_bar.SyncMdiChild();  // as the program's frame does when it goes idle
     ASSERT_EQ(child.m_hWnd, frame.m_bar.GetMaximizedChild());
-    ASSERT_EQ(7, SendMessageA(frame.m_bar, TB_BUTTONCOUNT, 0, 0)) << "system menu, 3 menus, 3 child buttons";
+    ASSERT_EQ(8, SendMessageA(frame.m_bar, TB_BUTTONCOUNT, 0, 0))
+        << "system menu, 3 menus, the stretch before the 3 child buttons";
     const std::vector<int> cut = CutButtons(frame.m_bar);
     EXPECT_TRUE(cut.empty()) << cut.size() << " of the buttons cut";
     RECT maximized = {};
     GetClientRect(frame.m_bar, &maximized);
     EXPECT_EQ(restored.bottom, maximized.bottom) << "the bar's height with the child maximised";
-    for (int image : {1, 2, 3})
-        EXPECT_GT(SymbolPixels(frame.m_bar, image), 0) << "image " << image << " of minimise, restore, close";
+    for (UINT id : {CMdiCommandBar::kChildMinimizeId, CMdiCommandBar::kChildRestoreId, CMdiCommandBar::kChildCloseId})
+        EXPECT_GT(SymbolPixels(frame.m_bar, id), 0) << "the symbol of button " << id << " (minimise, restore, close)";
 
     SendMessageA(frame.m_hWndClient, WM_MDIRESTORE, reinterpret_cast<WPARAM>(child.m_hWnd), 0);
     frame.m_bar.SyncMdiChild();
