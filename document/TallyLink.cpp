@@ -10,10 +10,15 @@
 
 namespace {
 
-std::string DataFile(int folder, const char* name) {
-    std::string dir, path;
+std::string DataFile(const std::string& programDir, int folder, const char* name) {
+    std::string path;
+    return MakeDataFilePath(folder, programDir, path, name) ? path : std::string();
+}
+
+std::string ProgramFolder() {
+    std::string dir;
     GetProgramFolderPath(dir);
-    return MakeDataFilePath(folder, dir, path, name) ? path : std::string();
+    return dir;
 }
 
 void CreateEmpty(const std::string& path) {
@@ -49,8 +54,10 @@ bool MakeDataFilePath(int folder, const std::string& base, std::string& out, con
     return AppendPath(out, relative) && out.size() < MAX_PATH;
 }
 
-int ReadTallyLinkMode(int kind) {
-    const std::string path = DataFile(7, "to_cad.atr");
+int ReadTallyLinkMode(int kind) { return ReadTallyLinkModeIn(ProgramFolder(), kind); }
+
+int ReadTallyLinkModeIn(const std::string& programDir, int kind) {
+    const std::string path = DataFile(programDir, 7, "to_cad.atr");
     if (kind == 1) return !path.empty() && GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES ? 1 : -1;
     char line[256];
     if (!ReadFirstLine(path, line)) return -1;
@@ -63,11 +70,11 @@ int ReadTallyLinkMode(int kind) {
     case 10: mode = 10; break;
     default: break;
     }
-    if (code == 1 || code == 2) CreateEmpty(DataFile(10, "hiroisyuukei.csv"));
+    if (code == 1 || code == 2) CreateEmpty(DataFile(programDir, 10, "hiroisyuukei.csv"));
     // The file is left as the tally application wrote it, so every start reads
     // it again: say so, so that a file left behind is found.
     WriteLog(1, "[Tally link  ] : %s code %d -> run mode %d", path.c_str(), code, mode);
     return mode;
 }
 
-void WriteFromCadSignal() { CreateEmpty(DataFile(7, "from_cad.atr")); }
+void WriteFromCadSignal() { CreateEmpty(DataFile(ProgramFolder(), 7, "from_cad.atr")); }

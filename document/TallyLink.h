@@ -7,6 +7,8 @@
 // mode from the file's first line (-1 for no file or an unknown code); codes
 // 1 and 2 also leave an empty "hiroisyuukei.csv".
 int ReadTallyLinkMode(int kind);
+// The same, with the exchange files below the given program folder.
+int ReadTallyLinkModeIn(const std::string& programDir, int kind);
 // Creates or empties "from_cad.atr"; a failure is ignored.
 void WriteFromCadSignal();
 
