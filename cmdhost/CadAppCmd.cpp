@@ -251,6 +251,7 @@ HMODULE CCadAppCmd::LoadCmdModule(int id, std::string& module, std::string& args
     std::string line;
     int slot = -1;
     if (LookupCmdLine(id, line, &slot) < 0) {
+        WriteLog(2, "[CadAppCmd   ] : %d : not in the command table", id);
         ShowErrorBox(GetMsgText(kTextNotRegistered));
         return nullptr;
     }
