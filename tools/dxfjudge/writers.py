@@ -99,7 +99,7 @@ def extrusion(doc, msp):
     if doc.dxfversion > "AC1009":
         msp.add_ellipse((-5, 2), major_axis=(2, 1), ratio=0.5, start_param=0.5, end_param=3.5,
                         dxfattribs=down)
-        for insert, direction in (((8, -6), (1, 0, 0)), ((14, 2), (1, 1, 0))):
+        for insert, direction in (((8, -6), (2, 0, 0)), ((14, 2), (1, 1, 0))):
             msp.add_mtext("M-DOWN", dxfattribs={**down, "char_height": 0.8, "insert": insert,
                                                 "text_direction": direction, "attachment_point": 7})
     sample_block(doc, texts=False)
