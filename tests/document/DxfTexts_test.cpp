@@ -210,6 +210,11 @@ TEST_F(DxfTextsTest, MultiByteEscapesAreTheirCharacters) {
     } cases[] = {
         {"a TEXT", DxfFile(text(R"(\M+182A0\M+182a2 \M+193FA\M+1967B-1)"), "", ansi1252), "あい 日本-1", {}},
         {"an MTEXT", DxfFile(MText(R"({\H2x;\M+182A0}\P\M+193FA\S\M+1967B/2;)"), "", ansi1252), "あ|日本/2", {}},
+        {"an attribute",
+         DxfFile("  0\nINSERT\n  8\n0\n 66\n1\n  2\nB\n 10\n0\n 20\n0\n  0\nATTRIB\n  8\n0\n 10\n0\n 20\n-3\n 40\n1\n"
+                 "  1\n\\M+193FA-1\n  2\nTAG\n 70\n0\n  0\nSEQEND\n  8\n0\n",
+                 kBlockB, ansi1252),
+         "日-1", {}},
         {"among the file's own characters", DxfFile(text("\x93\xFA\\M+1967B"), "", ansi932), "日本", {}},
         {"other code pages", DxfFile(text(R"(\M+2A4A4 \M+5D6D0)") + MText(R"(\M+3C7D1\P\M+48861)"), "", ansi1252),
          "中 中|?|?", {kLost + "2個"}},
