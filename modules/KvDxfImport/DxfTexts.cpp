@@ -61,7 +61,7 @@ UINT EscapeCodePage(char16_t n) {
 // Its character goes to out, and i to its last digit; bytes that are no
 // character of the code page make no escape.
 bool MultiByteEscape(const std::u16string& in, size_t& i, std::u16string& out) {
-    if (in.compare(i, 3, u"\\M+") != 0 || i + 3 >= in.size()) return false;
+    if (i + 8 > in.size() || in.compare(i, 3, u"\\M+") != 0) return false;
     const UINT codePage = EscapeCodePage(in[i + 3]);
     const int v = Hex4(in, i + 4);
     if (codePage == 0 || v < 0) return false;
