@@ -184,7 +184,11 @@ void Collector::addMText(const DL_MTextData& d) {
     m_mtextChunks.clear();
     if (!(d.height > 0)) return;
     base.height = d.height;
-    base.angle = MTextAngle();
+    base.angle = MTextAngle(base.mirrored);
+    // The insertion point is in drawing coordinates; the builder takes the
+    // point of a mirrored shape in its object system (x the other way), so it
+    // goes there, and the lines are placed about it in that system.
+    const double ipx = base.mirrored ? -d.ipx : d.ipx;
     std::vector<Shape> lines;
     for (const std::u16string& w : MTextLines(Widen(raw, SourceCodePage()))) {
         lines.push_back(base);
@@ -202,16 +206,16 @@ void Collector::addMText(const DL_MTextData& d) {
         if (s.text.empty()) continue;
         const double dx = -TextWidth(s) * col / 2.0;
         const double dy = top - d.height - step * static_cast<double>(i);
-        s.x1 = d.ipx + dx * c - dy * sn;
+        s.x1 = ipx + dx * c - dy * sn;
         s.y1 = d.ipy + dx * sn + dy * c;
         s.z1 = d.ipz;
         Add(s);
     }
 }
 
-double Collector::MTextAngle() {
+double Collector::MTextAngle(bool mirrored) {
     const double dx = m_dxf.getRealValue(11, 0), dy = m_dxf.getRealValue(21, 0);
-    if ((dx != 0 || dy != 0) && std::isfinite(dx) && std::isfinite(dy)) return std::atan2(dy, dx);
+    if ((dx != 0 || dy != 0) && std::isfinite(dx) && std::isfinite(dy)) return std::atan2(dy, mirrored ? -dx : dx);
     const double degrees = m_dxf.getRealValue(50, 0);
     return std::isfinite(degrees) ? degrees * kPi / 180 : 0;
 }

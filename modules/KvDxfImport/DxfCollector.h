@@ -95,10 +95,12 @@ private:
     void Add(const Shape& s);
 
     void Dimension();
-    // The turn of an MTEXT: its direction vector when it has one, else its
-    // angle, which CAD programs write in degrees (dxflib takes it for radians
-    // unless a newer dxflib wrote the file, so the groups are read here).
-    double MTextAngle();
+    // The turn of an MTEXT in its object system: its direction vector when it
+    // has one (in drawing coordinates, turned into those of a mirrored MTEXT),
+    // else its angle, which CAD programs write in degrees in the object system
+    // (dxflib takes it for radians unless a newer dxflib wrote the file, so the
+    // groups are read here).
+    double MTextAngle(bool mirrored);
     // Ends the polyline or spline being read.
     void Flush();
     void AddSegment(Shape s, double x1, double y1, double z1, double x2, double y2, double z2);

@@ -22,18 +22,61 @@ bool IsDiameter(char16_t c) { return c == u'\x00D8' || c == u'\x00F8' || c == u'
 bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c < 0xDC00; }
 bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c < 0xE000; }
 
-// A \U+XXXX escape at in[i]: its character goes to out, and i to its last digit.
-bool UnicodeEscape(const std::u16string& in, size_t& i, std::u16string& out) {
-    if (i + 7 > in.size() || in.compare(i, 3, u"\\U+") != 0) return false;
+// The value of the four hex digits at in[at], or -1.
+int Hex4(const std::u16string& in, size_t at) {
+    if (at + 4 > in.size()) return -1;
     int v = 0;
-    for (size_t k = i + 3; k < i + 7; ++k) {
+    for (size_t k = at; k < at + 4; ++k) {
         const int h = HexValue(in[k]);
-        if (h < 0) return false;
+        if (h < 0) return -1;
         v = v * 16 + h;
     }
+    return v;
+}
+
+// A \U+XXXX escape at in[i]: its character goes to out, and i to its last digit.
+bool UnicodeEscape(const std::u16string& in, size_t& i, std::u16string& out) {
+    if (in.compare(i, 3, u"\\U+") != 0) return false;
+    const int v = Hex4(in, i + 3);
+    if (v < 0) return false;
     out += static_cast<char16_t>(v);
     i += 6;
     return true;
+}
+
+// The double-byte code page that the digit of a \M+ escape names, or 0.
+UINT EscapeCodePage(char16_t n) {
+    switch (n) {
+    case u'1': return 932;   // Japanese
+    case u'2': return 950;   // Traditional Chinese
+    case u'3': return 949;   // Korean
+    case u'4': return 1361;  // Johab
+    case u'5': return 936;   // Simplified Chinese
+    default: return 0;
+    }
+}
+
+// A \M+nXXXX escape at in[i], a character of a double-byte code page that the
+// file's own lacks: n names the code page, XXXX its two bytes, lead byte first.
+// Its character goes to out, and i to its last digit; bytes that are no
+// character of the code page make no escape.
+bool MultiByteEscape(const std::u16string& in, size_t& i, std::u16string& out) {
+    if (i + 8 > in.size() || in.compare(i, 3, u"\\M+") != 0) return false;
+    const UINT codePage = EscapeCodePage(in[i + 3]);
+    const int v = Hex4(in, i + 4);
+    if (codePage == 0 || v < 0) return false;
+    const char bytes[2] = {static_cast<char>(v >> 8), static_cast<char>(v & 0xFF)};
+    if (!IsDBCSLeadByteEx(codePage, static_cast<BYTE>(bytes[0]))) return false;
+    WCHAR w[2];
+    if (MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes, 2, w, 2) != 1) return false;
+    out += static_cast<char16_t>(w[0]);
+    i += 7;
+    return true;
+}
+
+// Either escape of a character at in[i].
+bool CharacterEscape(const std::u16string& in, size_t& i, std::u16string& out) {
+    return UnicodeEscape(in, i, out) || MultiByteEscape(in, i, out);
 }
 
 // A %% code at in[i]: what it shows goes to out, and i to its letter. %%u and
@@ -129,7 +172,7 @@ size_t Fit932(const std::string& s, size_t most) {
 std::u16string DecodeEscapes(const std::u16string& in) {
     std::u16string out;
     for (size_t i = 0; i < in.size(); ++i)
-        if (!UnicodeEscape(in, i, out) && !PercentCode(in, i, out)) out += in[i];
+        if (!CharacterEscape(in, i, out) && !PercentCode(in, i, out)) out += in[i];
     return out;
 }
 
@@ -142,7 +185,7 @@ std::vector<std::u16string> MTextLines(const std::u16string& in) {
             lines.emplace_back();
             continue;
         }
-        if (UnicodeEscape(in, i, lines.back()) || PercentCode(in, i, lines.back())) continue;
+        if (CharacterEscape(in, i, lines.back()) || PercentCode(in, i, lines.back())) continue;
         if (c != u'\\' || i + 1 == in.size()) {
             lines.back() += c;
             continue;

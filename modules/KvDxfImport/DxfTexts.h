@@ -1,6 +1,6 @@
 // Texts of a DXF drawing: from the file's code page (or UTF-8) to UTF-16 and on
-// to code page 932, the \U+XXXX escapes and %% codes, and the paragraphs of an
-// MTEXT without its formatting codes.
+// to code page 932, the \U+XXXX and \M+nXXXX escapes and %% codes, and the
+// paragraphs of an MTEXT without its formatting codes.
 #pragma once
 #include <windows.h>
 
@@ -22,7 +22,9 @@ std::string Narrow932(const std::u16string& w, bool* lost = nullptr);
 // between two characters.
 size_t Fit932(const std::string& s, size_t most);
 
-// \U+XXXX escapes and the %% codes of a DXF text.
+// The escapes of a character (\U+XXXX by its code, \M+nXXXX by its bytes in a
+// double-byte code page) and the %% codes of a DXF text. An escape that names
+// no character stays as it is written.
 std::u16string DecodeEscapes(const std::u16string& in);
 
 // The paragraphs of an MTEXT as they show, its formatting codes taken out and

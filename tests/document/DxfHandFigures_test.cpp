@@ -134,6 +134,23 @@ TEST_F(DxfHandFiguresTest, NoCodePageIsCodePage932) {
     EXPECT_EQ(Figures(db), "T 0,0 [配管 A-1];");
 }
 
+// An MTEXT whose extrusion (0,0,-1) points down lies in a plane seen from below, at (30,10)
+// in drawing coordinates, 2 high, hanging from its top left. Its angle (group 50) is in its
+// object system, whose x runs the other way: 30 degrees reads along (-cos 30, sin 30), at 150
+// degrees. Its up is the extrusion times its direction: (sin 30, cos 30), so the line's lower
+// left corner lies 2 below the point along it, at (29, 10 - sqrt 3). Along a direction vector
+// (1,0) up is (0,-1): the lines hang toward +y, their corners at (30,12) and (30,12 + 10/3).
+// (ezdxf 0.18 gives the angle as 30 degrees, and the judge hangs the lines along the up of a
+// plane seen from above, (-sin 30, cos 30) and (0,1): (31, 8.27) and (30,8).)
+TEST_F(DxfHandFiguresTest, MTextUnderAnExtrusionDown) {
+    const std::string mtext = "  0\nMTEXT\n  8\n0\n 10\n30\n 20\n10\n 30\n0\n 40\n2\n 71\n1\n"
+                              "210\n0\n220\n0\n230\n-1\n";
+    DrawingDb* db = Open("mtext down.dxf",
+                         DxfFile(mtext + "  1\nAB\n 50\n30\n" + mtext + "  1\nA\\PB\n 11\n1\n 21\n0\n 31\n0\n"));
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(DescribeElements(db), "T0 29,8.26795 h2 a2.61799 [AB];T0 30,12 h2 a0 [A];T0 30,15.3333 h2 a0 [B];");
+}
+
 // A closed periodic cubic spline as writers write it: flags 11, the five points of its
 // control polygon followed by its first three again, twelve uniform knots. It is drawn over
 // the span of its knots that the curve is defined on, 3 to 8 (ezdxf 0.18 draws it over

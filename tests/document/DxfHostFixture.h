@@ -102,10 +102,13 @@ inline std::string DescribeElements(DrawingDb* db) {
             case ELT_CIRCLE:
                 snprintf(b, sizeof b, "C%d %g,%g r%g;", buf.layer, buf.circle.cx, buf.circle.cy, buf.circle.radius);
                 break;
-            case ELT_TEXT:
+            case ELT_TEXT: {
+                // An angle a hair beside 0 (a turn through pi and back) as 0.
+                const double angle = buf.text.angle > -1e-12 && buf.text.angle < 1e-12 ? 0.0 : buf.text.angle;
                 snprintf(b, sizeof b, "T%d %g,%g h%g a%g [%s];", buf.layer, buf.text.x, buf.text.y, buf.text.height,
-                         buf.text.angle, buf.text.string ? buf.text.string : "");
+                         angle, buf.text.string ? buf.text.string : "");
                 break;
+            }
             default: snprintf(b, sizeof b, "?%d;", buf.type);
             }
             snprintf(line, sizeof line, "%s", b);

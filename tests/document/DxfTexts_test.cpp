@@ -46,9 +46,10 @@ protected:
         return elements;
     }
 
-    // The strings of the drawing's texts, "|" between them.
-    std::string Strings(const std::string& dxf) {
-        const std::string elements = Import(dxf);
+    // The strings of the drawing's texts, "|" between them; the import's
+    // messages as Import gives them.
+    std::string Strings(const std::string& dxf, std::vector<std::string>* messages = nullptr) {
+        const std::string elements = Import(dxf, messages);
         if (m_strings.empty()) return "(no text) " + elements;
         std::string out;
         for (const std::string& s : m_strings) out += (out.empty() ? "" : "|") + s;
@@ -63,6 +64,9 @@ protected:
 std::string MText(const std::string& text) {
     return "  0\nMTEXT\n  8\n0\n 10\n0\n 20\n0\n 40\n1\n 71\n1\n  1\n" + text + "\n";
 }
+
+// The start of the import's message on texts that lost characters; the count follows.
+const std::string kLost = "変換対象外の要素がありました｡\n文字を変換できなかった文字列 ";
 
 // The file's header: a version, and with it the code page of its texts.
 const char kUtf8[] = "  9\n$ACADVER\n  1\nAC1027\n";
@@ -93,6 +97,51 @@ TEST_F(DxfTextsTest, MTextTurnsByDegreesOrByItsDirection) {
                  "  0\nBLOCK\n  8\n0\n  2\n*D1\n 70\n1\n 10\n0\n 20\n0\n 30\n0\n  3\n*D1\n" + head +
                      " 50\n33.69006752597979\n  0\nENDBLK\n  8\n0\n"),
          "T0 11.1094,3.3359 h2 a0.588003 [AB];"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Import(c.dxf), c.expected) << c.name;
+}
+
+// An MTEXT whose extrusion points down lies in a plane seen from below. Its
+// insertion point and its direction vector are in drawing coordinates; its
+// text reads along the direction, and its lines hang from the top away from its
+// up, the extrusion times the direction: for (1,0) up is (0,-1), and the lines
+// go toward +y. The drawing cannot hold mirrored letters, so a text keeps its
+// lower left corner and reads along its direction; the angle alone and the top
+// attachment points are in DxfHandFigures_test. In a block, the MTEXT's point is
+// in the block's coordinates: a reference mirrored by its own extrusion mirrors
+// it with the rest, and mirrors one whose extrusion points down back upright,
+// turned 180 degrees, its line hanging up from (-30,10) to (-30,12).
+TEST_F(DxfTextsTest, MTextUnderAnExtrusionDownStaysAtItsPoint) {
+    const std::string down = "210\n0\n220\n0\n230\n-1\n";
+    // At (30,10), 2 high, its lower left corner on the point (attachment 7), or
+    // hanging from its top left (1).
+    auto mtext = [](int attachment, const std::string& groups) {
+        return "  0\nMTEXT\n  8\n0\n 10\n30\n 20\n10\n 30\n0\n 40\n2\n 71\n" + std::to_string(attachment) +
+               "\n  1\nAB\n" + groups;
+    };
+    auto block = [](const std::string& name, const std::string& entities) {
+        return "  0\nBLOCK\n  8\n0\n  2\n" + name + "\n 70\n0\n 10\n0\n 20\n0\n 30\n0\n  3\n" + name + "\n" +
+               entities + "  0\nENDBLK\n  8\n0\n";
+    };
+    const std::string alongX = " 11\n1\n 21\n0\n 31\n0\n";
+    const struct {
+        const char* name;
+        std::string dxf;
+        const char* expected;
+    } cases[] = {
+        {"along x", DxfFile(mtext(7, alongX + down)), "T0 30,10 h2 a0 [AB];"},
+        {"along y", DxfFile(mtext(7, " 11\n0\n 21\n1\n 31\n0\n" + down)), "T0 30,10 h2 a1.5708 [AB];"},
+        {"a direction and an angle", DxfFile(mtext(7, " 50\n45\n" + alongX + down)), "T0 30,10 h2 a0 [AB];"},
+        {"the text of a dimension",
+         DxfFile("  0\nDIMENSION\n  8\n0\n  2\n*D1\n 10\n0\n 20\n0\n 70\n1\n" + down,
+                 block("*D1", mtext(7, alongX + down))),
+         "T0 30,10 h2 a0 [AB];"},
+        {"upright in a mirrored reference", DxfFile("  0\nINSERT\n  8\n0\n  2\nM\n 10\n0\n 20\n0\n" + down,
+                                                    block("M", mtext(7, alongX))),
+         "T0 -30,10 h2 a3.14159 [AB];"},
+        {"mirrored in a mirrored reference", DxfFile("  0\nINSERT\n  8\n0\n  2\nM\n 10\n0\n 20\n0\n" + down,
+                                                     block("M", mtext(1, alongX + down))),
+         "T0 -30,12 h2 a3.14159 [AB];"},
     };
     for (const auto& c : cases) EXPECT_EQ(Import(c.dxf), c.expected) << c.name;
 }
@@ -141,6 +190,46 @@ TEST_F(DxfTextsTest, TheDiameterSignBecomesPhi) {
     for (const auto& c : cases) EXPECT_EQ(Strings(c.dxf), c.expected) << c.name;
 }
 
+// A character that the file's code page lacks is written \M+n and its two
+// bytes (lead byte first) in the double-byte code page n: 1 for 932, 2 for 950,
+// 3 for 949, 4 for 1361 (Johab), 5 for 936. In 932, 0x82A0 is あ, 0x82A2 い,
+// 0x93FA 日, 0x967B 本; 中 is 0xA4A4 in 950 and 0xD6D0 in 936; 한 is 0xC7D1 in
+// 949 and 가 0x8861 in Johab, which code page 932 lacks. An escape that names no
+// character stays as it is written: too short, not hex, an unknown n, a first
+// byte that leads no character (0x00), two bytes the code page does not map
+// (0x8540 in 932).
+TEST_F(DxfTextsTest, MultiByteEscapesAreTheirCharacters) {
+    auto text = [](const std::string& s) { return "  0\nTEXT\n  8\n0\n 10\n0\n 20\n0\n 40\n1\n  1\n" + s + "\n"; };
+    const std::string ansi1252 = "  9\n$DWGCODEPAGE\n  3\nANSI_1252\n";
+    const std::string ansi932 = "  9\n$DWGCODEPAGE\n  3\nANSI_932\n";
+    const struct {
+        const char* name;
+        std::string dxf;
+        const char* expected;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"a TEXT", DxfFile(text(R"(\M+182A0\M+182a2 \M+193FA\M+1967B-1)"), "", ansi1252), "あい 日本-1", {}},
+        {"an MTEXT", DxfFile(MText(R"({\H2x;\M+182A0}\P\M+193FA\S\M+1967B/2;)"), "", ansi1252), "あ|日本/2", {}},
+        {"an attribute",
+         DxfFile("  0\nINSERT\n  8\n0\n 66\n1\n  2\nB\n 10\n0\n 20\n0\n  0\nATTRIB\n  8\n0\n 10\n0\n 20\n-3\n 40\n1\n"
+                 "  1\n\\M+193FA-1\n  2\nTAG\n 70\n0\n  0\nSEQEND\n  8\n0\n",
+                 kBlockB, ansi1252),
+         "日-1", {}},
+        {"among the file's own characters", DxfFile(text("\x93\xFA\\M+1967B"), "", ansi932), "日本", {}},
+        {"other code pages", DxfFile(text(R"(\M+2A4A4 \M+5D6D0)") + MText(R"(\M+3C7D1\P\M+48861)"), "", ansi1252),
+         "中 中|?|?", {kLost + "2個"}},
+        {"no character", DxfFile(text(R"(\M+182A \M+182G0 \M+682A0 \M+10041 \M+18540 \M+)"), "", ansi1252),
+         R"(\M+182A \M+182G0 \M+682A0 \M+10041 \M+18540 \M+)", {}},
+        {"no character in an MTEXT", DxfFile(MText(R"(\M+18540\P\\M+182A0 \M+182A)"), "", ansi1252),
+         R"(\M+18540|\M+182A0 \M+182A)", {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> messages;
+        EXPECT_EQ(Strings(c.dxf, &messages), c.expected) << c.name;
+        EXPECT_EQ(messages, c.messages) << c.name;
+    }
+}
+
 // A text that loses characters in code page 932 keeps "?" for each of them,
 // and the import's message says how many texts did; a text cut short counts
 // too. Each text element counts, a block's text once for each copy.
@@ -155,7 +244,6 @@ TEST_F(DxfTextsTest, TextsThatLostCharactersAreCounted) {
         for (int i = 0; i < n; ++i) s += utf8 ? "\xE6\x97\xA5" : "\x93\xFA";  // 日
         return s;
     };
-    const std::string lost = "変換対象外の要素がありました｡\n文字を変換できなかった文字列 ";
     const struct {
         const char* name;
         std::string dxf;
@@ -164,7 +252,7 @@ TEST_F(DxfTextsTest, TextsThatLostCharactersAreCounted) {
     } cases[] = {
         {"texts and an MTEXT", DxfFile(text("A" + smile + "B", "0") + text("OK", "2") + MText("x" + smile + "\\Py\\Pz" + smile), "", kUtf8),
          "T0 0,0 h1 a0 [A?B];T0 0,2 h1 a0 [OK];T0 0,-1 h1 a0 [x?];T0 0,-2.66667 h1 a0 [y];T0 0,-4.33333 h1 a0 [z?];",
-         {lost + "3個"}},
+         {kLost + "3個"}},
         {"beside a left-out entity", DxfFile(text(smile, "0") + "  0\nHATCH\n  8\n0\n", "", kUtf8),
          "T0 0,0 h1 a0 [?];", {"変換対象外の要素がありました｡\nHATCH 1個\n文字を変換できなかった文字列 1個"}},
         {"a block's text twice",
@@ -172,7 +260,7 @@ TEST_F(DxfTextsTest, TextsThatLostCharactersAreCounted) {
                  "  0\nBLOCK\n  8\n0\n  2\nS\n 70\n0\n 10\n0\n 20\n0\n 30\n0\n  3\nS\n" + text(smile, "0") +
                      "  0\nENDBLK\n  8\n0\n",
                  kUtf8),
-         "T0 0,0 h1 a0 [?];T0 5,0 h1 a0 [?];", {lost + "2個"}},
+         "T0 0,0 h1 a0 [?];T0 5,0 h1 a0 [?];", {kLost + "2個"}},
         {"nothing lost", DxfFile(text("%%c20 日本", "0")), "T0 0,0 h1 a0 [φ20 日本];", {}},
     };
     for (const auto& c : cases) {
@@ -198,7 +286,7 @@ TEST_F(DxfTextsTest, TextsThatLostCharactersAreCounted) {
         std::vector<std::string> messages;
         Import(c.dxf, &messages);
         EXPECT_EQ(m_strings, std::vector<std::string>{c.expected}) << c.name;
-        EXPECT_EQ(messages, std::vector<std::string>{lost + "1個"}) << c.name;
+        EXPECT_EQ(messages, std::vector<std::string>{kLost + "1個"}) << c.name;
     }
 }
 

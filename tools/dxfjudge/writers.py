@@ -85,7 +85,10 @@ def kinds(doc, msp):
 
 
 def extrusion(doc, msp):
-    """Curves, a polyline with bulges, a text and a block reference seen from below."""
+    """Curves, a polyline with bulges, texts and a block reference seen from below. An MTEXT
+    seen from below is placed by its direction vector (its point and its direction are in
+    drawing coordinates; its angle is in its object system, which ezdxf 0.18 reads wrongly) and
+    holds one line on its base line, as the sample for mirrored references does."""
     down = {"extrusion": DOWN}
     msp.add_circle((2, 3), 1.5, dxfattribs=down)
     msp.add_arc((6, 3), 2, 10, 120, dxfattribs=down)
@@ -96,6 +99,9 @@ def extrusion(doc, msp):
     if doc.dxfversion > "AC1009":
         msp.add_ellipse((-5, 2), major_axis=(2, 1), ratio=0.5, start_param=0.5, end_param=3.5,
                         dxfattribs=down)
+        for insert, direction in (((8, -6), (2, 0, 0)), ((14, 2), (1, 1, 0))):
+            msp.add_mtext("M-DOWN", dxfattribs={**down, "char_height": 0.8, "insert": insert,
+                                                "text_direction": direction, "attachment_point": 7})
     sample_block(doc, texts=False)
     msp.add_blockref("SAMPLE", (-20, 0), dxfattribs={**down, "rotation": 30})
 
