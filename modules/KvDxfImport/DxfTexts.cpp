@@ -74,11 +74,6 @@ bool MultiByteEscape(const std::u16string& in, size_t& i, std::u16string& out) {
     return true;
 }
 
-// Either escape of a character at in[i].
-bool CharacterEscape(const std::u16string& in, size_t& i, std::u16string& out) {
-    return UnicodeEscape(in, i, out) || MultiByteEscape(in, i, out);
-}
-
 // A %% code at in[i]: what it shows goes to out, and i to its letter. %%u and
 // %%o switch underline and overline, which show nothing here.
 bool PercentCode(const std::u16string& in, size_t& i, std::u16string& out) {
@@ -93,6 +88,12 @@ bool PercentCode(const std::u16string& in, size_t& i, std::u16string& out) {
     }
     i += 2;
     return true;
+}
+
+// Any escape at in[i], a character's (\U+, \M+) or a %% code: what it shows
+// goes to out, and i to its last character.
+bool Escape(const std::u16string& in, size_t& i, std::u16string& out) {
+    return UnicodeEscape(in, i, out) || MultiByteEscape(in, i, out) || PercentCode(in, i, out);
 }
 
 // The stacked text of an MTEXT (the groups after \S up to ';', from in[i]) as
@@ -172,7 +173,7 @@ size_t Fit932(const std::string& s, size_t most) {
 std::u16string DecodeEscapes(const std::u16string& in) {
     std::u16string out;
     for (size_t i = 0; i < in.size(); ++i)
-        if (!CharacterEscape(in, i, out) && !PercentCode(in, i, out)) out += in[i];
+        if (!Escape(in, i, out)) out += in[i];
     return out;
 }
 
@@ -185,7 +186,7 @@ std::vector<std::u16string> MTextLines(const std::u16string& in) {
             lines.emplace_back();
             continue;
         }
-        if (CharacterEscape(in, i, lines.back()) || PercentCode(in, i, lines.back())) continue;
+        if (Escape(in, i, lines.back())) continue;
         if (c != u'\\' || i + 1 == in.size()) {
             lines.back() += c;
             continue;
