@@ -92,27 +92,22 @@ inline std::string DescribeElements(DrawingDb* db) {
             snprintf(line, sizeof line, "A%d %g,%g r%g %.4f-%.4f d%d;", buf.layer, buf.arc.cx, buf.arc.cy,
                      buf.arc.radius, buf.arc.startAngle, buf.arc.endAngle, buf.arc.direction);
             break;
-        default: {
-            char b[256];
-            switch (buf.type) {
-            case ELT_LINE:
-                snprintf(b, sizeof b, "L%d %g,%g-%g,%g;", buf.layer, buf.line.x1, buf.line.y1, buf.line.x2, buf.line.y2);
-                break;
-            case ELT_POINT: snprintf(b, sizeof b, "P%d %g,%g;", buf.layer, buf.point.x, buf.point.y); break;
-            case ELT_CIRCLE:
-                snprintf(b, sizeof b, "C%d %g,%g r%g;", buf.layer, buf.circle.cx, buf.circle.cy, buf.circle.radius);
-                break;
-            case ELT_TEXT: {
-                // An angle a hair beside 0 (a turn through pi and back) as 0.
-                const double angle = buf.text.angle > -1e-12 && buf.text.angle < 1e-12 ? 0.0 : buf.text.angle;
-                snprintf(b, sizeof b, "T%d %g,%g h%g a%g [%s];", buf.layer, buf.text.x, buf.text.y, buf.text.height,
-                         angle, buf.text.string ? buf.text.string : "");
-                break;
-            }
-            default: snprintf(b, sizeof b, "?%d;", buf.type);
-            }
-            snprintf(line, sizeof line, "%s", b);
+        case ELT_LINE:
+            snprintf(line, sizeof line, "L%d %g,%g-%g,%g;", buf.layer, buf.line.x1, buf.line.y1, buf.line.x2,
+                     buf.line.y2);
+            break;
+        case ELT_POINT: snprintf(line, sizeof line, "P%d %g,%g;", buf.layer, buf.point.x, buf.point.y); break;
+        case ELT_CIRCLE:
+            snprintf(line, sizeof line, "C%d %g,%g r%g;", buf.layer, buf.circle.cx, buf.circle.cy, buf.circle.radius);
+            break;
+        case ELT_TEXT: {
+            // An angle a hair beside 0 (a turn through pi and back) as 0.
+            const double angle = buf.text.angle > -1e-12 && buf.text.angle < 1e-12 ? 0.0 : buf.text.angle;
+            snprintf(line, sizeof line, "T%d %g,%g h%g a%g [%s];", buf.layer, buf.text.x, buf.text.y,
+                     buf.text.height, angle, buf.text.string ? buf.text.string : "");
+            break;
         }
+        default: snprintf(line, sizeof line, "?%d;", buf.type);
         }
         s += line;
     }
