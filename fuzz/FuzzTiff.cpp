@@ -53,7 +53,7 @@ bool WriteSeeds(const std::string& folder) {
         {"tiles-plain.tif", "plain.tif", {"-t", "-w", "16", "-l", "16", "-c", "none"}},
         {"tiles-bigtiff-zstd.tif", "packbits.tif", {"-8", "-t", "-w", "64", "-l", "16", "-c", "zstd"}},
         {"jbig.tif", "fax3.tif", {"-c", "jbig"}},
-        {"jbig-strips.tif", "fax4.tif", {"-c", "jbig", "-r", "16"}},
+        {"jbig-min-is-black.tif", "lzw.tif", {"-c", "jbig"}},
         {"strips-lzma.tif", "lzw.tif", {"-r", "3", "-c", "lzma"}},
         {"big-endian-zip.tif", "plain.tif", {"-B", "-c", "zip", "-r", "7"}},
         {"lsb-g3-2d.tif", "rle.tif", {"-f", "lsb2msb", "-c", "g3:2d"}},

@@ -4,6 +4,10 @@
 // whose owner frees it. Any other picture is refused.
 #include <windows.h>
 
+extern "C" {
+#include <jbig.h>   // a C header without its own linkage block
+}
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -46,10 +50,40 @@ void PutBits(uint8_t* row, uint32_t at, const uint8_t* src, uint32_t count) {
         if (src[i / 8] & (0x80 >> (i % 8))) row[(at + i) / 8] |= uint8_t(0x80 >> ((at + i) % 8));
 }
 
+// libtiff hands a JBIG strip or tile to the JBIG library whole, and the
+// library sizes its plane by the sizes in its own header: a damaged header
+// would have it decode billions of rows. The header (after a NEWLEN marker
+// has set its final height, as libtiff lets it) must declare one plane of the
+// strip's or tile's width and at most its rows. Other codecs decode only what
+// is asked of them.
+bool JbigHeaderFits(TIFF* tif, bool tiled, uint32_t index, uint32_t width, uint32_t rows, uint64_t fileBytes) {
+    uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    if (compression != COMPRESSION_JBIG) return true;
+    constexpr uint64_t kHeader = 20;
+    const uint64_t raw = TIFFGetStrileByteCount(tif, index);
+    if (raw < kHeader || raw > fileBytes) return false;
+    std::unique_ptr<uint8_t, decltype(&_TIFFfree)> bie(static_cast<uint8_t*>(_TIFFmalloc(tmsize_t(raw))), &_TIFFfree);
+    if (!bie) return false;
+    const tmsize_t got = tiled ? TIFFReadRawTile(tif, index, bie.get(), tmsize_t(raw))
+                               : TIFFReadRawStrip(tif, index, bie.get(), tmsize_t(raw));
+    if (got < tmsize_t(kHeader)) return false;
+    // The JBIG codec reverses the bits that the raw read left in the file's
+    // order; either way the stream is the file's bytes reversed.
+    uint16_t fill = FILLORDER_MSB2LSB;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_FILLORDER, &fill);
+    if (fill == FILLORDER_MSB2LSB) TIFFReverseBits(bie.get(), got);
+    jbg_newlen(bie.get(), size_t(got));
+    const uint8_t* h = bie.get();
+    auto word = [h](int at) { return uint32_t(h[at]) << 24 | uint32_t(h[at + 1]) << 16 | uint32_t(h[at + 2]) << 8 | h[at + 3]; };
+    const uint32_t xd = word(4), yd = word(8);
+    return h[2] == 1 && xd == width && yd >= 1 && yd <= rows;
+}
+
 // Strips of any height: each is decoded straight into the image block, rows
 // packed, and the rows then move to their padded places, last row first (a
 // row's padded place never lies below the packed rows not yet moved).
-bool ReadStrips(TIFF* tif, uint8_t* image, uint32_t w, uint32_t h, size_t stride) {
+bool ReadStrips(TIFF* tif, uint8_t* image, uint32_t w, uint32_t h, size_t stride, uint64_t fileBytes) {
     const size_t bytes = (w + 7) / 8;
     if (TIFFScanlineSize64(tif) != bytes) return false;
     uint32_t perStrip = 0;
@@ -59,7 +93,9 @@ bool ReadStrips(TIFF* tif, uint8_t* image, uint32_t w, uint32_t h, size_t stride
     if (TIFFNumberOfStrips(tif) < strips) return false;
     for (uint32_t s = 0; s < strips; ++s) {
         const uint32_t first = s * perStrip;
-        const tmsize_t want = tmsize_t(std::min(perStrip, h - first)) * tmsize_t(bytes);
+        const uint32_t rows = std::min(perStrip, h - first);
+        const tmsize_t want = tmsize_t(rows) * tmsize_t(bytes);
+        if (!JbigHeaderFits(tif, false, s, w, rows, fileBytes)) return false;
         if (TIFFReadEncodedStrip(tif, s, image + size_t(first) * bytes, want) != want) return false;
     }
     if (stride != bytes)
@@ -72,7 +108,7 @@ bool ReadStrips(TIFF* tif, uint8_t* image, uint32_t w, uint32_t h, size_t stride
 
 // Tiles of any size, one tile buffer at a time; the tiles on the right and
 // bottom edges are cut at the image's sides.
-bool ReadTiles(TIFF* tif, uint8_t* image, uint32_t w, uint32_t h, size_t stride) {
+bool ReadTiles(TIFF* tif, uint8_t* image, uint32_t w, uint32_t h, size_t stride, uint64_t fileBytes) {
     uint32_t tw = 0, th = 0;
     if (!TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tw) || !TIFFGetField(tif, TIFFTAG_TILELENGTH, &th) || !tw || !th)
         return false;
@@ -88,6 +124,7 @@ bool ReadTiles(TIFF* tif, uint8_t* image, uint32_t w, uint32_t h, size_t stride)
         for (uint64_t x = 0; x < w; x += tw) {
             const uint32_t cols = uint32_t(std::min<uint64_t>(tw, w - x));
             const ttile_t index = TIFFComputeTile(tif, uint32_t(x), uint32_t(y), 0, 0);
+            if (!JbigHeaderFits(tif, true, index, tw, th, fileBytes)) return false;
             if (TIFFReadEncodedTile(tif, index, tile.get(), tmsize_t(tileBytes)) != tmsize_t(tileBytes)) return false;
             for (uint32_t r = 0; r < rows; ++r)
                 PutBits(image + (y + r) * stride, uint32_t(x), tile.get() + r * tileRow, cols);
@@ -148,8 +185,8 @@ extern "C" void* WINAPI GetBMPfromTIFF(const void* data, unsigned count, unsigne
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, stride * h);
     if (!block) return nullptr;
     uint8_t* image = static_cast<uint8_t*>(GlobalLock(block));
-    const bool ok = image && (TIFFIsTiled(t.get()) ? ReadTiles(t.get(), image, w, h, stride)
-                                                   : ReadStrips(t.get(), image, w, h, stride));
+    const bool ok = image && (TIFFIsTiled(t.get()) ? ReadTiles(t.get(), image, w, h, stride, count)
+                                                   : ReadStrips(t.get(), image, w, h, stride, count));
     if (!ok) {
         if (image) GlobalUnlock(block);
         GlobalFree(block);

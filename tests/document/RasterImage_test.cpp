@@ -156,6 +156,7 @@ TEST(TiffReader, EveryLayoutAndCodecGivesTheSamePixels) {
         {"BigTIFF, tiles, ZSTD", false, {"-8", "-t", "-w", "16", "-l", "16", "-c", "zstd"}},
         {"min-is-black", true, {}},
         {"min-is-black, tiles, G4", true, {"-t", "-w", "32", "-l", "32", "-c", "g4"}},
+        {"JBIG, LSB fill order", false, {"-f", "lsb2msb", "-c", "jbig"}},
         {"min-is-black, JBIG", true, {"-c", "jbig"}},
     };
     int n = 0;
@@ -195,6 +196,16 @@ TEST(TiffReader, RefusesEverythingElseQuietly) {
     std::string flipped = good;
     for (size_t i = 0; i < flipped.size(); i += 3) flipped[i] = char(~flipped[i]);
     auto withWidth = [&](uint32_t width, uint32_t height) { return tifftest::WithSize(good, width, height); };
+    // A JBIG strip whose own header declares 4,294,901,760 rows of as many
+    // pixels: the JBIG library cannot have the memory for that plane and ends
+    // the process.
+    testutil::TempDir dir;
+    ASSERT_TRUE(testutil::WriteFileBytes(dir.File("l.tif"), good));
+    ASSERT_TRUE(tifftest::Tiffcp({"-c", "jbig"}, dir.File("l.tif"), dir.File("jbig.tif")));
+    std::string boundless = testutil::ReadFileBytes(dir.File("jbig.tif"));
+    const uint32_t strip = tifftest::FirstStripOffset(boundless);
+    ASSERT_GE(boundless.size(), strip + 20u);
+    boundless.replace(strip + 4, 8, std::string("\xFF\xFF\0\0\xFF\xFF\0\0", 8));
     const struct {
         const char* name;
         std::string bytes;
@@ -207,14 +218,18 @@ TEST(TiffReader, RefusesEverythingElseQuietly) {
                  {"zero height", withWidth(20, 0)},
                  {"huge", withWidth(200000, 200000)},
                  {"8-bit", WriteTiff(grey)},
-                 {"colour", WriteTiff(colour)}};
+                 {"colour", WriteTiff(colour)},
+                 {"JBIG of a boundless plane", boundless}};
     for (const auto& c : cases) {
         TiffHead head = {};
         unsigned w = 7, h = 7;
         const bool headOk = reader.head(c.bytes.data(), unsigned(c.bytes.size()), &head) == 1;
         void* image = reader.bmp(c.bytes.data(), unsigned(c.bytes.size()), &w, &h);
         EXPECT_TRUE(!headOk || !image) << c.name;
-        if (c.name != std::string("truncated") && c.name != std::string("flipped")) {
+        if (c.name == std::string("JBIG of a boundless plane")) {
+            EXPECT_TRUE(headOk);
+            EXPECT_EQ(image, nullptr);
+        } else if (c.name != std::string("truncated") && c.name != std::string("flipped")) {
             EXPECT_FALSE(headOk) << c.name;
             EXPECT_EQ(image, nullptr) << c.name;
         }

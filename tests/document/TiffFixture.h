@@ -8,6 +8,7 @@
 #include <tiffio.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -98,9 +99,10 @@ inline std::string WriteTiff(const Picture& p) {
     return sink.bytes;
 }
 
-// The file with the width and height tags of its first picture rewritten as
-// LONG values (the tags of a file written by WriteTiff).
-inline std::string WithSize(std::string s, uint32_t width, uint32_t height) {
+// Calls f(tag, entry) for each 12-byte entry of the first directory of a
+// file written by WriteTiff (little-endian, classic TIFF).
+template <class F>
+void ForEachEntry(std::string& s, F f) {
     uint32_t ifd = 0;
     std::memcpy(&ifd, &s[4], 4);
     uint16_t n = 0;
@@ -109,13 +111,33 @@ inline std::string WithSize(std::string s, uint32_t width, uint32_t height) {
         char* e = &s[ifd + 2 + 12 * i];
         uint16_t tag = 0;
         std::memcpy(&tag, e, 2);
-        if (tag != TIFFTAG_IMAGEWIDTH && tag != TIFFTAG_IMAGELENGTH) continue;
+        f(tag, e);
+    }
+}
+
+// The file with the width and height tags of its first picture rewritten as
+// LONG values.
+inline std::string WithSize(std::string s, uint32_t width, uint32_t height) {
+    ForEachEntry(s, [&](uint16_t tag, char* e) {
+        if (tag != TIFFTAG_IMAGEWIDTH && tag != TIFFTAG_IMAGELENGTH) return;
         const uint16_t type = TIFF_LONG;
         const uint32_t v = tag == TIFFTAG_IMAGEWIDTH ? width : height;
         std::memcpy(e + 2, &type, 2);
         std::memcpy(e + 8, &v, 4);
-    }
+    });
     return s;
+}
+
+// Where the first strip of a one-strip file written by WriteTiff begins.
+inline uint32_t FirstStripOffset(std::string s) {
+    uint32_t offset = 0;
+    ForEachEntry(s, [&](uint16_t tag, char* e) {
+        if (tag != TIFFTAG_STRIPOFFSETS) return;
+        uint16_t type = 0;
+        std::memcpy(&type, e + 2, 2);
+        std::memcpy(&offset, e + 8, type == TIFF_SHORT ? 2 : 4);
+    });
+    return offset;
 }
 
 // The Unix path of a Windows path, for the Debian tools; empty when Wine has none.
@@ -142,7 +164,10 @@ inline bool Tiffcp(const std::vector<std::string>& options, const std::string& f
     pid_t pid = 0;
     if (posix_spawnp(&pid, "tiffcp", nullptr, nullptr, argv.data(), environ) != 0) return false;
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return false;
+    pid_t ended;
+    do ended = waitpid(pid, &status, 0);
+    while (ended == -1 && errno == EINTR);   // Wine's own signals interrupt the wait
+    if (ended != pid) return false;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
