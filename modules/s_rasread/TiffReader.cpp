@@ -68,14 +68,17 @@ bool JbigHeaderFits(TIFF* tif, bool tiled, uint32_t index, uint32_t width, uint3
     const tmsize_t got = tiled ? TIFFReadRawTile(tif, index, bie.get(), tmsize_t(raw))
                                : TIFFReadRawStrip(tif, index, bie.get(), tmsize_t(raw));
     if (got < tmsize_t(kHeader)) return false;
-    // The JBIG codec reverses the bits that the raw read left in the file's
-    // order; either way the stream is the file's bytes reversed.
+    // The JBIG stream is the file's bytes with their bits reversed: the raw
+    // read has reversed them for an LSB fill order, libtiff's JBIG codec
+    // reverses them for the default MSB one.
     uint16_t fill = FILLORDER_MSB2LSB;
     TIFFGetFieldDefaulted(tif, TIFFTAG_FILLORDER, &fill);
     if (fill == FILLORDER_MSB2LSB) TIFFReverseBits(bie.get(), got);
     jbg_newlen(bie.get(), size_t(got));
     const uint8_t* h = bie.get();
-    auto word = [h](int at) { return uint32_t(h[at]) << 24 | uint32_t(h[at + 1]) << 16 | uint32_t(h[at + 2]) << 8 | h[at + 3]; };
+    auto word = [h](int at) {
+        return uint32_t(h[at]) << 24 | uint32_t(h[at + 1]) << 16 | uint32_t(h[at + 2]) << 8 | h[at + 3];
+    };
     const uint32_t xd = word(4), yd = word(8);
     return h[2] == 1 && xd == width && yd >= 1 && yd <= rows;
 }
