@@ -15,6 +15,7 @@
 #include "document/OpenDrawing.h"
 #include "engine/EngineDb.h"
 #include "engine/EngineSupport.h"
+#include "panels/ToolPanelDisp.h"
 #include "view/CadStatusBar.h"
 #include "view/ViewList.h"
 #include "view/ViewScroll.h"
@@ -175,6 +176,8 @@ int ImportTiffDrawing(HWND owner, const char* tiffPath) {
     }
     SetViewTitle(active, db, 0);
     ShowElementCount();
+    // The tool panel showed the paper of the new, empty drawing.
+    UpdatePaperScaleDisp();
     return 1;
 }
 

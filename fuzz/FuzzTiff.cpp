@@ -1,12 +1,16 @@
 // Fuzz child of the TIFF reader s_rasread: each mutant is handed to the reader as
 // the host's raster import hands it (head, then picture), and the picture is
-// sized for the paper as the import sizes it. Seeds: 1-bit pictures in every
-// compression the reader takes, written with libtiff.
+// sized for the paper as the import sizes it; a refused mutant is asked, as the
+// raster module asks, whether it is a TIFF of other samples. Seeds: 1-bit
+// pictures in the compressions libtiff writes, and Debian's tiffcp's copies of
+// them in tiles, JBIG, strips of a few rows, BigTIFF, big-endian and LSB fill
+// order.
 #include "document/CadDatabase.h"
 #include "document/CadDbRaster.h"
 #include "document/RasterHeader.h"
 #include "fuzz/FuzzChild.h"
 #include "modules/s_rasread/TiffHead.h"
+#include "modules/s_rasread/TiffMemory.h"
 #include "tests/document/TiffFixture.h"
 
 namespace {
@@ -40,6 +44,22 @@ bool WriteSeeds(const std::string& folder) {
         const std::string bytes = tifftest::WriteTiff(p);
         if (bytes.empty() || !fuzz::WriteBytes(folder + "\\" + s.name, bytes)) return false;
     }
+    const struct {
+        const char* name;
+        const char* from;
+        std::vector<std::string> options;
+    } copies[] = {
+        {"tiles-g4.tif", "fax4.tif", {"-t", "-w", "32", "-l", "32", "-c", "g4"}},
+        {"tiles-plain.tif", "plain.tif", {"-t", "-w", "16", "-l", "16", "-c", "none"}},
+        {"tiles-bigtiff-zstd.tif", "packbits.tif", {"-8", "-t", "-w", "64", "-l", "16", "-c", "zstd"}},
+        {"jbig.tif", "fax3.tif", {"-c", "jbig"}},
+        {"jbig-min-is-black.tif", "lzw.tif", {"-c", "jbig"}},
+        {"strips-lzma.tif", "lzw.tif", {"-r", "3", "-c", "lzma"}},
+        {"big-endian-zip.tif", "plain.tif", {"-B", "-c", "zip", "-r", "7"}},
+        {"lsb-g3-2d.tif", "rle.tif", {"-f", "lsb2msb", "-c", "g3:2d"}},
+    };
+    for (const auto& c : copies)
+        if (!tifftest::Tiffcp(c.options, folder + "\\" + c.from, folder + "\\" + c.name)) return false;
     return true;
 }
 
@@ -61,10 +81,16 @@ int main(int argc, char** argv) {
     adapter.open = [head, bmp](const std::string&, const std::string& path) {
         const std::string bytes = fuzz::ReadBytes(path);
         TiffHead th = {};
-        if (bytes.empty() || !head(bytes.data(), unsigned(bytes.size()), &th)) return 0;
+        if (bytes.empty() || !head(bytes.data(), unsigned(bytes.size()), &th)) {
+            tiffmem::SamplesOf(bytes.data(), unsigned(bytes.size()));
+            return 0;
+        }
         unsigned w = 0, h = 0;
         void* image = bmp(bytes.data(), unsigned(bytes.size()), &w, &h);
-        if (!image) return 0;
+        if (!image) {
+            tiffmem::SamplesOf(bytes.data(), unsigned(bytes.size()));
+            return 0;
+        }
         th.width = w;
         th.height = h;
         RasterHeader header = {};

@@ -6,7 +6,7 @@ set -euo pipefail
 # library's drawings with Debian's own python3 and ezdxf.
 PACKAGES=(wine64 wine64-tools libwine-dev xvfb xauth locales libdxflib-dev zlib1g-dev libdeflate-dev
           libboost-serialization-dev fonts-ipafont fonts-wine cmake g++ libgtest-dev
-          libtiff-dev openbox x11-utils xdotool python3-ezdxf librecad-data)
+          libtiff-dev libjbig-dev libtiff-tools openbox x11-utils xdotool python3-ezdxf librecad-data)
 
 # openscad-testing-data: drawings of another writer for the DXF judge's corpus run
 # (tools/dxfjudge/other-writers.txt); installed without its recommends (the whole modeller).

@@ -11,8 +11,14 @@
 #include "engine/ElementRecords.h"
 #include "document/RasterHeader.h"
 #include "modules/s_rasread/TiffHead.h"
+#include "modules/s_rasread/TiffMemory.h"
 
 namespace {
+
+enum {
+    kTextNotTiff = 7100,         // %s: the path
+    kTextNotMonochrome = 7312,   // a TIFF whose picture is not 1-bit
+};
 
 typedef int(WINAPI* HeadProc)(const void*, unsigned, TiffHead*);
 
@@ -38,8 +44,24 @@ bool ReadHead(const std::string& bytes, TiffHead& head) {
     return ok;
 }
 
-void ReportNotTiff(HWND main, const char* path) {
-    std::string text = std::string(path) + "はTIFFファイルではありません";
+// A text of the host's message catalogue.
+std::string HostText(HWND main, int id) {
+    const char* text = reinterpret_cast<const char*>(SendMessageA(main, CWM_GET_MESSAGE_TEXT, 0, id));
+    return text ? text : "";
+}
+
+// Why the file was not read: a TIFF of grey, colour or palette samples is told
+// so; anything else (no TIFF, a damaged one, a picture beyond the reader's
+// limits) is not a TIFF the program reads.
+void ReportRefused(HWND main, const char* path, const std::string& bytes) {
+    std::string text;
+    if (tiffmem::SamplesOf(bytes.data(), static_cast<unsigned>(bytes.size())) == tiffmem::Samples::Other) {
+        text = std::string(path) + "\n" + HostText(main, kTextNotMonochrome);
+    } else {
+        text = HostText(main, kTextNotTiff);
+        const size_t at = text.find("%s");
+        if (at != std::string::npos) text.replace(at, 2, path);
+    }
     MessageBoxA(main, text.c_str(), "TIFF", MB_OK | MB_ICONWARNING);
 }
 
@@ -61,7 +83,7 @@ extern "C" int WINAPI StartCmd(HWND main, const char* argument) {
         r.data = &bytes[0];
     }
     if (!r.type || !Raster(main, r)) {
-        ReportNotTiff(main, argument);
+        ReportRefused(main, argument, bytes);
         return -1;
     }
     RasterHeaderSummary summary = {};

@@ -12,6 +12,7 @@
 #include "cmdhost/HostInterface.h"
 #include "core/CadSystem.h"
 #include "core/MainFrame.h"
+#include "core/MsgText.h"
 #include "document/CadDatabase.h"
 #include "document/CadDbRaster.h"
 #include "document/RasterHeader.h"
@@ -100,6 +101,89 @@ TEST(TiffReader, DecodesBilevelPicturesWithTheirHead) {
     }
 }
 
+// The pixels of a 75 x 53 picture (no side a multiple of 8): a diagonal, the
+// first row, the last column and a scatter between them.
+bool Scatter(uint32_t c, uint32_t r) { return (c * 7 + r * 13) % 11 < 3 || c == r || r == 0 || c == 74; }
+
+Picture ScatterPicture(uint16_t photometric) {
+    Picture p;
+    p.width = 75;
+    p.height = 53;
+    p.photometric = photometric;
+    p.xres = p.yres = 200;
+    for (uint32_t r = 0; r < p.height; ++r)
+        for (uint32_t c = 0; c < p.width; ++c)
+            if (Scatter(c, r)) p.black.push_back({c, r});
+    return p;
+}
+
+// Every layout and codec that Debian's tiffcp writes for a 1-bit picture
+// reads back as the same image: rows of 10 bytes (75 bits padded to 80), set
+// bits black, the padding clear.
+TEST(TiffReader, EveryLayoutAndCodecGivesTheSamePixels) {
+    Reader reader;
+    ASSERT_TRUE(reader.head && reader.bmp);
+    testutil::TempDir dir;
+    const std::string white = dir.File("white.tif"), black = dir.File("black.tif");
+    ASSERT_TRUE(testutil::WriteFileBytes(white, WriteTiff(ScatterPicture(PHOTOMETRIC_MINISWHITE))));
+    ASSERT_TRUE(testutil::WriteFileBytes(black, WriteTiff(ScatterPicture(PHOTOMETRIC_MINISBLACK))));
+    std::vector<uint8_t> want(10 * 53, 0);
+    for (uint32_t r = 0; r < 53; ++r)
+        for (uint32_t c = 0; c < 75; ++c)
+            if (Scatter(c, r)) want[10 * r + c / 8] |= uint8_t(0x80 >> (c % 8));
+    const struct {
+        const char* name;
+        bool minIsBlack;
+        std::vector<std::string> options;
+    } cases[] = {
+        {"as written", false, {}},
+        {"tiles 16 x 16", false, {"-t", "-w", "16", "-l", "16"}},
+        {"tiles 32 x 48, G4", false, {"-t", "-w", "32", "-l", "48", "-c", "g4"}},
+        {"one tile larger than the picture, LZW", false, {"-t", "-w", "256", "-l", "256", "-c", "lzw"}},
+        {"tiles 64 x 16, G3 2D", false, {"-t", "-w", "64", "-l", "16", "-c", "g3:2d"}},
+        {"JBIG", false, {"-c", "jbig"}},
+        {"strips of 1 row", false, {"-r", "1"}},
+        {"strips of 7 rows, PackBits", false, {"-r", "7", "-c", "packbits"}},
+        {"strips of 5 rows, G4", false, {"-r", "5", "-c", "g4"}},
+        {"G3 1D", false, {"-c", "g3:1d"}},
+        {"G3 2D", false, {"-c", "g3:2d"}},
+        {"G3 2D, byte-aligned ends of line", false, {"-c", "g3:2d:fill"}},
+        {"Deflate", false, {"-c", "zip"}},
+        {"LZMA", false, {"-c", "lzma"}},
+        {"ZSTD", false, {"-c", "zstd"}},
+        {"LSB fill order, G4", false, {"-f", "lsb2msb", "-c", "g4"}},
+        {"big-endian, LZW", false, {"-B", "-c", "lzw"}},
+        {"BigTIFF, tiles, ZSTD", false, {"-8", "-t", "-w", "16", "-l", "16", "-c", "zstd"}},
+        {"min-is-black", true, {}},
+        {"min-is-black, tiles, G4", true, {"-t", "-w", "32", "-l", "32", "-c", "g4"}},
+        {"JBIG, LSB fill order", false, {"-f", "lsb2msb", "-c", "jbig"}},
+        {"min-is-black, JBIG", true, {"-c", "jbig"}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string variant = dir.File("v" + std::to_string(++n) + ".tif");
+        ASSERT_TRUE(tifftest::Tiffcp(c.options, c.minIsBlack ? black : white, variant)) << c.name;
+        const std::string bytes = testutil::ReadFileBytes(variant);
+        ASSERT_FALSE(bytes.empty()) << c.name;
+        TiffHead head = {};
+        EXPECT_EQ(reader.head(bytes.data(), unsigned(bytes.size()), &head), 1) << c.name;
+        EXPECT_EQ(head.width, 75u) << c.name;
+        EXPECT_EQ(head.height, 53u) << c.name;
+        EXPECT_EQ(head.xNum, 200u) << c.name;
+        unsigned w = 0, h = 0;
+        void* image = reader.bmp(bytes.data(), unsigned(bytes.size()), &w, &h);
+        if (!image) {
+            ADD_FAILURE() << c.name << ": no image";
+            continue;
+        }
+        EXPECT_EQ(w, 75u) << c.name;
+        EXPECT_EQ(h, 53u) << c.name;
+        EXPECT_EQ(GlobalSize(GlobalHandle(image)), want.size()) << c.name;
+        EXPECT_EQ(std::memcmp(image, want.data(), want.size()), 0) << c.name;
+        FreeGlobalPointer(image);
+    }
+}
+
 TEST(TiffReader, RefusesEverythingElseQuietly) {
     Reader reader;
     const std::string good = WriteTiff(LPicture());
@@ -111,23 +195,17 @@ TEST(TiffReader, RefusesEverythingElseQuietly) {
     colour.photometric = PHOTOMETRIC_RGB;
     std::string flipped = good;
     for (size_t i = 0; i < flipped.size(); i += 3) flipped[i] = char(~flipped[i]);
-    // The width tag (256, LONG or SHORT) of the good file rewritten.
-    auto withWidth = [&](uint32_t width, uint32_t height) {
-        std::string s = good;
-        const uint32_t ifd = *reinterpret_cast<const uint32_t*>(&s[4]);
-        const uint16_t n = *reinterpret_cast<const uint16_t*>(&s[ifd]);
-        for (uint16_t i = 0; i < n; ++i) {
-            char* e = &s[ifd + 2 + 12 * i];
-            const uint16_t tag = *reinterpret_cast<uint16_t*>(e);
-            const uint16_t type = *reinterpret_cast<uint16_t*>(e + 2);
-            const uint32_t v = tag == 256 ? width : tag == 257 ? height : 0;
-            if (tag != 256 && tag != 257) continue;
-            *reinterpret_cast<uint16_t*>(e + 2) = 4;
-            *reinterpret_cast<uint32_t*>(e + 8) = v;
-            (void)type;
-        }
-        return s;
-    };
+    auto withWidth = [&](uint32_t width, uint32_t height) { return tifftest::WithSize(good, width, height); };
+    // A JBIG strip whose own header declares 4,294,901,760 rows of as many
+    // pixels: the JBIG library cannot have the memory for that plane and ends
+    // the process.
+    testutil::TempDir dir;
+    ASSERT_TRUE(testutil::WriteFileBytes(dir.File("l.tif"), good));
+    ASSERT_TRUE(tifftest::Tiffcp({"-c", "jbig"}, dir.File("l.tif"), dir.File("jbig.tif")));
+    std::string boundless = testutil::ReadFileBytes(dir.File("jbig.tif"));
+    const uint32_t strip = tifftest::FirstStripOffset(boundless);
+    ASSERT_GE(boundless.size(), strip + 20u);
+    boundless.replace(strip + 4, 8, std::string("\xFF\xFF\0\0\xFF\xFF\0\0", 8));
     const struct {
         const char* name;
         std::string bytes;
@@ -140,14 +218,18 @@ TEST(TiffReader, RefusesEverythingElseQuietly) {
                  {"zero height", withWidth(20, 0)},
                  {"huge", withWidth(200000, 200000)},
                  {"8-bit", WriteTiff(grey)},
-                 {"colour", WriteTiff(colour)}};
+                 {"colour", WriteTiff(colour)},
+                 {"JBIG of a boundless plane", boundless}};
     for (const auto& c : cases) {
         TiffHead head = {};
         unsigned w = 7, h = 7;
         const bool headOk = reader.head(c.bytes.data(), unsigned(c.bytes.size()), &head) == 1;
         void* image = reader.bmp(c.bytes.data(), unsigned(c.bytes.size()), &w, &h);
         EXPECT_TRUE(!headOk || !image) << c.name;
-        if (c.name != std::string("truncated") && c.name != std::string("flipped")) {
+        if (c.name == std::string("JBIG of a boundless plane")) {
+            EXPECT_TRUE(headOk);
+            EXPECT_EQ(image, nullptr);
+        } else if (c.name != std::string("truncated") && c.name != std::string("flipped")) {
             EXPECT_FALSE(headOk) << c.name;
             EXPECT_EQ(image, nullptr) << c.name;
         }
@@ -316,24 +398,54 @@ TEST_F(RasterModuleTest, TiffOpensAsAnUntitledDrawingWithItsRasterElement) {
     EXPECT_EQ(HandleRasterRequest(nullptr, 0, reinterpret_cast<LPARAM>(&count)), 1);
 }
 
-TEST_F(RasterModuleTest, RefusedFilesLeaveNothingBehind) {
+// A TIFF of other samples is told that it is not monochrome; a file that is no
+// TIFF, or a damaged one, that it is not a TIFF. No window stays either way.
+TEST_F(RasterModuleTest, RefusedFilesSayWhyAndLeaveNothingBehind) {
     Picture grey = LPicture();
     grey.bits = 8;
+    grey.photometric = PHOTOMETRIC_MINISBLACK;
+    Picture colour = LPicture();
+    colour.bits = 8;
+    colour.samples = 3;
+    colour.photometric = PHOTOMETRIC_RGB;
+    Picture palette = LPicture();
+    palette.bits = 4;
+    palette.photometric = PHOTOMETRIC_PALETTE;
+    Picture lzw = LPicture();
+    lzw.compression = COMPRESSION_LZW;
     const std::string good = WriteTiff(LPicture());
-    const std::pair<const char*, std::string> cases[] = {
-        {"grey.tif", WriteTiff(grey)}, {"cut.tif", good.substr(0, 20)}, {"text.tif", "hello"}};
+    // The LZW data between the file's head and its directory made nonsense.
+    std::string garbled = WriteTiff(lzw);
+    uint32_t directory = 0;
+    std::memcpy(&directory, &garbled[4], 4);
+    ASSERT_GT(directory, 8u);
+    std::fill(garbled.begin() + 8, garbled.begin() + directory, '\xFF');
+    const std::string notMonochrome = GetMsgText(7312);
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool tiffOfOtherSamples;
+    } cases[] = {{"grey.tif", WriteTiff(grey), true},
+                 {"colour.tif", WriteTiff(colour), true},
+                 {"palette.tif", WriteTiff(palette), true},
+                 {"garbled.tif", garbled, false},
+                 {"cut.tif", good.substr(0, 20), false},
+                 {"text.tif", "hello", false}};
     for (const auto& c : cases) {
-        const std::string path = m_dir.File(c.first);
-        ASSERT_TRUE(testutil::WriteFileBytes(path, c.second));
+        const std::string path = m_dir.File(c.name);
+        ASSERT_TRUE(testutil::WriteFileBytes(path, c.bytes));
         const int views = CountViews();
         testutil::BoxAnswerer report("TIFF");
-        EXPECT_EQ(ImportTiffDrawing(m_frame, path.c_str()), 0) << c.first;
+        EXPECT_EQ(ImportTiffDrawing(m_frame, path.c_str()), 0) << c.name;
         Pump();
         Sleep(100);
-        EXPECT_EQ(CountViews(), views) << c.first;
+        EXPECT_EQ(CountViews(), views) << c.name;
         const auto texts = report.Texts();
-        ASSERT_EQ(texts.size(), 1u) << c.first;
-        EXPECT_NE(texts[0].find(c.first), std::string::npos);
+        ASSERT_EQ(texts.size(), 1u) << c.name;
+        if (c.tiffOfOtherSamples)
+            EXPECT_EQ(texts[0], path + "\n" + notMonochrome) << c.name;
+        else
+            EXPECT_EQ(texts[0], path + "はTIFFファイルではありません") << c.name;
     }
 }
 

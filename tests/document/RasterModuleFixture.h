@@ -1,10 +1,12 @@
 #pragma once
 // Drawing windows in a real MDI frame whose stand-in main window answers what the raster
-// command module asks on the TIFF road: the raster requests and the element append.
+// command module asks on the TIFF road: the raster requests, the element append and the
+// message texts.
 #include "document/FileRoadFixture.h"
 
 #include "cmdhost/CadAppCmd.h"
 #include "cmdhost/HostInterface.h"
+#include "cmdhost/ViewServices.h"
 #include "document/CadDbRaster.h"
 #include "engine/ElementRecords.h"
 #include "view/ViewList.h"
@@ -25,6 +27,9 @@ protected:
             case CWM_DB_ADD_ELEMENT:
                 result = reinterpret_cast<LRESULT>(
                     MZioAppendElement(reinterpret_cast<const ElementRecord*>(l), GetActiveDb()));
+                return true;
+            case CWM_GET_MESSAGE_TEXT:
+                result = ServeGetMessageText(nullptr, w, l);
                 return true;
             default:
                 return false;

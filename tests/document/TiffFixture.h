@@ -1,12 +1,20 @@
 #pragma once
-// TIFF files for the raster tests, written by libtiff into memory.
+// TIFF files for the raster tests, written by libtiff into memory, and
+// Debian's tiffcp to write them again in other layouts and codecs.
+#include <windows.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
 #include <tiffio.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
+
+extern char** environ;
 
 namespace tifftest {
 
@@ -65,6 +73,11 @@ inline std::string WriteTiff(const Picture& p) {
     TIFFSetField(tif, TIFFTAG_COMPRESSION, p.compression);
     TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, p.height);
+    std::vector<uint16_t> ramp;
+    if (p.photometric == PHOTOMETRIC_PALETTE) {   // a grey ramp
+        for (uint32_t i = 0; i < (1u << p.bits); ++i) ramp.push_back(uint16_t(i * 65535 / ((1u << p.bits) - 1)));
+        TIFFSetField(tif, TIFFTAG_COLORMAP, ramp.data(), ramp.data(), ramp.data());
+    }
     if (p.xres > 0) {
         TIFFSetField(tif, TIFFTAG_XRESOLUTION, p.xres);
         TIFFSetField(tif, TIFFTAG_YRESOLUTION, p.yres);
@@ -84,6 +97,78 @@ inline std::string WriteTiff(const Picture& p) {
     }
     TIFFClose(tif);
     return sink.bytes;
+}
+
+// Calls f(tag, entry) for each 12-byte entry of the first directory of a
+// file written by WriteTiff (little-endian, classic TIFF).
+template <class F>
+void ForEachEntry(std::string& s, F f) {
+    uint32_t ifd = 0;
+    std::memcpy(&ifd, &s[4], 4);
+    uint16_t n = 0;
+    std::memcpy(&n, &s[ifd], 2);
+    for (uint16_t i = 0; i < n; ++i) {
+        char* e = &s[ifd + 2 + 12 * i];
+        uint16_t tag = 0;
+        std::memcpy(&tag, e, 2);
+        f(tag, e);
+    }
+}
+
+// The file with the width and height tags of its first picture rewritten as
+// LONG values.
+inline std::string WithSize(std::string s, uint32_t width, uint32_t height) {
+    ForEachEntry(s, [&](uint16_t tag, char* e) {
+        if (tag != TIFFTAG_IMAGEWIDTH && tag != TIFFTAG_IMAGELENGTH) return;
+        const uint16_t type = TIFF_LONG;
+        const uint32_t v = tag == TIFFTAG_IMAGEWIDTH ? width : height;
+        std::memcpy(e + 2, &type, 2);
+        std::memcpy(e + 8, &v, 4);
+    });
+    return s;
+}
+
+// Where the first strip of a one-strip file written by WriteTiff begins.
+inline uint32_t FirstStripOffset(std::string s) {
+    uint32_t offset = 0;
+    ForEachEntry(s, [&](uint16_t tag, char* e) {
+        if (tag != TIFFTAG_STRIPOFFSETS) return;
+        uint16_t type = 0;
+        std::memcpy(&type, e + 2, 2);
+        std::memcpy(&offset, e + 8, type == TIFF_SHORT ? 2 : 4);
+    });
+    return offset;
+}
+
+// The Unix path of a Windows path, for the Debian tools; empty when Wine has none.
+inline std::string UnixPath(const std::string& windowsPath) {
+    std::vector<WCHAR> wide(windowsPath.size() + 1);
+    if (!MultiByteToWideChar(CP_ACP, 0, windowsPath.c_str(), -1, wide.data(), int(wide.size()))) return "";
+    char* unixPath = wine_get_unix_file_name(wide.data());
+    if (!unixPath) return "";
+    std::string out = unixPath;
+    HeapFree(GetProcessHeap(), 0, unixPath);
+    return out;
+}
+
+// Runs Debian's tiffcp with the options over the file `from`, writing `to`
+// (Windows paths); true when it ran and ended with 0.
+inline bool Tiffcp(const std::vector<std::string>& options, const std::string& from, const std::string& to) {
+    std::vector<std::string> args{"tiffcp"};
+    args.insert(args.end(), options.begin(), options.end());
+    args.push_back(UnixPath(from));
+    args.push_back(UnixPath(to));
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(&a[0]);
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "tiffcp", nullptr, nullptr, argv.data(), environ) != 0) return false;
+    int status = 0;
+    pid_t ended;
+    do ended = waitpid(pid, &status, 0);
+    while (ended == -1 && errno == EINTR);   // Wine's own signals interrupt the wait
+    if (ended != pid) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace tifftest

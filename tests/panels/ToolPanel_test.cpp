@@ -3,7 +3,10 @@
 #include <vector>
 
 #include "cmdhost/HostOwnServices.h"
+#include "common/MainWindows.h"
 #include "document/DocumentServices.h"
+#include "document/OpenDrawing.h"
+#include "document/TiffFixture.h"
 #include "panels/ToolPanelDisp.h"
 #include "view/Redraw.h"
 #include "view/ViewInput.h"
@@ -344,6 +347,42 @@ TEST_F(ToolPanelTest, ReadOuts)
     SetPaperScaleDisp(nullptr);
     EXPECT_EQ("", Text(3771));
     EXPECT_EQ("", Text(3773));
+}
+
+// A TIFF opens fitted to its paper, and the paper label reads that paper at
+// once, without the drawing being activated again.
+TEST_F(ToolPanelTest, PaperOfAnOpenedTiffShowsAtOnce)
+{
+    if (GetCadSystem().m_appCmd.m_groups.empty())
+        GetCadSystem().m_appCmd.LoadDefFile();
+    // The raster module talks to the main window: the frame becomes it, the
+    // second start-up step stopping right after recording it.
+    const auto hooks = g_cadSystemTestHooks;
+    g_cadSystemTestHooks.loadRecentCmdList = [] { return 0; };
+    GetCadSystem().InitMainWindow(s_frame->m_hWnd, s_frame->m_statusBar, "");
+    g_cadSystemTestHooks = hooks;
+    testutil::TempDir dir;
+    const struct {
+        const char* file;
+        uint32_t width, height;
+        float dpi;
+        const char* paper;
+    } cases[] = {{"small.tif", 20, 12, 4.0f, "A6 横"},   // 127 x 76 mm
+                 {"tall.tif", 12, 20, 1.2f, "A3 縦"},    // 254 x 423 mm
+                 {"huge.tif", 20, 12, 0.02f, "A0 横"}};  // 25.4 x 15.2 m
+    for (const auto& c : cases) {
+        tifftest::Picture p;
+        p.width = c.width;
+        p.height = c.height;
+        p.xres = p.yres = c.dpi;
+        p.black = {{1, 1}, {2, 2}};
+        const std::string path = dir.File(c.file);
+        ASSERT_TRUE(testutil::WriteFileBytes(path, tifftest::WriteTiff(p)));
+        ASSERT_EQ(1, OpenDrawingFile(s_frame->m_hWnd, path.c_str())) << c.file;
+        EXPECT_EQ(c.paper, Text(3771)) << c.file;
+    }
+    // The other tests of this program talk to the shared stand-in frame.
+    testutil::SharedFrame().MakeMain();
 }
 
 // Snap buttons through the panel: a click toggles the mode and the face; the only mode left
