@@ -150,7 +150,11 @@ const Builder::LayerUse& Builder::Layer(const std::string& name) {
         m_layerNumbers[key] = use.number;
         if (m_named.insert(n).second) {
             m_hidden[n] = use.state && use.state->Hidden();
-            m_sink.Layer(n, (use.state ? use.state->name : name).substr(0, kLayerNameSize - 1), m_hidden[n]);
+            bool lost = false;
+            std::string shown = m_layerTable.Name932(use.state ? use.state->name : name, &lost);
+            const size_t fit = Fit932(shown, kLayerNameSize - 1);
+            if (lost || fit < shown.size()) ++m_out.lostTexts;
+            m_sink.Layer(n, shown.substr(0, fit), m_hidden[n]);
         }
     }
     return m_layers.emplace(name, use).first->second;

@@ -21,7 +21,11 @@ namespace dxf {
 
 class Collector : public DL_CreationAdapter {
 public:
-    explicit Collector(DL_Dxf& dxf) : m_dxf(dxf) {}
+    // textCodePage: the code page of the texts when the file names none
+    // (TextCodePage over the file's texts).
+    Collector(DL_Dxf& dxf, UINT textCodePage) : m_dxf(dxf), m_codePage(textCodePage) {
+        layers.SetCodePage(m_codePage);
+    }
 
     LayerTable layers;
     std::map<std::string, Block> blocks;
@@ -112,7 +116,7 @@ private:
     void FlushSpline();
     DL_Dxf& m_dxf;
     std::vector<Shape>* m_current = &model;
-    UINT m_codePage = 932;
+    UINT m_codePage;
     bool m_utf8 = false;
     std::string m_mtextChunks;
     bool m_textCut = false;

@@ -1,6 +1,8 @@
 // The layer table of a DXF file, its names compared without regard to case.
 #include "DxfLayers.h"
 
+#include "DxfTexts.h"
+
 namespace dxf {
 
 const LayerState* LayerTable::Find(const std::string& name) const {
@@ -20,6 +22,10 @@ std::string LayerTable::Key(const std::string& name) const {
             ++i;  // its trail byte may look like a letter
     }
     return key;
+}
+
+std::string LayerTable::Name932(const std::string& name, bool* lost) const {
+    return Narrow932(Widen(name, m_codePage), lost);
 }
 
 }  // namespace dxf

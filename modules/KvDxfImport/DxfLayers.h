@@ -28,6 +28,8 @@ public:
     const LayerState* Find(const std::string& name) const;
     // The name as layers are compared.
     std::string Key(const std::string& name) const;
+    // The name in code page 932 (Narrow932), as the drawing holds it.
+    std::string Name932(const std::string& name, bool* lost) const;
 
 private:
     UINT m_codePage = 932;

@@ -65,7 +65,7 @@ void ReadDxf(const DxfFile& file, const DxfScan& scan, const DxfColorMap& colors
     out = DxfImport();
     out.skipped = scan.skipped;
     DL_Dxf reader;
-    dxf::Collector collector(reader);
+    dxf::Collector collector(reader, scan.textCodePage);
     dxf::Builder builder(collector.layers, collector.blocks, colors, sink, out);
     // With the blocks and the layers read before the drawing's entities, each
     // entity is taken apart as soon as it is complete.

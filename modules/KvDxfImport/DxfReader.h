@@ -20,8 +20,9 @@ struct DxfImport {
     size_t elements = 0;
     // Entities the engine cannot hold, by DXF name, with their counts.
     std::map<std::string, int> skipped;
-    // Text elements that lost characters: characters code page 932 lacks, or
-    // the end of a text longer than an element holds.
+    // Text elements and layer names that lost or changed characters: bytes of
+    // no character, characters code page 932 lacks, or the end of a text longer
+    // than an element holds.
     size_t lostTexts = 0;
     // Entities of the paper space layouts, left out.
     int paperSpace = 0;
@@ -51,6 +52,10 @@ struct DxfScan {
     // A TABLES section starts after the ENTITIES section: the same wait, for the
     // layers' colours that entities of colour "by layer" take.
     bool tablesAfterEntities = false;
+    // The code page of the texts when the file names none: 932, or 1252 when
+    // more of its texts and layer names read as Latin-1 than as Japanese
+    // (dxf::TextCodePage).
+    UINT textCodePage = 932;
 };
 
 // Texts of the host's message catalogue that the import shows, by id.

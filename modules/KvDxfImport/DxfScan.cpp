@@ -8,9 +8,17 @@
 #include <cstring>
 #include <map>
 
+#include "DxfTexts.h"
+
 namespace dxf {
 
 namespace {
+
+// Entities whose text (group 1, and for an MTEXT the chunks of group 3 before
+// it) becomes text elements.
+bool ShowsText(const std::string& kind, int code) {
+    return (code == 1 && (kind == "TEXT" || kind == "MTEXT" || kind == "ATTRIB")) || (code == 3 && kind == "MTEXT");
+}
 
 // Entities whose counts size arrays inside the reader.
 bool HasCounts(const std::string& kind) {
@@ -125,6 +133,10 @@ bool Scan(const DxfFile& file, DxfScan& scan, DxfFault& fault) {
     std::map<std::string, int>& skipped = scan.skipped;
     std::string section, entity;
     bool sawEof = false, sawEntities = false;
+    // The texts decide the code page of a file that names none; an MTEXT's
+    // chunks are one text, as a pair of bytes may be split between two.
+    TextCodePage texts;
+    std::string text;
     while (cursor.Next(codeLine)) {
         if (cursor.Number() == 1 && codeLine.substr(0, 18) == "AutoCAD Binary DXF")
             return Refuse(fault, kTextBinaryDxf, 0, kTextFormatUnsupported);
@@ -137,6 +149,8 @@ bool Scan(const DxfFile& file, DxfScan& scan, DxfFault& fault) {
         if (code == 0 || code == 2 || (code >= 70 && code <= 99)) {
             const std::string value = Trimmed(valueLine);
             if (code == 0) {
+                texts.Add(text);
+                text.clear();
                 entity = value;
                 if (value == "EOF") {
                     sawEof = true;
@@ -149,6 +163,8 @@ bool Scan(const DxfFile& file, DxfScan& scan, DxfFault& fault) {
                 scan.blocksAfterEntities = scan.blocksAfterEntities || (sawEntities && value == "BLOCKS");
                 scan.tablesAfterEntities = scan.tablesAfterEntities || (sawEntities && value == "TABLES");
                 sawEntities = sawEntities || value == "ENTITIES";
+            } else if (code == 2 && entity == "LAYER" && section == "TABLES") {
+                texts.Add(TextOf(valueLine));
             } else if (HasCounts(entity) && ((code >= 72 && code <= 79) || code >= 90)) {
                 const long count = strtol(value.c_str(), nullptr, 10);
                 if (count < 0) return Refuse(fault, kTextCountTooLarge, line);
@@ -157,8 +173,11 @@ bool Scan(const DxfFile& file, DxfScan& scan, DxfFault& fault) {
                     furthestAt = line;
                 }
             }
+        } else if (ShowsText(entity, code) && (section == "ENTITIES" || section == "BLOCKS")) {
+            text += TextOf(valueLine);
         }
     }
+    scan.textCodePage = texts.CodePage();
     while (cursor.Next(codeLine)) {
     }
     if (furthest > cursor.Number()) return Refuse(fault, kTextCountTooLarge, furthestAt);

@@ -9,6 +9,9 @@ namespace dxf {
 namespace {
 
 const char16_t kPhi = u'\x03C6';
+// What bytes of no character become, and what a character the drawing lacks goes
+// to on its way to "?".
+const char16_t kNoCharacter = u'\xFFFD';
 
 int HexValue(char16_t c) {
     if (c >= u'0' && c <= u'9') return c - u'0';
@@ -120,17 +123,93 @@ size_t Stacked(const std::u16string& in, size_t i, std::u16string& out) {
     return i;
 }
 
+// Texts of a file that names no code page: how their bytes read.
+
+bool BeyondAscii(std::string_view s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return true;
+    return false;
+}
+
+// Every byte beyond ASCII is a character of code page 932 of its own: a
+// half-width katakana (0xA1..0xDF), or the lead byte of a pair the code page
+// maps, and not to the private use area (the pairs of leads 0xF0..0xF9 are
+// characters a user defined). 0x80, 0xA0 and 0xFD..0xFF lead nothing.
+bool Reads932(std::string_view s) {
+    for (size_t i = 0; i < s.size(); ++i) {
+        const BYTE b = static_cast<BYTE>(s[i]);
+        if (b < 0x80 || (b >= 0xA1 && b <= 0xDF)) continue;
+        if (i + 1 == s.size() || !IsDBCSLeadByteEx(932, b)) return false;
+        WCHAR w[2];
+        if (MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, s.data() + i, 2, w, 2) != 1) return false;
+        if (w[0] >= 0xE000 && w[0] <= 0xF8FF) return false;
+        ++i;
+    }
+    return true;
+}
+
+// No byte is one that code page 1252 leaves without a character.
+bool Reads1252(std::string_view s) {
+    for (char c : s) {
+        const BYTE b = static_cast<BYTE>(c);
+        if (b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D) return false;
+    }
+    return true;
+}
+
+bool AsciiLetter(BYTE b) { return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'); }
+
+// Read in code page 1252, every byte beyond ASCII is a letter of Latin-1 in a
+// word (an ASCII letter before or after it), or one of the signs ° ± ² ³ µ
+// among ASCII characters. A text that reads in code page 932 as well reads as
+// words of a Latin language then ("commun\xE9ment" is a kanji in 932); a
+// Japanese text read in code page 1252 is signs and letters out of words.
+bool LatinWords(std::string_view s) {
+    auto at = [&s](size_t i) { return i < s.size() ? static_cast<BYTE>(s[i]) : BYTE(0); };
+    for (size_t i = 0; i < s.size(); ++i) {
+        const BYTE b = at(i);
+        if (b < 0x80) continue;
+        const BYTE before = i > 0 ? at(i - 1) : 0, after = at(i + 1);
+        const bool letter = b >= 0xC0 && b != 0xD7 && b != 0xF7;
+        const bool sign = b == 0xB0 || b == 0xB1 || b == 0xB2 || b == 0xB3 || b == 0xB5;
+        if (letter && (AsciiLetter(before) || AsciiLetter(after))) continue;
+        if (sign && before < 0x80 && after < 0x80) continue;
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::u16string Widen(const std::string& s, UINT codePage) {
     if (s.empty()) return std::u16string();
-    int n = MultiByteToWideChar(codePage, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-    if (n <= 0) {
-        codePage = 1252;
-        n = MultiByteToWideChar(codePage, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+    if (codePage != CP_UTF8 && !IsValidCodePage(codePage)) codePage = 1252;
+    const int size = static_cast<int>(s.size());
+    // UTF-8 is read by its own rules, one U+FFFD for each byte of no character.
+    const DWORD flags = codePage == CP_UTF8 ? 0 : MB_ERR_INVALID_CHARS;
+    const int n = MultiByteToWideChar(codePage, flags, s.data(), size, nullptr, 0);
+    if (n > 0) {
+        std::u16string w(static_cast<size_t>(n), u'\0');
+        MultiByteToWideChar(codePage, flags, s.data(), size, reinterpret_cast<WCHAR*>(&w[0]), n);
+        return w;
     }
-    std::u16string w(static_cast<size_t>(std::max(n, 0)), u'\0');
-    if (n > 0) MultiByteToWideChar(codePage, 0, s.data(), static_cast<int>(s.size()), reinterpret_cast<WCHAR*>(&w[0]), n);
+    // Some bytes make no character: one at a time. A double-byte code page
+    // maps a pair it lacks to one default character, and the byte after the
+    // lead byte, a letter say, would go with it.
+    std::u16string w;
+    w.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        const bool pair = i + 1 < s.size() && IsDBCSLeadByteEx(codePage, static_cast<BYTE>(s[i]));
+        WCHAR c[2];
+        if (pair && MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, s.data() + i, 2, c, 2) == 1) {
+            w += static_cast<char16_t>(c[0]);
+            ++i;
+        } else if (!pair && MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, s.data() + i, 1, c, 2) == 1) {
+            w += static_cast<char16_t>(c[0]);
+        } else {
+            w += kNoCharacter;
+        }
+    }
     return w;
 }
 
@@ -143,20 +222,34 @@ std::string Narrow932(const std::u16string& in, bool* lost) {
         if (IsDiameter(in[i])) {
             w += kPhi;
         } else if (IsHighSurrogate(in[i]) && i + 1 < in.size() && IsLowSurrogate(in[i + 1])) {
-            w += u'\xFFFD';  // one character, which the code page lacks
+            w += kNoCharacter;  // one character, which the code page lacks
             ++i;
+        } else if (in[i] >= 0x80 && in[i] <= 0x9F) {
+            w += kNoCharacter;  // a control character, which a drawing's text does not show
         } else {
             w += in[i];
         }
     }
     const WCHAR* text = reinterpret_cast<const WCHAR*>(w.data());
     const int size = static_cast<int>(w.size());
-    const int n = WideCharToMultiByte(932, 0, text, size, nullptr, 0, "?", nullptr);
+    // Without a best fit: a character the code page lacks becomes "?", not
+    // a look-alike (u for ü), so that it is counted.
+    const DWORD flags = WC_NO_BEST_FIT_CHARS;
+    const int n = WideCharToMultiByte(932, flags, text, size, nullptr, 0, "?", nullptr);
     std::string s(static_cast<size_t>(std::max(n, 0)), '\0');
     BOOL usedDefault = FALSE;
-    if (n > 0) WideCharToMultiByte(932, 0, text, size, &s[0], n, "?", &usedDefault);
+    if (n > 0) WideCharToMultiByte(932, flags, text, size, &s[0], n, "?", &usedDefault);
     if (lost) *lost = usedDefault != FALSE;
     return s;
+}
+
+void TextCodePage::Add(std::string_view raw) {
+    if (!BeyondAscii(raw)) return;
+    const bool japanese = Reads932(raw), latin = Reads1252(raw);
+    if (japanese && !(latin && LatinWords(raw)))
+        ++m_japanese;
+    else if (latin)
+        ++m_latin;
 }
 
 size_t Fit932(const std::string& s, size_t most) {

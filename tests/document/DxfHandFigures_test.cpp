@@ -156,8 +156,9 @@ TEST_F(DxfHandFiguresTest, DiagonalFractionOfAnMText) {
     EXPECT_EQ(Figures(db), "T 0,0 [3/4\" and 1/2\"];");
 }
 
-// A file that names no code page is read in code page 932, as the Japanese writers that
-// leave $DWGCODEPAGE out mean it. (ezdxf takes ANSI_1252, the default of the format.)
+// A file that names no code page and whose texts read as Japanese is read in code page 932,
+// as the Japanese writers that leave $DWGCODEPAGE out mean it. (ezdxf takes ANSI_1252, the
+// default of the format.)
 TEST_F(DxfHandFiguresTest, NoCodePageIsCodePage932) {
     DrawingDb* db = Open("no code page.dxf", DxfFile(Text("配管 A-1", 0), "", "  9\n$ACADVER\n  1\nAC1009\n"));
     ASSERT_NE(db, nullptr);

@@ -1,8 +1,9 @@
 // Texts of DXF drawings as CAD programs write them: the turn of an MTEXT, its
-// formatting codes, the diameter sign, and the texts that lose characters on
-// the way to code page 932.
+// formatting codes, the diameter sign, the code page of a file that names none,
+// and the texts that lose characters on the way to code page 932.
 #include "document/DxfHostFixture.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,12 +31,18 @@ protected:
         const int opened = OpenDrawingFile(s_frame->m_hWnd, path.c_str());
         HWND view = GetActiveView();
         std::string elements = "(not opened)";
+        m_layers.clear();
         if (opened == 1 && view) {
             DrawingDb* db = GetViewDb(view);
             elements = DescribeElements(db);
             ElementRecord buf;
             for (ElementRecord* e = MZioReadElement(nullptr, 0, &buf, db); e; e = MZioReadElement(e, 1, &buf, db))
                 if (buf.type == ELT_TEXT) m_strings.push_back(buf.text.string ? buf.text.string : "");
+            auto info = std::make_unique<PageInfo>();
+            MZioGetDBInfo(info.get(), db);
+            for (int n = 1; n < kLayerCount; ++n)
+                if (const char* name = info->layers.layerNames[n])
+                    if (*name) m_layers += std::to_string(n) + ":" + name + ";";
         }
         if (messages) {
             *messages = report.Texts();
@@ -57,6 +64,8 @@ protected:
     }
 
     std::vector<std::string> m_strings;
+    // The named layers of the drawing Import opened last, as "1:name;2:name;".
+    std::string m_layers;
     testutil::TempDir m_dir;
 };
 
@@ -70,6 +79,8 @@ const std::string kLost = "変換対象外の要素がありました｡\n文字
 
 // The file's header: a version, and with it the code page of its texts.
 const char kUtf8[] = "  9\n$ACADVER\n  1\nAC1027\n";
+// A header that names the code page of the texts.
+const char kAnsi1252[] = "  9\n$DWGCODEPAGE\n  3\nANSI_1252\n";
 
 // The angle of an MTEXT is written in degrees; a direction vector, when there is
 // one, turns the text instead. The line hangs from the insertion point (10,5),
@@ -182,7 +193,7 @@ TEST_F(DxfTextsTest, TheDiameterSignBecomesPhi) {
         {"%% codes", DxfFile(text + "%%c100 %%C50\n"), "φ100 φ50"},
         {"UTF-8 signs", DxfFile(text + "\xC3\x98" "20 \xC3\xB8" "30 \xE2\x8C\x80" "40 \xE2\x88\x85" "50\n", "", kUtf8),
          "φ20 φ30 φ40 φ50"},
-        {"code page 1252", DxfFile(text + "\xD8" "20 \xF8" "30\n", "", "  9\n$DWGCODEPAGE\n  3\nANSI_1252\n"),
+        {"code page 1252", DxfFile(text + "\xD8" "20 \xF8" "30\n", "", kAnsi1252),
          "φ20 φ30"},
         {"escapes", DxfFile(text + "\\U+2300" "40 \\U+00d8" "20\n"), "φ40 φ20"},
         {"an MTEXT", DxfFile(MText("\\U+2205" "65\\P\xC3\x98" "80"), "", kUtf8), "φ65|φ80"},
@@ -200,7 +211,6 @@ TEST_F(DxfTextsTest, TheDiameterSignBecomesPhi) {
 // (0x8540 in 932).
 TEST_F(DxfTextsTest, MultiByteEscapesAreTheirCharacters) {
     auto text = [](const std::string& s) { return "  0\nTEXT\n  8\n0\n 10\n0\n 20\n0\n 40\n1\n  1\n" + s + "\n"; };
-    const std::string ansi1252 = "  9\n$DWGCODEPAGE\n  3\nANSI_1252\n";
     const std::string ansi932 = "  9\n$DWGCODEPAGE\n  3\nANSI_932\n";
     const struct {
         const char* name;
@@ -208,19 +218,19 @@ TEST_F(DxfTextsTest, MultiByteEscapesAreTheirCharacters) {
         const char* expected;
         std::vector<std::string> messages;
     } cases[] = {
-        {"a TEXT", DxfFile(text(R"(\M+182A0\M+182a2 \M+193FA\M+1967B-1)"), "", ansi1252), "あい 日本-1", {}},
-        {"an MTEXT", DxfFile(MText(R"({\H2x;\M+182A0}\P\M+193FA\S\M+1967B/2;)"), "", ansi1252), "あ|日本/2", {}},
+        {"a TEXT", DxfFile(text(R"(\M+182A0\M+182a2 \M+193FA\M+1967B-1)"), "", kAnsi1252), "あい 日本-1", {}},
+        {"an MTEXT", DxfFile(MText(R"({\H2x;\M+182A0}\P\M+193FA\S\M+1967B/2;)"), "", kAnsi1252), "あ|日本/2", {}},
         {"an attribute",
          DxfFile("  0\nINSERT\n  8\n0\n 66\n1\n  2\nB\n 10\n0\n 20\n0\n  0\nATTRIB\n  8\n0\n 10\n0\n 20\n-3\n 40\n1\n"
                  "  1\n\\M+193FA-1\n  2\nTAG\n 70\n0\n  0\nSEQEND\n  8\n0\n",
-                 kBlockB, ansi1252),
+                 kBlockB, kAnsi1252),
          "日-1", {}},
         {"among the file's own characters", DxfFile(text("\x93\xFA\\M+1967B"), "", ansi932), "日本", {}},
-        {"other code pages", DxfFile(text(R"(\M+2A4A4 \M+5D6D0)") + MText(R"(\M+3C7D1\P\M+48861)"), "", ansi1252),
+        {"other code pages", DxfFile(text(R"(\M+2A4A4 \M+5D6D0)") + MText(R"(\M+3C7D1\P\M+48861)"), "", kAnsi1252),
          "中 中|?|?", {kLost + "2個"}},
-        {"no character", DxfFile(text(R"(\M+182A \M+182G0 \M+682A0 \M+10041 \M+18540 \M+)"), "", ansi1252),
+        {"no character", DxfFile(text(R"(\M+182A \M+182G0 \M+682A0 \M+10041 \M+18540 \M+)"), "", kAnsi1252),
          R"(\M+182A \M+182G0 \M+682A0 \M+10041 \M+18540 \M+)", {}},
-        {"no character in an MTEXT", DxfFile(MText(R"(\M+18540\P\\M+182A0 \M+182A)"), "", ansi1252),
+        {"no character in an MTEXT", DxfFile(MText(R"(\M+18540\P\\M+182A0 \M+182A)"), "", kAnsi1252),
          R"(\M+18540|\M+182A0 \M+182A)", {}},
     };
     for (const auto& c : cases) {
@@ -286,6 +296,110 @@ TEST_F(DxfTextsTest, TextsThatLostCharactersAreCounted) {
         std::vector<std::string> messages;
         Import(c.dxf, &messages);
         EXPECT_EQ(m_strings, std::vector<std::string>{c.expected}) << c.name;
+        EXPECT_EQ(messages, std::vector<std::string>{kLost + "1個"}) << c.name;
+    }
+}
+
+// A TEXT of height 1 at the origin on the layer.
+std::string TextOn(const std::string& layer, const std::string& text) {
+    return "  0\nTEXT\n  8\n" + layer + "\n 10\n0\n 20\n0\n 40\n1\n  1\n" + text + "\n";
+}
+
+// A header of the version and a layer table of the names.
+std::string HeaderAndLayers(const char* version, const std::vector<std::string>& layers) {
+    std::string s = "  9\n$ACADVER\n  1\n" + std::string(version) +
+                    "\n  0\nENDSEC\n  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n";
+    for (const std::string& name : layers) s += "  0\nLAYER\n  2\n" + name + "\n 70\n0\n 62\n7\n  6\nCONTINUOUS\n";
+    return s + "  0\nENDTAB\n";  // DxfFile ends the section
+}
+
+// A file that names no code page is read in code page 932 when its texts read
+// as Japanese, and in code page 1252 when more of them read as Latin-1: those
+// that code page 932 cannot read, and those that read as words of a Latin
+// language in 1252 and as kanji or katakana in 932 ("commun\xE9ment", "\xC4nderung").
+// The decision holds for every text and layer name of the file: the Latin-1
+// page comes in as Latin-1, its letters that code page 932 lacks as "?", and a
+// Japanese drawing stays Japanese with its one damaged text. A byte that makes
+// no character never takes its neighbour with it (0xFC 0x72 is no pair of code
+// page 932), and each text or layer name that lost a character is counted.
+TEST_F(DxfTextsTest, AFileWithoutCodePageIsReadAsItsTextsRead) {
+    const char r12[] = "AC1009";
+    const struct {
+        const char* name;
+        std::string dxf;
+        const char* strings;
+        const char* layers;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"a Latin-1 page",
+         DxfFile(TextOn("0", "f\xFCr Handbuch") + TextOn("0", "validit\xE9 d'un") + TextOn("0", "commun\xE9ment") +
+                     TextOn("K\xFChlung", "Gr\xF6\xDF" "e 20\xB0") + MText("Ma\xDF" "e\\P\xE0 100 mm"),
+                 "", "  9\n$ACADVER\n  1\nAC1009\n"),
+         "f?r Handbuch|validit? d'un|commun?ment|Gr??e 20°|Ma?e|? 100 mm", "1:K?hlung;", {kLost + "7個"}},
+        {"a Japanese drawing with one damaged text",
+         DxfFile(TextOn("配管", "配管 A-1") + TextOn("配管", "ダクト 200x100") + TextOn("0", "配管\xFCr") +
+                     MText("送風機\\P系統1"),
+                 "", HeaderAndLayers(r12, {"配管"})),
+         "配管 A-1|ダクト 200x100|配管?r|送風機|系統1", "1:配管;", {kLost + "1個"}},
+        {"layer names in Latin-1", DxfFile(TextOn("\xC4nderung", "A-1"), "", HeaderAndLayers(r12, {"\xC4nderung"})),
+         "A-1", "1:?nderung;", {kLost + "1個"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> messages;
+        EXPECT_EQ(Strings(c.dxf, &messages), c.strings) << c.name;
+        EXPECT_EQ(m_layers, c.layers) << c.name;
+        EXPECT_EQ(messages, c.messages) << c.name;
+    }
+}
+
+// What cannot come in as itself becomes "?" and the text is counted, whatever
+// the file's code page: a character that code page 932 lacks, never a
+// look-alike of it that would pass unseen (u for ü, the backslash for ¥), and
+// bytes of no character, each alone (a pair of code page 932 that is no
+// character leaves the letter after its lead byte). Characters code page 932
+// has come in as themselves and count nothing.
+TEST_F(DxfTextsTest, WhatCannotComeInIsAQuestionMarkAndCounted) {
+    const auto text = [](const std::string& s) { return TextOn("0", s); };
+    const struct {
+        const char* name;
+        std::string dxf;
+        const char* strings;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"ANSI_1252", DxfFile(text("f\xFCr") + text("\xA5" "500") + text("caf\xE9 cr\xE8me"), "", kAnsi1252),
+         "f?r|?500|caf? cr?me", {kLost + "3個"}},
+        {"UTF-8", DxfFile(text("f\xC3\xBCr \xC2\xA5" "5"), "", kUtf8), "f?r ?5", {kLost + "1個"}},
+        {"signs code page 932 has", DxfFile(text("\xB0\xB1\xD7\xF7\xA7"), "", kAnsi1252), "°±×÷§", {}},
+        {"ANSI_932", DxfFile(text("f\xFCr \x82\xA0") + text("\x93\xFA\x80\xFD") + text("\x96\x7B\x93"), "",
+                             "  9\n$DWGCODEPAGE\n  3\nANSI_932\n"),
+         "f?r あ|日??|本?", {kLost + "3個"}},
+        {"a byte code page 1252 leaves out", DxfFile(text("a\x81z"), "", kAnsi1252), "a?z", {kLost + "1個"}},
+        {"bytes of no UTF-8 character", DxfFile(text("a\xFF" "b\xE6\x97z"), "", kUtf8), "a?b?z", {kLost + "1個"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> messages;
+        EXPECT_EQ(Strings(c.dxf, &messages), c.strings) << c.name;
+        EXPECT_EQ(messages, c.messages) << c.name;
+    }
+}
+
+// Files from R2007 on ($ACADVER AC1021 and later) are UTF-8, whether they name
+// a code page or not and however their bytes would read in another: their
+// texts and layer names come in as written.
+TEST_F(DxfTextsTest, FilesFromR2007OnAreUtf8) {
+    const std::string duct = "\xE3\x83\x80\xE3\x82\xAF\xE3\x83\x88";  // ダクト
+    const std::string entities = TextOn(duct, "\xE9\x85\x8D\xE7\xAE\xA1 A-1") + TextOn(duct, "caf\xC3\xA9");
+    const struct {
+        const char* name;
+        std::string dxf;
+    } cases[] = {
+        {"no code page", DxfFile(entities, "", HeaderAndLayers("AC1021", {duct}))},
+        {"ANSI_1252", DxfFile(entities, "", kAnsi1252 + HeaderAndLayers("AC1032", {duct}))},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> messages;
+        EXPECT_EQ(Strings(c.dxf, &messages), "配管 A-1|caf?") << c.name;
+        EXPECT_EQ(m_layers, "1:ダクト;") << c.name;
         EXPECT_EQ(messages, std::vector<std::string>{kLost + "1個"}) << c.name;
     }
 }
