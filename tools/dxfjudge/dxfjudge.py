@@ -286,8 +286,8 @@ class DefinedSpan:
     the cubic ones with evenly spaced knots that converters write) drawn as CAD programs
     draw it: over the span it is defined on, from knot t(p) to knot t(n+1) (degree p,
     control points P0..Pn). ezdxf 0.18 makes its path over the whole knot vector
-    (path.tools.add_spline starts at t = 0 and approximates up to the last knot), which
-    swings out towards the origin; its BSpline.flattening keeps to the defined span."""
+    (path.tools.add_spline starts at t = 0 and approximates up to the last knot), out
+    beyond the curve's ends; its BSpline.flattening keeps to the defined span."""
 
     has_sub_paths = False
 
