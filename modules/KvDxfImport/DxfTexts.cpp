@@ -160,8 +160,8 @@ bool Reads1252(std::string_view s) {
 bool AsciiLetter(BYTE b) { return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'); }
 
 // Read in code page 1252, every byte beyond ASCII is a letter of Latin-1 in a
-// word (an ASCII letter before or after it), or one of the signs ° ± ² ³ µ
-// among ASCII characters. A text that reads in code page 932 as well reads as
+// word (an ASCII letter before or after it), or one of the signs ° ± ² ³ µ and
+// the diameter Ø ø among ASCII characters. A text that reads in code page 932 as well reads as
 // words of a Latin language then ("commun\xE9ment" is a kanji in 932); a
 // Japanese text read in code page 1252 is signs and letters out of words.
 bool LatinWords(std::string_view s) {
@@ -171,7 +171,7 @@ bool LatinWords(std::string_view s) {
         if (b < 0x80) continue;
         const BYTE before = i > 0 ? at(i - 1) : 0, after = at(i + 1);
         const bool letter = b >= 0xC0 && b != 0xD7 && b != 0xF7;
-        const bool sign = b == 0xB0 || b == 0xB1 || b == 0xB2 || b == 0xB3 || b == 0xB5;
+        const bool sign = b == 0xB0 || b == 0xB1 || b == 0xB2 || b == 0xB3 || b == 0xB5 || b == 0xD8 || b == 0xF8;
         if (letter && (AsciiLetter(before) || AsciiLetter(after))) continue;
         if (sign && before < 0x80 && after < 0x80) continue;
         return false;

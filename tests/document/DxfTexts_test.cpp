@@ -316,7 +316,8 @@ std::string HeaderAndLayers(const char* version, const std::vector<std::string>&
 // A file that names no code page is read in code page 932 when its texts read
 // as Japanese, and in code page 1252 when more of them read as Latin-1: those
 // that code page 932 cannot read, and those that read as words of a Latin
-// language in 1252 and as kanji or katakana in 932 ("commun\xE9ment", "\xC4nderung").
+// language (and its signs ° Ø among them) in 1252 and as kanji or katakana in
+// 932 ("commun\xE9ment", "\xC4nderung", "\xD8 100").
 // The decision holds for every text and layer name of the file: the Latin-1
 // page comes in as Latin-1, its letters that code page 932 lacks as "?", and a
 // Japanese drawing stays Japanese with its one damaged text. A byte that makes
@@ -334,13 +335,17 @@ TEST_F(DxfTextsTest, AFileWithoutCodePageIsReadAsItsTextsRead) {
         {"a Latin-1 page",
          DxfFile(TextOn("0", "f\xFCr Handbuch") + TextOn("0", "validit\xE9 d'un") + TextOn("0", "commun\xE9ment") +
                      TextOn("K\xFChlung", "Gr\xF6\xDF" "e 20\xB0") + MText("Ma\xDF" "e\\P\xE0 100 mm"),
-                 "", "  9\n$ACADVER\n  1\nAC1009\n"),
+                 "", HeaderAndLayers(r12, {})),
          "f?r Handbuch|validit? d'un|commun?ment|Gr??e 20°|Ma?e|? 100 mm", "1:K?hlung;", {kLost + "7個"}},
         {"a Japanese drawing with one damaged text",
          DxfFile(TextOn("配管", "配管 A-1") + TextOn("配管", "ダクト 200x100") + TextOn("0", "配管\xFCr") +
                      MText("送風機\\P系統1"),
                  "", HeaderAndLayers(r12, {"配管"})),
          "配管 A-1|ダクト 200x100|配管?r|送風機|系統1", "1:配管;", {kLost + "1個"}},
+        {"texts code page 932 reads too, as Latin words and signs",
+         DxfFile(TextOn("0", "\xD8 100 Stahl") + TextOn("0", "commun\xE9ment") + TextOn("0", "20\xB0"), "",
+                 HeaderAndLayers(r12, {})),
+         "φ 100 Stahl|commun?ment|20°", "", {kLost + "1個"}},
         {"layer names in Latin-1", DxfFile(TextOn("\xC4nderung", "A-1"), "", HeaderAndLayers(r12, {"\xC4nderung"})),
          "A-1", "1:?nderung;", {kLost + "1個"}},
     };
