@@ -3,10 +3,12 @@
 set -euo pipefail
 
 # python3-ezdxf and librecad-data: the DXF judge (tools/dxfjudge) and its test read the
-# library's drawings with Debian's own python3 and ezdxf.
+# library's drawings with Debian's own python3 and ezdxf. pstoedit (with ghostscript, which it
+# runs): the judge's test writes a PostScript converter's DXF drawings with it.
 PACKAGES=(wine64 wine64-tools libwine-dev xvfb xauth locales libdxflib-dev zlib1g-dev libdeflate-dev
           libboost-serialization-dev fonts-ipafont fonts-wine cmake g++ libgtest-dev
-          libtiff-dev libjbig-dev libtiff-tools openbox x11-utils xdotool python3-ezdxf librecad-data)
+          libtiff-dev libjbig-dev libtiff-tools openbox x11-utils xdotool python3-ezdxf librecad-data
+          pstoedit ghostscript)
 
 # openscad-testing-data: drawings of another writer for the DXF judge's corpus run
 # (tools/dxfjudge/other-writers.txt); installed without its recommends (the whole modeller).

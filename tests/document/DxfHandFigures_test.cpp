@@ -64,6 +64,36 @@ std::string Insert(const std::string& name, const std::string& groups) {
     return "  0\nINSERT\n  8\n0\n  2\n" + name + "\n" + groups;
 }
 
+// A SPLINE of degree 3 by its flags, knots and control points.
+std::string Spline(int flags, const std::vector<double>& knots, const std::vector<std::array<double, 2>>& control) {
+    std::string s = "  0\nSPLINE\n  8\n0\n 70\n" + std::to_string(flags) + "\n 71\n3\n 72\n" +
+                    std::to_string(knots.size()) + "\n 73\n" + std::to_string(control.size()) + "\n 74\n0\n";
+    for (double k : knots) s += " 40\n" + Num(k) + "\n";
+    for (const auto& p : control) s += " 10\n" + Num(p[0]) + "\n 20\n" + Num(p[1]) + "\n 30\n0\n";
+    return s;
+}
+
+// The lines of a drawing that holds lines only, each (x1, y1, x2, y2); false when it holds another kind.
+bool Lines(DrawingDb* db, std::vector<std::array<double, 4>>& lines) {
+    ElementRecord buf;
+    for (ElementRecord* e = MZioReadElement(nullptr, 0, &buf, db); e; e = MZioReadElement(e, 1, &buf, db)) {
+        if (buf.type != ELT_LINE) return false;
+        lines.push_back({buf.line.x1, buf.line.y1, buf.line.x2, buf.line.y2});
+    }
+    return !lines.empty();
+}
+
+// The distance from (x, y) to the nearest of the lines.
+double Distance(const std::vector<std::array<double, 4>>& lines, double x, double y) {
+    double nearest = 1e300;
+    for (const auto& l : lines) {
+        const double ux = l[2] - l[0], uy = l[3] - l[1], ll = ux * ux + uy * uy;
+        const double t = ll == 0 ? 0 : std::clamp(((x - l[0]) * ux + (y - l[1]) * uy) / ll, 0.0, 1.0);
+        nearest = std::min(nearest, std::hypot(l[0] + ux * t - x, l[1] + uy * t - y));
+    }
+    return nearest;
+}
+
 std::string Text(const std::string& string, double y) {
     return "  0\nTEXT\n  8\n0\n 10\n0\n 20\n" + Num(y) + "\n 40\n1\n  1\n" + string + "\n";
 }
@@ -159,18 +189,13 @@ TEST_F(DxfHandFiguresTest, MTextUnderAnExtrusionDown) {
 // cubic pieces start at (P[i] + 4 P[i+1] + P[i+2]) / 6 and pass their middles at
 // (P[i] + 23 P[i+1] + 23 P[i+2] + P[i+3]) / 48.
 TEST_F(DxfHandFiguresTest, ClosedPeriodicSpline) {
-    std::string spline = "  0\nSPLINE\n  8\n0\n 70\n11\n 71\n3\n 72\n12\n 73\n8\n 74\n0\n";
-    for (int k = 0; k < 12; ++k) spline += " 40\n" + std::to_string(k) + "\n";
-    const double control[8][2] = {{20, 20}, {26, 22}, {28, 28}, {22, 30}, {18, 25}, {20, 20}, {26, 22}, {28, 28}};
-    for (const auto& p : control) spline += " 10\n" + Num(p[0]) + "\n 20\n" + Num(p[1]) + "\n 30\n0\n";
-    DrawingDb* db = Open("periodic.dxf", DxfFile(spline));
+    std::vector<double> knots;
+    for (int k = 0; k < 12; ++k) knots.push_back(k);
+    DrawingDb* db = Open("periodic.dxf", DxfFile(Spline(11, knots, {{20, 20}, {26, 22}, {28, 28}, {22, 30}, {18, 25},
+                                                                     {20, 20}, {26, 22}, {28, 28}})));
     ASSERT_NE(db, nullptr);
     std::vector<std::array<double, 4>> lines;
-    ElementRecord buf;
-    for (ElementRecord* e = MZioReadElement(nullptr, 0, &buf, db); e; e = MZioReadElement(e, 1, &buf, db)) {
-        ASSERT_EQ(buf.type, ELT_LINE);
-        lines.push_back({buf.line.x1, buf.line.y1, buf.line.x2, buf.line.y2});
-    }
+    ASSERT_TRUE(Lines(db, lines));
     ASSERT_GE(lines.size(), 10u);
     // Closed, from the start of the first piece.
     EXPECT_NEAR(lines.front()[0], 152.0 / 6, 1e-9);
@@ -188,15 +213,37 @@ TEST_F(DxfHandFiguresTest, ClosedPeriodicSpline) {
     const double middles[5][2] = {{26.75, 25}, {1194.0 / 48, 1381.0 / 48}, {968.0 / 48, 1313.0 / 48},
                                   {922.0 / 48, 1087.0 / 48}, {23, 1019.0 / 48}};
     for (const auto* points : {starts, middles})
-        for (int i = 0; i < 5; ++i) {
-            double nearest = 1e300;
-            for (const auto& l : lines) {
-                const double ux = l[2] - l[0], uy = l[3] - l[1], ll = ux * ux + uy * uy;
-                const double t = ll == 0 ? 0 : std::clamp(((points[i][0] - l[0]) * ux + (points[i][1] - l[1]) * uy) / ll, 0.0, 1.0);
-                nearest = std::min(nearest, std::hypot(l[0] + ux * t - points[i][0], l[1] + uy * t - points[i][1]));
-            }
-            EXPECT_LT(nearest, 0.01) << points[i][0] << "," << points[i][1];
+        for (int i = 0; i < 5; ++i)
+            EXPECT_LT(Distance(lines, points[i][0], points[i][1]), 0.01) << points[i][0] << "," << points[i][1];
+}
+
+// A cubic spline as a PostScript converter writes it: flag 4 without weights, evenly spaced
+// knots 0 to 8, five control points P0..P4 = (0,0), (10,30), (20,-30), (30,0), (40,30). It is
+// defined from knot 3 to knot 5 (t(p) to t(n+1)): two pieces, the first from
+// (P0 + 4 P1 + P2) / 6 = (10,15) through its middle (P0 + 23 P1 + 23 P2 + P3) / 48 = (15,0) to
+// (P1 + 4 P2 + P3) / 6 = (20,-15), the second through (P1 + 23 P2 + 23 P3 + P4) / 48 =
+// (25,-13.125) to (P2 + 4 P3 + P4) / 6 = (30,0). Its x runs evenly from 10 to 30; the second
+// piece, y(u) = 5 (-3u^3 + 9u^2 - 3u - 3), is lowest at u = 1 - sqrt(2/3): y = -20 sqrt(2/3).
+// (ezdxf 0.18 draws it over the whole knot vector, from (20,-30) out to (60,-315).)
+TEST_F(DxfHandFiguresTest, UnclampedSplineOfEvenKnots) {
+    DrawingDb* db = Open("even knots.dxf", DxfFile(Spline(4, {0, 1, 2, 3, 4, 5, 6, 7, 8},
+                                                          {{0, 0}, {10, 30}, {20, -30}, {30, 0}, {40, 30}})));
+    ASSERT_NE(db, nullptr);
+    std::vector<std::array<double, 4>> lines;
+    ASSERT_TRUE(Lines(db, lines));
+    EXPECT_NEAR(lines.front()[0], 10, 1e-9);
+    EXPECT_NEAR(lines.front()[1], 15, 1e-9);
+    EXPECT_NEAR(lines.back()[2], 30, 1e-9);
+    EXPECT_NEAR(lines.back()[3], 0, 1e-9);
+    const double low = -20 * std::sqrt(2.0 / 3);
+    for (const auto& l : lines)
+        for (int i : {0, 2}) {
+            EXPECT_TRUE(l[i] > 10 - 1e-9 && l[i] < 30 + 1e-9 && l[i + 1] > low - 1e-9 && l[i + 1] < 15 + 1e-9)
+                << l[i] << "," << l[i + 1];
         }
+    // Within a thousandth of the size of the control polygon (its box's diagonal, 72).
+    const double through[4][2] = {{15, 0}, {20, -15}, {25, -13.125}, {30 - 10 * std::sqrt(2.0 / 3), low}};
+    for (const auto& p : through) EXPECT_LT(Distance(lines, p[0], p[1]), 0.072) << p[0] << "," << p[1];
 }
 
 }  // namespace

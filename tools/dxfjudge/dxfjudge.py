@@ -96,6 +96,10 @@ class Figures:
         return sum(self.lengths.values())
 
     def add_curve(self, pts, color):
+        """Both sides add every curve here, one of no length too (a LINE from a point to
+        itself, a closed polyline of equal vertices, a spline of equal control points): it
+        is a point, which counts in the extents, the fitted box and the samples and adds no
+        length, as it does in the drawing's extents and fit."""
         self.curves.append(pts)
         self.curve_colors.append(color)
 
@@ -173,11 +177,22 @@ UNICODE_ESCAPE = re.compile(r"\\U\+([0-9A-Fa-f]{4})")
 DIAMETER_SIGNS = str.maketrans({"\u00d8": "\u03c6", "\u00f8": "\u03c6", "\u2300": "\u03c6", "\u2205": "\u03c6"})
 
 
+def in_cp932(c):
+    """The character as code page 932 holds it, or "?" where the code page lacks it.
+    Python's codec takes six characters to look-alikes one way (U+00A2 to the full-width
+    cent sign U+FFE0, and likewise U+00A3, U+00AC, U+2016, U+2212, U+301C): code page
+    932 has none of the six, so they are "?" too, as every other character it lacks."""
+    try:
+        return c if c.encode("cp932").decode("cp932") == c else "?"
+    except UnicodeEncodeError:
+        return "?"
+
+
 def cp932(text):
     """The text with its \\U+XXXX escapes decoded, as the drawing can hold it: code page
     932, the diameter sign as phi, "?" for the rest."""
     text = UNICODE_ESCAPE.sub(lambda m: chr(int(m.group(1), 16)), text).translate(DIAMETER_SIGNS)
-    return text.encode("cp932", errors="replace").decode("cp932")
+    return "".join(in_cp932(c) for c in text)
 
 
 def text_width(text, height, aspect):
@@ -264,6 +279,43 @@ def whole_turns_in_blocks(doc):
         for e in block.query("ELLIPSE"):
             if abs(e.dxf.end_param - e.dxf.start_param - math.tau) <= 1e-9 * math.tau:
                 e.dxf.end_param = e.dxf.start_param + math.tau
+
+
+class DefinedSpan:
+    """A SPLINE by control points whose knots are not clamped (a closed periodic one, or
+    the cubic ones with evenly spaced knots that converters write) drawn as CAD programs
+    draw it: over the span it is defined on, from knot t(p) to knot t(n+1) (degree p,
+    control points P0..Pn). ezdxf 0.18 makes its path over the whole knot vector
+    (path.tools.add_spline starts at t = 0 and approximates up to the last knot), out
+    beyond the curve's ends; its BSpline.flattening keeps to the defined span."""
+
+    has_sub_paths = False
+
+    def __init__(self, spline):
+        self.spline = spline
+
+    @staticmethod
+    def of(e):
+        """The defined span of an entity that needs it, else None."""
+        if e.dxftype() != "SPLINE" or not e.control_point_count():
+            return None
+        spline = e.construction_tool()
+        return None if spline.is_clamped else DefinedSpan(spline)
+
+    def control_vertices(self):
+        return self.spline.control_points
+
+    def flattening(self, distance, segments):
+        return self.spline.flattening(distance, segments=segments)
+
+
+def make_path(e):
+    """The entity's path; none for a SPLINE through fit points that are all one point,
+    which defines no curve (ezdxf divides by zero on it; the import leaves it out and
+    names it, as it does an ARC of radius 0)."""
+    if e.dxftype() == "SPLINE" and not e.control_point_count() and len(set(map(tuple, e.fit_points))) < 2:
+        return ezpath.Path()
+    return DefinedSpan.of(e) or ezpath.make_path(e)
 
 
 class Palette:
@@ -353,8 +405,10 @@ def styled(layers, entities, outer=None):
 
 def read_judge(path, names, palette):
     """The judge's figures of the file, without the entities named in `names` that the
-    import does not read at all; colour numbers mapped by `palette`. Curves of no length
-    draw nothing and are left out."""
+    import does not read at all; colour numbers mapped by `palette`. A curve of no length
+    is a point (Figures.add_curve); an ARC or CIRCLE of radius 0, or a SPLINE through one
+    point, defines no curve: it has no path here and none in the drawing (the import names
+    it in its message)."""
     doc = ezdxf.readfile(path)
     whole_turns_in_blocks(doc)
     f = Figures()
@@ -376,7 +430,7 @@ def read_judge(path, names, palette):
             part.add_point(p.x, p.y, color)
         else:
             try:
-                p = ezpath.make_path(e)
+                p = make_path(e)
             except (TypeError, ValueError):
                 part.kinds["NO PATH " + kind] = part.kinds.get("NO PATH " + kind, 0) + 1
                 continue
@@ -392,11 +446,9 @@ def read_judge(path, names, palette):
     for part, kind, p, color in paths:
         part.kinds[kind] = part.kinds.get(kind, 0) + 1
         for pts in flatten(p, diag * FLATTEN_TOL):
-            length = polyline_length(pts)
-            if length > 0:
-                part.add_curve(pts, color)
-                part.lengths[kind] = part.lengths.get(kind, 0.0) + length
-                part.grow(pts)
+            part.add_curve(pts, color)
+            part.lengths[kind] = part.lengths.get(kind, 0.0) + polyline_length(pts)
+            part.grow(pts)
     for part in (f, f.hidden):
         part.grow(part.points)
     return f

@@ -1,13 +1,15 @@
 #!/usr/bin/python3
 """The judge's own criteria, without the import: colours and layer visibility read
-from small drawings made in memory with ezdxf, and the comparisons of texts, colours
-and the fitted box on figures written by hand.
+from small drawings made in memory with ezdxf, the judge's reading of curves of no
+length, of splines whose knots are not clamped and of texts narrowed to code page 932,
+and the comparisons of texts, colours and the fitted box on figures written by hand.
 
     /usr/bin/python3 tools/dxfjudge/dxfjudge_test.py
 """
 import math
 import os
 import sys
+import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -85,6 +87,93 @@ class StyledTest(unittest.TestCase):
         # The import's own colours of the numbers, where given, decide.
         aci = [(254 / 255, 0, 0)] + [(1, 1, 1)] * 254
         self.assertEqual(2, dxfjudge.Palette([white, also_red, red, green] + [white] * 252, aci)(1))
+
+
+def read_judge(doc, names=()):
+    """The judge's figures of a drawing made with ezdxf, read back from a file."""
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "drawing.dxf")
+        doc.saveas(path)
+        return dxfjudge.read_judge(path, set(names), dxfjudge.Palette(None))
+
+
+def read_ours(records):
+    """Our side's figures from the records the driver writes."""
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "figures.txt")
+        with open(path, "w") as f:
+            f.write("".join(r + "\n" for r in records))
+        return dxfjudge.read_ours(path)
+
+
+class ReadTest(unittest.TestCase):
+    """What the judge reads from a file, against figures worked out by hand."""
+
+    def test_curves_of_no_length_are_points_on_both_sides(self):
+        doc = ezdxf.new("R2000")
+        msp = doc.modelspace()
+        msp.add_lwpolyline([(0, 0), (100, 0), (100, 100), (0, 100)], close=True)
+        # (what, how it is written, the point it is)
+        cases = [
+            ("a LINE from a point to itself", lambda: msp.add_line((150, 150), (150, 150)), (150, 150)),
+            ("a closed polyline of equal vertices", lambda: msp.add_lwpolyline([(-30, 50)] * 3, close=True), (-30, 50)),
+            ("an R12 polyline of equal vertices", lambda: msp.add_polyline2d([(50, 120)] * 4, close=True), (50, 120)),
+            ("a spline of equal control points", lambda: msp.add_open_spline([(50, -40)] * 4), (50, -40)),
+        ]
+        for _, add, _ in cases:
+            add()
+        # An ARC of radius 0 and a SPLINE through fit points that are all one point define
+        # no curve: no point either; the import leaves them out and names them.
+        msp.add_arc((500, 500), 0, 0, 90)
+        msp.add_spline([(600, 600)] * 5)
+        judge = read_judge(doc, ["ARC", "SPLINE"])
+        self.assertEqual((-30, -40, 150, 150), judge.extents)
+        for what, _, (x, y) in cases:
+            self.assertIn([(x, y)], [sorted(set(c)) for c in judge.curves], what)
+        # Our side writes such an element as a curve from the point to itself and counts it
+        # in its extents and fit: the two agree.
+        ours = read_ours(["F -33.6 -43.6 153.6 153.6", "E -30 -40 150 150", "L LINE 400", "A 1 7",
+                          "C 0 0 100 0 100 100 0 100 0 0", "C 150 150 150 150", "C -30 50 -30 50",
+                          "C 50 120 50 120", "C 50 -40 50 -40"])
+        self.assertEqual([], dxfjudge.compare(ours, judge))
+
+    def test_unclamped_spline_over_its_defined_span(self):
+        # A cubic spline with evenly spaced knots 0..8 (flag 4, as converters write it)
+        # and control points P0..P4 is defined from knot 3 to knot 5: two pieces, the
+        # first from (P0 + 4 P1 + P2) / 6 = (10, 15) through its middle (P0 + 23 P1 +
+        # 23 P2 + P3) / 48 = (15, 0) to (20, -15), the second through (25, -13.125) to
+        # (30, 0). Over its whole knot vector it would run from (20, -30) to (60, -315).
+        doc = ezdxf.new("R2000")
+        spline = doc.modelspace().add_spline()
+        spline.control_points = [(0, 0), (10, 30), (20, -30), (30, 0), (40, 30)]
+        spline.knots = list(range(9))
+        spline.dxf.flags = 4
+        judge = read_judge(doc)
+        self.assertEqual(1, len(judge.curves))
+        curve = judge.curves[0]
+        for at, point in ((0, (10, 15)), (-1, (30, 0))):
+            self.assertAlmostEqual(point[0], curve[at][0], places=9)
+            self.assertAlmostEqual(point[1], curve[at][1], places=9)
+        x0, y0, x1, y1 = judge.extents
+        self.assertAlmostEqual(10, x0, places=9)
+        self.assertAlmostEqual(30, x1, places=9)
+        self.assertTrue(-20 < y0 < -15 and 15 <= y1 < 16, judge.extents)
+        for x, y in ((15, 0), (20, -15), (25, -13.125)):
+            self.assertLess(min(math.hypot(x - u, y - v) for u, v in curve), 0.05, (x, y))
+
+    def test_texts_narrowed_to_code_page_932(self):
+        # (the text as the file gives it, as the drawing holds it): a character the code
+        # page lacks is "?", the six that Python's codec takes to look-alikes one way too.
+        cases = [
+            ("f\u00fcr Handbuch", "f?r Handbuch"),
+            ("validit\u00e9 d'un", "validit? d'un"),
+            ("20 \u00b0C \u00b10,5 \u00a73 2\u00d73", "20 \u00b0C \u00b10,5 \u00a73 2\u00d73"),
+            ("\u00a2\u00a3\u00ac\u2016\u2212\u301c", "??????"),
+            ("\uffe0\uffe1\uffe2\u2225\uff0d\uff5e", "\uffe0\uffe1\uffe2\u2225\uff0d\uff5e"),
+            ("\u914d\u7ba1 \\U+00D8 \u00f8", "\u914d\u7ba1 \u03c6 \u03c6"),
+        ]
+        for given, held in cases:
+            self.assertEqual(held, dxfjudge.cp932(given), given)
 
 
 class CompareTest(unittest.TestCase):

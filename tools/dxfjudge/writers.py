@@ -11,6 +11,10 @@ metadata, no clock, no random handles). Where ezdxf cannot write what writers wr
 done here: a drawing without $DWGCODEPAGE is mended after ezdxf wrote it, and a character
 that the code page lacks is written as \\U+XXXX.
 
+Beside them, OUT/pstoedit holds the drawings of a PostScript-to-DXF converter, Debian's
+pstoedit, written from small PostScript programs of our own (converted.py), and files.txt
+lists them too.
+
 The cases that ezdxf 0.18 itself reads wrongly are not written here (the judge would judge
 by a wrong figure); their figures are worked out by hand in
 tests/document/DxfHandFigures_test.cpp, and tools/dxfjudge/README.md names them.
@@ -21,6 +25,9 @@ import sys
 
 import ezdxf
 from ezdxf.enums import TextEntityAlignment
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import converted  # noqa: E402  the converter's drawings
 
 FAMILIES = ("R12", "R2000", "R2018")
 DOWN = (0, 0, -1)  # the extrusion of a drawing seen from below: x runs to the left
@@ -356,6 +363,7 @@ def write_all(out):
             if edit:
                 EDITS[edit](path)
             written.append(path)
+    written += converted.write_all(os.path.join(out, "pstoedit"))
     with open(os.path.join(out, "files.txt"), "w") as f:
         f.write("".join(p + "\n" for p in written))
     return written
