@@ -29,11 +29,6 @@ PageInfo* NewDrawingTemplate() {
     return g_newDrawingInfo;
 }
 
-std::string UntitledName(int number) {
-    char num[16];
-    snprintf(num, sizeof num, "%d", number);
-    return std::string(GetMsgText(5100)) + num;
-}
 
 // Fits the paper of a new drawing into the view: the three slots show the whole
 // paper with its centre at the view's centre. Nothing changes when the paper or
@@ -50,6 +45,12 @@ void FitNewDrawing(HWND view, PDBINFO* r, PageInfo* block) {
 }
 
 }  // namespace
+
+std::string UntitledName(int number) {
+    char num[16];
+    snprintf(num, sizeof num, "%d", number);
+    return std::string(GetMsgText(5100)) + num;
+}
 
 HWND CreateDrawingWindow(HWND, int flag, const RECT* refRect, const RECT* winRect, PageInfo* block) {
     if (!HasFreeViewSlot()) return nullptr;

@@ -3,12 +3,16 @@
 // view gets a database set up from a page-information block.
 #include <windows.h>
 
+#include <string>
+
 struct PageInfo;
 
 // Running number of untitled drawings (the first is 1).
 extern int g_newDrawingNo;
 // Advanced with every window created.
 extern int g_newViewNo;
+// "無題" and the number: the name and caption of an untitled drawing.
+std::string UntitledName(int number);
 // Template page information of new drawings.
 extern PageInfo* g_newDrawingInfo;
 

@@ -11,6 +11,7 @@
 #include "core/MsgText.h"
 #include "core/NewDrawingWindow.h"
 #include "core/PathUtil.h"
+#include "core/StrUtil.h"
 #include "core/SysParam.h"
 #include "document/OpenDrawing.h"
 #include "engine/EngineDb.h"
@@ -119,8 +120,6 @@ int ImportTiffDrawing(HWND owner, const char* tiffPath) {
     PDBINFO* r = GetViewInfo(active);
     DrawingDb* db = r ? r->pDb : nullptr;
     if (!db) return 0;
-    // The drawing stays untitled: a drawing named after the TIFF may be
-    // another, unrelated file that a later save would overwrite.
     FitViewToPaperOf(active);
 
     char line[MAX_PATH] = {};
@@ -170,6 +169,14 @@ int ImportTiffDrawing(HWND owner, const char* tiffPath) {
         info.drawing.extentX = info.drawing.paperWidth = paper.horiz;
         info.drawing.extentY = info.drawing.paperHeight = paper.vert;
         info.drawing.paperKind = static_cast<int16_t>(paper.code);
+        // The drawing stays untitled: a drawing named after the TIFF may be
+        // another, unrelated file that a later save would overwrite. Now that
+        // it holds the picture it takes the next untitled number, as an
+        // imported DXF drawing does; with the current one it would read like
+        // the untitled drawing before it.
+        r->untitledNo = ++g_newDrawingNo;
+        CopyTextBounded(info.drawing.drawingName, sizeof info.drawing.drawingName,
+                        UntitledName(g_newDrawingNo).c_str());
         MZioSetDBInfo(&info, db);
         FitViewToPaperOf(active);
         r->modified = 0;

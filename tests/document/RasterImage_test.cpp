@@ -13,6 +13,7 @@
 #include "core/CadSystem.h"
 #include "core/MainFrame.h"
 #include "core/MsgText.h"
+#include "core/NewDrawingWindow.h"
 #include "document/CadDatabase.h"
 #include "document/CadDbRaster.h"
 #include "document/RasterHeader.h"
@@ -396,6 +397,24 @@ TEST_F(RasterModuleTest, TiffOpensAsAnUntitledDrawingWithItsRasterElement) {
     RasterRequest count = {};
     count.type = RASTER_COUNT;
     EXPECT_EQ(HandleRasterRequest(nullptr, 0, reinterpret_cast<LPARAM>(&count)), 1);
+}
+
+// Each TIFF drawing is an untitled drawing of its own number: named like the
+// untitled drawing before it, two windows would read alike.
+TEST_F(RasterModuleTest, EachTiffDrawingTakesTheNextUntitledNumber) {
+    const std::string path = m_dir.File("scan.tif");
+    ASSERT_TRUE(testutil::WriteFileBytes(path, WriteTiff(LPicture())));
+    auto caption = [] {
+        char text[128] = {};
+        GetWindowTextA(GetParent(GetActiveView()), text, sizeof text);
+        return std::string(text);
+    };
+    const int before = g_newDrawingNo;
+    for (int i = 1; i <= 2; ++i) {
+        ASSERT_EQ(ImportTiffDrawing(m_frame, path.c_str()), 1);
+        Pump();
+        EXPECT_EQ(caption(), GetMsgText(5100) + std::to_string(before + i));
+    }
 }
 
 // A TIFF of other samples is told that it is not monochrome; a file that is no
