@@ -29,7 +29,6 @@ PageInfo* NewDrawingTemplate() {
     return g_newDrawingInfo;
 }
 
-
 // Fits the paper of a new drawing into the view: the three slots show the whole
 // paper with its centre at the view's centre. Nothing changes when the paper or
 // the usable client area has no extent.

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,33 +12,12 @@
 
 #include "DxfReader.h"
 #include "cmdhost/HostInterface.h"
+#include "modules/HostTexts.h"
 
 namespace {
 
-// A text of the host's message catalogue.
-std::string HostText(HWND main, int id) {
-    const char* text = reinterpret_cast<const char*>(SendMessageA(main, CWM_GET_MESSAGE_TEXT, 0, id));
-    return text ? text : "";
-}
-
-// The text with its placeholders (%s, %d, %ld) replaced by the values in
-// order; the texts are never handed to printf.
-std::string Filled(const std::string& text, std::initializer_list<std::string> values) {
-    std::string out;
-    auto value = values.begin();
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && value != values.end()) {
-            const size_t n = text.compare(i, 3, "%ld") == 0 ? 3 : (text.compare(i, 2, "%s") == 0 || text.compare(i, 2, "%d") == 0) ? 2 : 0;
-            if (n) {
-                out += *value++;
-                i += n - 1;
-                continue;
-            }
-        }
-        out += text[i];
-    }
-    return out;
-}
+using hosttext::Filled;
+using hosttext::HostText;
 
 // The path and the message below it.
 void Report(HWND main, const char* path, const std::string& message) {

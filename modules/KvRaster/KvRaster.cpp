@@ -10,6 +10,7 @@
 #include "cmdhost/RasterRequest.h"
 #include "engine/ElementRecords.h"
 #include "document/RasterHeader.h"
+#include "modules/HostTexts.h"
 #include "modules/s_rasread/TiffHead.h"
 #include "modules/s_rasread/TiffMemory.h"
 
@@ -44,11 +45,8 @@ bool ReadHead(const std::string& bytes, TiffHead& head) {
     return ok;
 }
 
-// A text of the host's message catalogue.
-std::string HostText(HWND main, int id) {
-    const char* text = reinterpret_cast<const char*>(SendMessageA(main, CWM_GET_MESSAGE_TEXT, 0, id));
-    return text ? text : "";
-}
+using hosttext::Filled;
+using hosttext::HostText;
 
 // Why the file was not read: a TIFF of grey, colour or palette samples is told
 // so; anything else (no TIFF, a damaged one, a picture beyond the reader's
@@ -58,9 +56,7 @@ void ReportRefused(HWND main, const char* path, const std::string& bytes) {
     if (tiffmem::SamplesOf(bytes.data(), static_cast<unsigned>(bytes.size())) == tiffmem::Samples::Other) {
         text = std::string(path) + "\n" + HostText(main, kTextNotMonochrome);
     } else {
-        text = HostText(main, kTextNotTiff);
-        const size_t at = text.find("%s");
-        if (at != std::string::npos) text.replace(at, 2, path);
+        text = Filled(HostText(main, kTextNotTiff), {path});
     }
     MessageBoxA(main, text.c_str(), "TIFF", MB_OK | MB_ICONWARNING);
 }

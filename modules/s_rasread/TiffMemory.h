@@ -69,10 +69,9 @@ enum class Samples {
     Other,       // grey, colour, palette or any other kind of samples
 };
 
-// What the first picture of an open TIFF holds; the photometric is the one
-// read (min-is-white when the tag is missing).
-inline Samples SamplesOf(TIFF* tif, uint16_t& photometric) {
-    uint32_t w = 0, h = 0;
+// What the first picture of an open TIFF holds, with its width and height and
+// the photometric read (min-is-white when the tag is missing).
+inline Samples SamplesOf(TIFF* tif, uint32_t& w, uint32_t& h, uint16_t& photometric) {
     uint16_t bits = 1, samples = 1;
     if (!tif || !TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w) || !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h))
         return Samples::NoPicture;
@@ -87,8 +86,9 @@ inline Samples SamplesOf(TIFF* tif, uint16_t& photometric) {
 // The same for TIFF bytes in memory.
 inline Samples SamplesOf(const void* data, unsigned count) {
     TiffOpen t(data, count);
+    uint32_t w = 0, h = 0;
     uint16_t photometric = 0;
-    return SamplesOf(t.get(), photometric);
+    return SamplesOf(t.get(), w, h, photometric);
 }
 
 }  // namespace tiffmem

@@ -30,8 +30,7 @@ constexpr uint64_t kTileBytesAlways = 4ull << 20;
 // Width, height and photometric of a 1-bit, one-sample picture within the
 // limits; false for any other.
 bool BilevelPicture(TIFF* tif, uint32_t& w, uint32_t& h, uint16_t& photometric) {
-    if (tiffmem::SamplesOf(tif, photometric) != tiffmem::Samples::Bilevel) return false;
-    if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w) || !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h)) return false;
+    if (tiffmem::SamplesOf(tif, w, h, photometric) != tiffmem::Samples::Bilevel) return false;
     if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide || uint64_t(w) * h > kMaxPixels) return false;
     return true;
 }
@@ -196,12 +195,12 @@ extern "C" void* WINAPI GetBMPfromTIFF(const void* data, unsigned count, unsigne
         return nullptr;
     }
     // Set bits are black; the bits after the last pixel of a row stay clear.
-    const uint8_t flip = photometric == PHOTOMETRIC_MINISBLACK ? 0xFF : 0x00;
+    const bool minIsBlack = photometric == PHOTOMETRIC_MINISBLACK;
     const size_t bytes = (w + 7) / 8;
     const uint8_t lastMask = uint8_t(0xFF << ((8 - w % 8) % 8));
     for (uint32_t r = 0; r < h; ++r) {
         uint8_t* out = image + stride * r;
-        if (flip)
+        if (minIsBlack)
             for (size_t i = 0; i < bytes; ++i) out[i] = uint8_t(~out[i]);
         out[bytes - 1] &= lastMask;
     }
